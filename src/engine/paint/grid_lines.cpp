@@ -446,7 +446,7 @@ void rpPaintGridLines(RPPaintService& service) {
       const RPBandRecord* below = headers[k + 1]->Record();
       if (band == nullptr || below == nullptr) continue;
       crosses = k == 0 || static_cast<int>(i) == fitting || HeadingEnds(instance, *band, k, columns, i, crosses);
-      if (!crosses) continue;
+      if (!crosses || band->bottom <= band->top) continue;
       const int top = k == 0 ? band->top + offset : band->top + offset + 1;
       Line(dc, {x, top}, {x, below->top + offset + 1});
     }
@@ -465,7 +465,9 @@ void rpPaintGridLines(RPPaintService& service) {
   // field's only where a heading of its own starts: a total's heading stands on down through a band without one.
   for (std::size_t k = 1; k < headers.size(); ++k) {
     RPBandRecord* band = headers[k]->Record();
-    if (band == nullptr) continue;
+    const RPBandRecord* above = headers[k - 1]->Record();
+    // Below an empty band the line above it already stands there.
+    if (band == nullptr || above == nullptr || above->bottom <= above->top) continue;
     const int y = band->top + offset + 1;
     for (const ColumnSpan& column : columns) {
       if (k != 1 && column.leading != nullptr && column.leading->kind == ObjectKind::Compute &&

@@ -515,10 +515,7 @@ column(name=b band=detail id=2 x="100" y="0" width="60" height="18")
   EXPECT_TRUE(topEdge);
 }
 
-// Four header bands over a pivoted grid: a title band, two bands of headings over runs of columns, and the column
-// labels. The column lines go on up through the headings only where a heading ends.
-TEST_F(Painting, ColumnLinesCrossTheHeaderBandsWhereAHeadingEnds) {
-  Load(R"(release 11.5;
+constexpr std::string_view kHeadings = R"(release 11.5;
 recordpane(units=1 color=16777215 processing=1 grid.lines=0)
 header[1](height=10)
 header[2](height=14)
@@ -539,8 +536,12 @@ column(name=q2 band=detail id=3 x="84" y="0" width="30" height="18")
 column(name=q3 band=detail id=4 x="116" y="0" width="30" height="18")
 compute(name=total band=detail x="148" y="0" width="30" height="18" expression="q1 + q2 + q3")
 column(name=q4 band=detail id=5 x="180" y="0" width="30" height="18")
-)",
-       2);
+)";
+
+// Four header bands over a pivoted grid: a title band, two bands of headings over runs of columns, and the column
+// labels. The column lines go on up through the headings only where a heading ends.
+TEST_F(Painting, ColumnLinesCrossTheHeaderBandsWhereAHeadingEnds) {
+  Load(kHeadings, 2);
   // The header values of the pivoted columns, outer level first.
   const std::vector<std::vector<std::u16string>> values = {
       {u"M1", u"Open"}, {u"M1", u"Open"}, {u"M1", u"Shipped"}, {u"M2", u"Open"}};
@@ -627,6 +628,25 @@ column(name=q4 band=detail id=5 x="180" y="0" width="30" height="18")
   for (const Separator& s : {Separator{1, q1, true}, Separator{1, total, true}, Separator{2, q1, true},
                              Separator{2, total, true}, Separator{3, q4, true}, Separator{3, total, false}}) {
     EXPECT_EQ(horizontal(band(s.band).top + 1, s.x), s.ruled) << "band " << s.band << " x " << s.x;
+  }
+  // An empty title band adds no second line under the top line, nor stubs of the column lines through it.
+  std::string empty(kHeadings);
+  empty.replace(empty.find("header[1](height=10)"), 20, "header[1](height=0)");
+  Load(empty, 2);
+  Layout(300, 200);
+  Paint();
+  lines.clear();
+  for (const platform::RecordedCall& call : dc->Recorded()) {
+    if (call.name == "MoveTo") {
+      from = {std::stoi(call.arguments[0]), std::stoi(call.arguments[1])};
+    } else if (call.name == "LineTo") {
+      lines.push_back({from, {std::stoi(call.arguments[0]), std::stoi(call.arguments[1])}});
+    }
+  }
+  const int below = instance->headers[1]->top;
+  for (const Segment& s : lines) {
+    EXPECT_FALSE(s.from.y == s.to.y && s.from.y > 0 && s.from.y <= below + 1) << "a line at y " << s.from.y;
+    EXPECT_FALSE(s.from.x == s.to.x && std::max(s.from.y, s.to.y) <= below + 1) << "a stub at x " << s.from.x;
   }
 }
 
