@@ -8,6 +8,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/tree.h"
 #include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/sparse_values.h"
@@ -262,11 +263,13 @@ void rpPaintGridLines(RPPaintService& service) {
   const auto reach = [&](int bottom) {
     if (!runs.empty()) runs.back().bottom = std::max(runs.back().bottom, bottom);
   };
-  const auto bandLine = [&](std::int64_t top, std::int32_t height) {
+  // A tree leaves out the lines of the bands it hides: those under a collapsed node.
+  const RPTree* nodes = instance.treeNodes.get();
+  const auto bandLine = [&](std::int64_t top, std::int32_t height, bool shown) {
     if (height <= 0) return -1;
     const int y = windowY(top + height) - 1;
     reach(y + 1);
-    if (height > 1 && needed({left, windowY(top), right, y + 1})) Line(dc, {left, y}, {right, y});
+    if (shown && height > 1 && needed({left, windowY(top), right, y + 1})) Line(dc, {left, y}, {right, y});
     return y;
   };
   const bool sparse = !instance.sparseColumns.empty() && !instance.state.Has(State::QueryMode);
@@ -330,7 +333,9 @@ void rpPaintGridLines(RPPaintService& service) {
       std::vector<std::int32_t> headers;
       for (std::size_t g = first ? 0 : static_cast<std::size_t>(std::max(placement.firstHeaderGroup, 0));
            (first || placement.firstHeaderGroup >= 0) && g < groups.size(); ++g) {
-        headers.push_back(rpUnitsToPixelsY(instance, groups[g]->HeaderHeightForRow(row)));
+        // A header hidden under a collapsed node takes no room above the row.
+        const bool shown = nodes == nullptr || nodes->IsNodeVisible(row, static_cast<std::int32_t>(g));
+        headers.push_back(shown ? rpUnitsToPixelsY(instance, groups[g]->HeaderHeightForRow(row)) : 0);
         y -= headers.back();
       }
       if (first) {
@@ -341,12 +346,14 @@ void rpPaintGridLines(RPPaintService& service) {
         if (runs.size() < 3) runs.push_back({windowY(y), windowY(y)});
       }
       for (const std::int32_t height : headers) {
-        bandLine(y, height);
+        bandLine(y, height, true);
         y += height;
       }
       reach(rect.bottom);
       platform::Rect next;
-      if (sparse && row < last && rpPaintRowRect(instance, next, row + 1)) {
+      if (nodes != nullptr && !nodes->IsNodeVisible(row, nodes->LeafLevel())) {
+        // The row is hidden under a collapsed node: no line of its own.
+      } else if (sparse && row < last && rpPaintRowRect(instance, next, row + 1)) {
         // A value that the next row leaves out stands over both rows: no line under it.
         const std::int32_t kept = instance.evaluationRow;
         rpComputeSuppressedValues(instance, row + 1);
@@ -360,7 +367,8 @@ void rpPaintGridLines(RPPaintService& service) {
         int above = -1;
         for (std::size_t g = groups.size(); g-- > static_cast<std::size_t>(placement.firstTrailerGroup);) {
           const std::int32_t height = rpUnitsToPixelsY(instance, groups[g]->TrailerHeightForRow(row));
-          const int y = bandLine(trailerY, height);
+          const int y =
+              bandLine(trailerY, height, nodes == nullptr || nodes->IsRowLevelShown(row, static_cast<std::int32_t>(g)));
           if (sparse && above >= 0) groupSegments(groups[g]->TrailerBand(), above);
           if (height > 1) above = y;
           trailerY += height;
@@ -374,7 +382,7 @@ void rpPaintGridLines(RPPaintService& service) {
   RPBand* summary = service.Presentation().SummaryBand();
   if (summary != nullptr && summary->Record() != nullptr && rowCount > 0 && lastDrawn >= rowCount - 1) {
     const RPRowPlacement last = rpPaintRowPlacement(instance, rowCount - 1);
-    bandLine(last.trailerTop + last.trailers, rpUnitsToPixelsY(instance, summary->EffectiveHeight()));
+    bandLine(last.trailerTop + last.trailers, rpUnitsToPixelsY(instance, summary->EffectiveHeight()), true);
   }
 
   // Columns and the header lines, clipped to the update region; on paper and in print preview to the page's

@@ -248,6 +248,40 @@ column(name=b band=detail id=2 x="50" y="0" width="60" height="18")
   EXPECT_TRUE(VisitsOf(ObjectKind::Column).empty());
 }
 
+// In a grid tree a collapsed node hides the lines of the bands under it with the bands: its header's and its
+// trailer's lines stand where those bands do, each drawn once, and the rows and inner headers under it add none.
+TEST_F(Painting, ACollapsedGridTreeNodeHidesTheLinesUnderIt) {
+  Load(R"(release 11.5;
+recordpane(units=1 processing=9 grid.lines=0)
+detail(height=18)
+table(column=(type=char(10) name=a dbname="a") column=(type=long name=b dbname="b"))
+group(level=1 header.height=12 trailer.height=6 by=("a"))
+group(level=2 header.height=10 trailer.height=0 by=("b"))
+tree(indent=20 defaultexpandtolevel=9)
+text(name=outer band=header.1 x="30" y="0" width="100" height="12" text="O")
+column(name=b band=detail id=2 x="50" y="0" width="60" height="18")
+)",
+       3);
+  rpInstanceAggregates(*instance).MarkDirty();
+  Layout(200, 120);
+  ASSERT_NE(instance->treeNodes, nullptr);
+  ASSERT_TRUE(instance->treeNodes->Collapse(0, 0));
+  instance->presentation->InvalidateLayout();
+  Layout(200, 120);
+  Paint();
+  std::vector<int> rows;
+  platform::Point from;
+  for (const platform::RecordedCall& call : dc->Recorded()) {
+    if (call.name == "MoveTo") {
+      from = {std::stoi(call.arguments[0]), std::stoi(call.arguments[1])};
+    } else if (call.name == "LineTo" && std::stoi(call.arguments[1]) == from.y) {
+      rows.push_back(from.y);
+    }
+  }
+  const int top = instance->detail->top;
+  EXPECT_EQ(rows, (std::vector<int>{top + 11, top + 17, 0}));
+}
+
 TEST_F(Painting, APartialRepaintPaintsOnlyTheRowsItMeets) {
   Load(kTabular, 10);
   Layout(200, 100);
