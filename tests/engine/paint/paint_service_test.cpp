@@ -684,6 +684,40 @@ TEST_F(Painting, ColumnLinesCrossTheHeaderBandsWhereAHeadingEnds) {
   }
 }
 
+// On a previewed page that ends between two columns the lines end with the last column that starts on the page,
+// and that column's line goes up through every header band: the page cuts the headings there.
+TEST_F(Painting, ThePageEndsTheLinesAtTheLastColumnThatFitsIt) {
+  Load(kHeadings, 2);
+  instance->state.Set(State::PrintPreview);
+  instance->view.pageWidth = 400;
+  instance->view.pageHeight = 400;
+  const RPGridLayout& layout = *instance->gridLayout;
+  ASSERT_EQ(layout.InUse(), 6u);
+  // The page ends in the gap before q3.
+  const int q2 = layout.ColumnX(2) + layout.ColumnWidth(2);
+  Layout(layout.ColumnX(3) - 1, 200);
+  Paint();
+  platform::Point from;
+  int rowLines = 0;
+  bool crossesMonths = false;
+  const RPBandRecord& months = *instance->headers[1];
+  for (const platform::RecordedCall& call : dc->Recorded()) {
+    if (call.name == "MoveTo") {
+      from = {std::stoi(call.arguments[0]), std::stoi(call.arguments[1])};
+    } else if (call.name == "LineTo") {
+      const platform::Point to{std::stoi(call.arguments[0]), std::stoi(call.arguments[1])};
+      if (to.y == from.y && from.y > instance->detail->top) {
+        EXPECT_EQ(to.x, q2) << "a line at y " << to.y;
+        ++rowLines;
+      }
+      crossesMonths |= to.x == q2 - 1 && from.x == q2 - 1 && std::min(from.y, to.y) <= months.top + 2 &&
+                       std::max(from.y, to.y) >= months.bottom;
+    }
+  }
+  EXPECT_GE(rowLines, 1);
+  EXPECT_TRUE(crossesMonths);
+}
+
 TEST_F(Painting, SeparatorsTreeLinesAndTheFocusFrame) {
   Load(kTabular, 3);
   Layout(200, 100);
