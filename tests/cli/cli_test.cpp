@@ -646,6 +646,12 @@ TEST(RecordpaneProgram, HugeSizesAndPositionsStayWithinWhatAPageHolds) {
                   "line(name=l band=header x1=\"-2147483648\" y1=\"0\" x2=\"2147483647\" y2=\"0\")\n"),
        {"--snapshot", "FILE"},
        "png"},
+      {"the largest negative font height, as XSL-FO",
+       definition("20",
+                  "text(name=t band=header x=\"0\" y=\"0\" width=\"100\" height=\"18\" text=\"A\" "
+                  "font.height=\"-2147483648\")\n"),
+       {"--save-as", "xslfo", "FILE"},
+       "fo"},
   };
   int n = 0;
   for (const Case& c : cases) {
