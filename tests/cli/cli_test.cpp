@@ -658,6 +658,70 @@ std::size_t Occurrences(const std::string& text, const std::string& word) {
   return count;
 }
 
+// Sizes and positions beyond what a page can hold: a band is drawn at most as high as a window coordinate reaches
+// and an object no further right, so a print stays a few pages a row, and no sum of them wraps around.
+TEST(RecordpaneProgram, HugeSizesAndPositionsStayWithinWhatAPageHolds) {
+  const auto definition = [](const std::string& detailHeight, const std::string& objects) {
+    return "release 11.5;\nrecordpane(units=1)\nheader(height=20)\ndetail(height=" + detailHeight +
+           ")\ntable(column=(type=long name=a dbname=\"a\"))\n"
+           "column(name=a band=detail id=1 x=\"0\" y=\"0\" width=\"100\" height=\"18\")\n" +
+           objects + "data(1, 2, 3)\n";
+  };
+  const std::string far = "x=\"2147483000\" y=\"2147483000\" width=\"2147483000\" height=\"2147483000\"";
+  struct Case {
+    const char* what;
+    std::string definition;
+    std::vector<std::string> steps;  // FILE stands for the output file
+    const char* extension;
+  };
+  const Case cases[] = {
+      {"the tallest detail band, printed", definition("2147483647", ""), {"--print", "FILE"}, "pdf"},
+      {"a detail band of a million pixels, printed", definition("1000000", ""), {"--print", "FILE"}, "pdf"},
+      {"an object far right and down, printed",
+       definition("20", "text(name=t band=header " + far + " text=\"A\")\n"),
+       {"--print", "FILE"},
+       "pdf"},
+      {"an object far right and down, as an HTML table",
+       definition("20", "text(name=t band=header " + far + " text=\"A\")\n"),
+       {"--save-as", "htmltable", "FILE"},
+       "html"},
+      {"the largest negative font height and a line across every coordinate",
+       definition("20",
+                  "text(name=t band=header x=\"0\" y=\"0\" width=\"100\" height=\"18\" text=\"A\" "
+                  "font.height=\"-2147483648\")\n"
+                  "line(name=l band=header x1=\"-2147483648\" y1=\"0\" x2=\"2147483647\" y2=\"0\")\n"),
+       {"--snapshot", "FILE"},
+       "png"},
+      {"the largest negative font height, as XSL-FO",
+       definition("20",
+                  "text(name=t band=header x=\"0\" y=\"0\" width=\"100\" height=\"18\" text=\"A\" "
+                  "font.height=\"-2147483648\")\n"),
+       {"--save-as", "xslfo", "FILE"},
+       "fo"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string base = ::testing::TempDir() + "cli_huge_" + std::to_string(++n);
+    const std::string rps = base + ".rps", out = base + "." + c.extension;
+    std::ofstream(rps) << c.definition;
+    std::remove(out.c_str());
+    std::vector<std::string> args = {rps};
+    for (const std::string& step : c.steps) args.push_back(step == "FILE" ? out : step);
+    const ProgramRun run = RunProgram(args);
+    EXPECT_EQ(run.exitCode, 0) << c.what << "\n" << run.err;
+    if (run.exitCode != 0) continue;
+    ASSERT_TRUE(std::ifstream(out).good()) << c.what;
+    if (std::string(c.extension) != "pdf") continue;
+    // A row 32767 pixels high fills some 40 pages; three rows, or the sheets across to the largest x, stay within
+    // a few hundred.
+    const ProgramRun info = RunCommand("pdfinfo", {out});
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    const std::size_t at = info.out.find("Pages:");
+    ASSERT_NE(at, std::string::npos) << info.out;
+    EXPECT_LE(std::stoi(info.out.substr(at + 6)), 200) << c.what;
+  }
+}
+
 TEST(RecordpaneProgram, PrintsEveryRowOnceWithPageNumbersIntoAPdf) {
   struct Case {
     int rows;

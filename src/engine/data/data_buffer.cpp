@@ -216,7 +216,10 @@ RPRowRecord* RPDataBuffer::CreateRow(std::int32_t index) {
     if (index > 0 && table_->primary != nullptr) {
       if (const RPRowRecord* previous = table_->primary->Row(index - 1); previous != nullptr) {
         if (const std::optional<std::int32_t> y = ViewZeroY(*previous)) {
-          header.pendingY = *y + (index % rpRowsAcross(viewInstance) == 0 ? header.pendingHeight : 0);
+          // In 64 bits, held at the largest position: a long run of tall rows reaches no further.
+          const std::int64_t below =
+              std::int64_t{*y} + (index % rpRowsAcross(viewInstance) == 0 ? header.pendingHeight : 0);
+          header.pendingY = static_cast<std::int32_t>(std::min<std::int64_t>(below, INT32_MAX));
         }
       }
     }

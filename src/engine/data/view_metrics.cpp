@@ -14,8 +14,9 @@ std::int32_t rpDetailHeightPixels(const RPInstance* instance) {
   if (instance == nullptr || instance->detail == nullptr) {
     return 0;
   }
-  // The conversion the layout measures the band with, so that a new row takes the room the layout gives it.
-  return rpUnitsToPixelsY(*instance, instance->detail->height);
+  // The conversion the layout measures the band with, so that a new row takes the room the layout gives it. A row
+  // is never taller than a window coordinate reaches, whatever the definition says.
+  return std::clamp(rpUnitsToPixelsY(*instance, instance->detail->height), 0, kWindowCoordinateMax);
 }
 
 std::int32_t rpRowsAcross(const RPInstance* instance) {

@@ -8,7 +8,8 @@ namespace rp {
 
 struct RPInstance;
 
-// The detail band's height in pixels: the height a new row gets in that view.
+// The detail band's height in pixels, at most the largest window coordinate: the height a new row gets in that
+// view.
 std::int32_t rpDetailHeightPixels(const RPInstance* instance);
 // How many rows share one line of the detail area.
 std::int32_t rpRowsAcross(const RPInstance* instance);

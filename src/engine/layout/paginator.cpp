@@ -385,7 +385,7 @@ void RPPaginator::Setup() {
   }
 
   // The detail row height.
-  detailHeight_ = instance.detail != nullptr ? Pixels(instance.detail->height) : 0;
+  detailHeight_ = rpDetailHeightPixels(&instance);
   // A nested child's page.
   if (nestedChild_) NestedChildSetup();
   // Whether the bands exceed the page is found again for this run.

@@ -8,6 +8,7 @@
 
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/view_metrics.h"
 #include "engine/gobs/report_gob.h"
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/layout_state.h"
@@ -38,7 +39,7 @@ void RPPaginator::NestedChildSetup() {
         rpGeometryValue(mutableParent, const_cast<RPObjectRecord&>(*report), GobGeometry::Height);
     if (height > 0) detailHeight_ = std::min(detailHeight_, height);
     if (instance.detail != nullptr && !instance.detail->heightAutosize)
-      detailHeight_ = std::min(detailHeight_, Pixels(instance.detail->height));
+      detailHeight_ = std::min(detailHeight_, rpDetailHeightPixels(&instance));
   }
   // The header area heads each page of the child; the footer keeps its room at each page's bottom.
   topOffset_ = rpSumHeaderHeights(instance);
@@ -49,7 +50,7 @@ void RPPaginator::NestedChildSetup() {
 std::int32_t RPPaginator::NestedAvailableHeight(bool preview) const {
   // The parent's run lays out in printer pixels in print preview: its page height is the printer's.
   if (preview && parentState_ != nullptr && parentState_->parentPageHeight > 0) return parentState_->parentPageHeight;
-  return instance_.detail != nullptr ? Pixels(instance_.detail->height) : 0;
+  return rpDetailHeightPixels(&instance_);
 }
 
 void RPPaginator::PlaceNestedChild() {

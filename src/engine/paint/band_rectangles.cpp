@@ -18,7 +18,7 @@ namespace {
 
 // A band is never taller than a window coordinate reaches, nor less than empty, whatever its definition says.
 std::int32_t BandPixels(const RPInstance& instance, const RPBand* band) {
-  return band == nullptr ? 0 : std::clamp(rpUnitsToPixelsY(instance, band->EffectiveHeight()), 0, 32767);
+  return band == nullptr ? 0 : std::clamp(rpUnitsToPixelsY(instance, band->EffectiveHeight()), 0, kWindowCoordinateMax);
 }
 
 std::int32_t Saturate(std::int64_t value) {

@@ -54,10 +54,8 @@ RPPaintState* SelectionState(RPPaintService& service, RPPaintContext& context, b
   return &rpPaintState(service.Instance());
 }
 
-// A MulDiv that truncates toward zero, in 64 bits.
-int MulDiv(long long a, long long b, long long c) {
-  return c == 0 ? 0 : static_cast<int>(a * b / c);
-}
+// The tallest font cell drawn, in pixels: the largest window coordinate.
+constexpr int kLargestFontPixels = 32767;
 
 // Print preview with "FONT.BIAS" 1 spaces the screen's characters as the printer's font is spaced: the extra space
 // between characters is the difference of their average widths per inch, in screen pixels. 0 for a font given by
@@ -290,7 +288,9 @@ bool RPPaintService::DescribeFont(RPFontRecord& font, platform::FontDescription&
   }
   if (raw < 0) {
     const int dpi = OffScreen() ? instance.resolution.screenDpiY : dc.DpiY();
-    int h = -MulDiv(-raw, dpi, 72);
+    // Points in 64 bits: the largest negative height has no positive 32-bit counterpart. A height beyond any
+    // window or page is held at the largest window coordinate.
+    int h = -static_cast<int>(std::min<long long>(-static_cast<long long>(raw) * dpi / 72, kLargestFontPixels));
     if (instance.zoom != 0) {
       h = static_cast<int>(static_cast<long long>(h) * instance.zoom / 100);
     }

@@ -164,7 +164,9 @@ SheetPlan PlanSheets(const RPInstance& instance, std::int32_t width, std::int32_
     content = columnWidth;
     plan.panelWidth = columnWidth;
   } else {
-    content = rpUnitsToPixelsX(instance, std::max(instance.view.maxObjectRight, instance.widestObjectExtent));
+    // Nothing is drawn right of the largest window coordinate: the sheets across end there.
+    content = std::min(rpUnitsToPixelsX(instance, std::max(instance.view.maxObjectRight, instance.widestObjectExtent)),
+                       kWindowCoordinateMax);
     plan.panelWidth = rpDisplayWidth(instance);
   }
   // A panel width that is not positive (newspaper columns without a column width) prints one panel.

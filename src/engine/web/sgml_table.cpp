@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 #include "engine/core/band_record.h"
 #include "engine/core/group_record.h"
@@ -290,22 +291,28 @@ bool RPSGMLTableRenderer::IncludeObject(RPObjectRecord& object) {
 void RPSGMLTableRenderer::MakeCell(RPTableCell& cell, RPObjectRecord& object) {
   cell.object = &object;
   cell.active = true;
+  // Edges are summed in 64 bits and held where a table's width in output units (11 to a layout unit) still fits
+  // 32 bits: no object reaches past that on a page.
+  static constexpr std::int64_t kEdgeLimit = std::numeric_limits<std::int32_t>::max() / 22;
+  const auto edge = [](std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp(value, -kEdgeLimit, kEdgeLimit));
+  };
   if (HasRectangle(object.kind)) {
     RPInstance& in = *instance;
-    const std::int32_t x = rpEvalNumAttr(in, rpGeometryAttr(in, object, GobGeometry::X));
-    const std::int32_t y = rpEvalNumAttr(in, rpGeometryAttr(in, object, GobGeometry::Y));
-    const std::int32_t w = rpEvalNumAttr(in, rpGeometryAttr(in, object, GobGeometry::Width));
-    const std::int32_t h = rpEvalNumAttr(in, rpGeometryAttr(in, object, GobGeometry::Height));
-    cell.left = x;
-    cell.top = y;
-    cell.right = x + w;
-    cell.bottom = y + h;
+    const std::int64_t x = rpEvalNumAttr(in, rpGeometryAttr(in, object, GobGeometry::X));
+    const std::int64_t y = rpEvalNumAttr(in, rpGeometryAttr(in, object, GobGeometry::Y));
+    const std::int64_t w = rpEvalNumAttr(in, rpGeometryAttr(in, object, GobGeometry::Width));
+    const std::int64_t h = rpEvalNumAttr(in, rpGeometryAttr(in, object, GobGeometry::Height));
+    cell.left = edge(x);
+    cell.top = edge(y);
+    cell.right = edge(x + w);
+    cell.bottom = edge(y + h);
   }
   if (instance->units == Units::Pixels) {
-    cell.top = static_cast<std::int32_t>(cell.top * scaleY);
-    cell.bottom = static_cast<std::int32_t>(cell.bottom * scaleY);
-    cell.left = static_cast<std::int32_t>(cell.left * scaleX);
-    cell.right = static_cast<std::int32_t>(cell.right * scaleX);
+    cell.top = edge(static_cast<std::int64_t>(cell.top * scaleY));
+    cell.bottom = edge(static_cast<std::int64_t>(cell.bottom * scaleY));
+    cell.left = edge(static_cast<std::int64_t>(cell.left * scaleX));
+    cell.right = edge(static_cast<std::int64_t>(cell.right * scaleX));
   }
   if (cell.bottom == cell.top) cell.bottom = cell.top + 1;
   if (cell.right == cell.left) cell.right = cell.left + 1;

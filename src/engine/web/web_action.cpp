@@ -19,6 +19,8 @@
 #include "engine/data/table_record.h"
 #include "engine/web/page_rows.h"
 #include "engine/web/page_state.h"
+#include "platform/window/messages.h"
+#include "platform/window/window_system.h"
 #include "runtime/script/host_runtime.h"
 #include "runtime/text/text_basics.h"
 
@@ -115,11 +117,8 @@ std::int16_t RPRecordpane::SetHTMLAction(std::u16string_view action, std::u16str
       words.separateFilesRequest = false;
     }
   };
-  if (action.empty()) {
-    words.actionText.reset();
-    return code;
-  }
   EndOfAction end{words};
+  if (action.empty()) return code;
   if (code == 0 && Enabled(instance, FirstMaskBit::ItemChanged)) {
     const std::u16string name(action);
     if (NotifyHost(instance, HostEvent::WebAction, {reinterpret_cast<std::intptr_t>(name.c_str())}) == 1) return -4;
@@ -197,8 +196,12 @@ std::int16_t RPRecordpane::SetHTMLAction(std::u16string_view action, std::u16str
       if (!rpIsPlainSortText(text)) return -5;
       const int set = SetSort(text);
       if (set < 0) return static_cast<std::int16_t>(set);
+      // The rows move and regroup with drawing off: the window shows them once, sorted.
+      const bool window = platform::IsWindow(instance.window);
+      if (window) platform::SendMessage(instance.window, platform::WM_SETREDRAW, 0, 0);
       const int sorted = Sort();
       GroupCalc();
+      if (window) platform::SendMessage(instance.window, platform::WM_SETREDRAW, 1, 0);
       return static_cast<std::int16_t>(sorted);
     }
     case WebAction::Update: {

@@ -248,6 +248,40 @@ column(name=b band=detail id=2 x="50" y="0" width="60" height="18")
   EXPECT_TRUE(VisitsOf(ObjectKind::Column).empty());
 }
 
+// In a grid tree a collapsed node hides the lines of the bands under it with the bands: its header's and its
+// trailer's lines stand where those bands do, each drawn once, and the rows and inner headers under it add none.
+TEST_F(Painting, ACollapsedGridTreeNodeHidesTheLinesUnderIt) {
+  Load(R"(release 11.5;
+recordpane(units=1 processing=9 grid.lines=0)
+detail(height=18)
+table(column=(type=char(10) name=a dbname="a") column=(type=long name=b dbname="b"))
+group(level=1 header.height=12 trailer.height=6 by=("a"))
+group(level=2 header.height=10 trailer.height=0 by=("b"))
+tree(indent=20 defaultexpandtolevel=9)
+text(name=outer band=header.1 x="30" y="0" width="100" height="12" text="O")
+column(name=b band=detail id=2 x="50" y="0" width="60" height="18")
+)",
+       3);
+  rpInstanceAggregates(*instance).MarkDirty();
+  Layout(200, 120);
+  ASSERT_NE(instance->treeNodes, nullptr);
+  ASSERT_TRUE(instance->treeNodes->Collapse(0, 0));
+  instance->presentation->InvalidateLayout();
+  Layout(200, 120);
+  Paint();
+  std::vector<int> rows;
+  platform::Point from;
+  for (const platform::RecordedCall& call : dc->Recorded()) {
+    if (call.name == "MoveTo") {
+      from = {std::stoi(call.arguments[0]), std::stoi(call.arguments[1])};
+    } else if (call.name == "LineTo" && std::stoi(call.arguments[1]) == from.y) {
+      rows.push_back(from.y);
+    }
+  }
+  const int top = instance->detail->top;
+  EXPECT_EQ(rows, (std::vector<int>{top + 11, top + 17, 0}));
+}
+
 TEST_F(Painting, APartialRepaintPaintsOnlyTheRowsItMeets) {
   Load(kTabular, 10);
   Layout(200, 100);
@@ -513,6 +547,175 @@ column(name=b band=detail id=2 x="100" y="0" width="60" height="18")
   }
   EXPECT_TRUE(leftEdge);
   EXPECT_TRUE(topEdge);
+}
+
+constexpr std::string_view kHeadings = R"(release 11.5;
+recordpane(units=1 color=16777215 processing=1 grid.lines=0)
+header[1](height=10)
+header[2](height=14)
+header[3](height=14)
+header[4](height=16)
+detail(height=18)
+table(column=(type=char(10) name=a dbname="a") column=(type=long name=q1 dbname="q1")
+ column=(type=long name=q2 dbname="q2") column=(type=long name=q3 dbname="q3") column=(type=long name=q4 dbname="q4"))
+text(name=m1 band=header[2] x="52" y="0" width="126" height="14" text="M1")
+text(name=m2 band=header[2] x="180" y="0" width="30" height="14" text="M2")
+text(name=open1 band=header[3] x="52" y="0" width="62" height="14" text="Open")
+text(name=shipped band=header[3] x="116" y="0" width="30" height="14" text="Shipped")
+text(name=total_t band=header[3] x="148" y="0" width="30" height="14" text="Total")
+text(name=open2 band=header[3] x="180" y="0" width="30" height="14" text="Open")
+column(name=a band=detail id=1 x="2" y="0" width="48" height="18")
+column(name=q1 band=detail id=2 x="52" y="0" width="30" height="18")
+column(name=q2 band=detail id=3 x="84" y="0" width="30" height="18")
+column(name=q3 band=detail id=4 x="116" y="0" width="30" height="18")
+compute(name=total band=detail x="148" y="0" width="30" height="18" expression="q1 + q2 + q3")
+column(name=q4 band=detail id=5 x="180" y="0" width="30" height="18")
+)";
+
+// Four header bands over a pivoted grid: a title band, two bands of headings over runs of columns, and the column
+// labels. The column lines go on up through the headings only where a heading ends.
+TEST_F(Painting, ColumnLinesCrossTheHeaderBandsWhereAHeadingEnds) {
+  Load(kHeadings, 2);
+  // The header values of the pivoted columns, outer level first.
+  const std::vector<std::vector<std::u16string>> values = {
+      {u"M1", u"Open"}, {u"M1", u"Open"}, {u"M1", u"Shipped"}, {u"M2", u"Open"}};
+  for (std::size_t c = 0; c < values.size(); ++c) instance->table->columns[c + 2].headerValues = values[c];
+  Layout(300, 200);
+  Paint();
+  struct Segment {
+    platform::Point from, to;
+  };
+  std::vector<Segment> lines;
+  platform::Point from;
+  for (const platform::RecordedCall& call : dc->Recorded()) {
+    if (call.name == "MoveTo") {
+      from = {std::stoi(call.arguments[0]), std::stoi(call.arguments[1])};
+    } else if (call.name == "LineTo") {
+      lines.push_back({from, {std::stoi(call.arguments[0]), std::stoi(call.arguments[1])}});
+    }
+  }
+  const auto band = [&](int index) -> const RPBandRecord& {
+    return *instance->headers[static_cast<std::size_t>(index)];
+  };
+  const auto vertical = [&](int x, int y) {
+    return std::ranges::any_of(lines, [&](const Segment& s) {
+      return s.from.x == x && s.to.x == x && std::min(s.from.y, s.to.y) <= y && y < std::max(s.from.y, s.to.y);
+    });
+  };
+  const auto horizontal = [&](int y, int x) {
+    return std::ranges::any_of(lines, [&](const Segment& s) {
+      return s.from.y == y && s.to.y == y && std::min(s.from.x, s.to.x) <= x && x < std::max(s.from.x, s.to.x);
+    });
+  };
+  struct Case {
+    int band;
+    int x;  // the column's right edge - 1
+    bool ruled;
+  };
+  // The right edges of the columns a, q1, q2, q3, total and q4, less 1.
+  const RPGridLayout& layout = *instance->gridLayout;
+  ASSERT_EQ(layout.InUse(), 6u);
+  std::vector<int> edge;
+  for (std::size_t i = 0; i < 6; ++i) edge.push_back(layout.ColumnX(i) + layout.ColumnWidth(i) - 1);
+  const Case cases[] = {
+      // The title band: every column but the last.
+      {0, edge[0], true},
+      {0, edge[1], true},
+      {0, edge[2], true},
+      {0, edge[3], true},
+      {0, edge[4], true},
+      {0, edge[5], false},
+      // The months: M1 stands over q1 .. total, M2 over q4; the computed total is ruled all the way up.
+      {1, edge[0], true},
+      {1, edge[1], false},
+      {1, edge[2], false},
+      {1, edge[3], false},
+      {1, edge[4], true},
+      {1, edge[5], false},
+      // The states: Open over q1 and q2, Shipped over q3, then the total's label.
+      {2, edge[0], true},
+      {2, edge[1], false},
+      {2, edge[2], true},
+      {2, edge[3], true},
+      {2, edge[4], true},
+      {2, edge[5], false},
+      // The column labels: every column.
+      {3, edge[0], true},
+      {3, edge[1], true},
+      {3, edge[2], true},
+      {3, edge[3], true},
+      {3, edge[4], true},
+      {3, edge[5], true},
+  };
+  for (const Case& c : cases) {
+    const RPBandRecord& b = band(c.band);
+    EXPECT_EQ(vertical(c.x, (b.top + b.bottom) / 2), c.ruled) << "band " << c.band << " x " << c.x;
+  }
+  // Between the header bands a segment over each column; over the computed total only where a heading of its own
+  // starts (its label in the states' band), not over the labels' band that has none for it.
+  struct Separator {
+    int band;
+    int x;
+    bool ruled;
+  };
+  const int q1 = layout.ColumnX(1) + 5, total = layout.ColumnX(4) + 5, q4 = layout.ColumnX(5) + 5;
+  for (const Separator& s : {Separator{1, q1, true}, Separator{1, total, true}, Separator{2, q1, true},
+                             Separator{2, total, true}, Separator{3, q4, true}, Separator{3, total, false}}) {
+    EXPECT_EQ(horizontal(band(s.band).top + 1, s.x), s.ruled) << "band " << s.band << " x " << s.x;
+  }
+  // An empty title band adds no second line under the top line, nor stubs of the column lines through it.
+  std::string empty(kHeadings);
+  empty.replace(empty.find("header[1](height=10)"), 20, "header[1](height=0)");
+  Load(empty, 2);
+  Layout(300, 200);
+  Paint();
+  lines.clear();
+  for (const platform::RecordedCall& call : dc->Recorded()) {
+    if (call.name == "MoveTo") {
+      from = {std::stoi(call.arguments[0]), std::stoi(call.arguments[1])};
+    } else if (call.name == "LineTo") {
+      lines.push_back({from, {std::stoi(call.arguments[0]), std::stoi(call.arguments[1])}});
+    }
+  }
+  const int below = instance->headers[1]->top;
+  for (const Segment& s : lines) {
+    EXPECT_FALSE(s.from.y == s.to.y && s.from.y > 0 && s.from.y <= below + 1) << "a line at y " << s.from.y;
+    EXPECT_FALSE(s.from.x == s.to.x && std::max(s.from.y, s.to.y) <= below + 1) << "a stub at x " << s.from.x;
+  }
+}
+
+// On a previewed page that ends between two columns the lines end with the last column that starts on the page,
+// and that column's line goes up through every header band: the page cuts the headings there.
+TEST_F(Painting, ThePageEndsTheLinesAtTheLastColumnThatFitsIt) {
+  Load(kHeadings, 2);
+  instance->state.Set(State::PrintPreview);
+  instance->view.pageWidth = 400;
+  instance->view.pageHeight = 400;
+  const RPGridLayout& layout = *instance->gridLayout;
+  ASSERT_EQ(layout.InUse(), 6u);
+  // The page ends in the gap before q3.
+  const int q2 = layout.ColumnX(2) + layout.ColumnWidth(2);
+  Layout(layout.ColumnX(3) - 1, 200);
+  Paint();
+  platform::Point from;
+  int rowLines = 0;
+  bool crossesMonths = false;
+  const RPBandRecord& months = *instance->headers[1];
+  for (const platform::RecordedCall& call : dc->Recorded()) {
+    if (call.name == "MoveTo") {
+      from = {std::stoi(call.arguments[0]), std::stoi(call.arguments[1])};
+    } else if (call.name == "LineTo") {
+      const platform::Point to{std::stoi(call.arguments[0]), std::stoi(call.arguments[1])};
+      if (to.y == from.y && from.y > instance->detail->top) {
+        EXPECT_EQ(to.x, q2) << "a line at y " << to.y;
+        ++rowLines;
+      }
+      crossesMonths |= to.x == q2 - 1 && from.x == q2 - 1 && std::min(from.y, to.y) <= months.top + 2 &&
+                       std::max(from.y, to.y) >= months.bottom;
+    }
+  }
+  EXPECT_GE(rowLines, 1);
+  EXPECT_TRUE(crossesMonths);
 }
 
 TEST_F(Painting, SeparatorsTreeLinesAndTheFocusFrame) {

@@ -14,6 +14,8 @@
 #include "engine/data/nested_report.h"
 #include "engine/data/stored_rows.h"
 #include "engine/web/page_state.h"
+#include "platform/window/messages.h"
+#include "platform/window/window_system.h"
 #include "recordpane/control.h"
 #include "recordpane/database.h"
 #include "recordpane/messages.h"
@@ -390,6 +392,45 @@ TEST_F(PageState, RowActionsTakeTheRowTheKeysFound) {
   EXPECT_EQ(Post("", State(0, "", "(InsertRow 3 ((1 0 '4')(2 0 'four')(3 1)))")), 0);
   EXPECT_EQ(Names(), (std::vector<std::string>{"one", "it's", "three", "four"}));
   EXPECT_EQ(Item(4, 3), "null");
+}
+
+// A posted sort moves the rows with drawing off, and switches it on again when they are regrouped; a host that
+// watches the control's messages sees both switches, and the window shows the rows sorted.
+TEST_F(PageState, APostedSortSwitchesDrawingOffAroundTheSort) {
+  Open(Definition(false));
+  const platform::Hwnd control = platform::Hwnd::FromParam(window);
+  std::vector<platform::WParam> switches;
+  platform::WindowProc previous;
+  previous = platform::SetWindowProc(control,
+                                     [&](platform::Hwnd hwnd, unsigned message, platform::WParam wParam,
+                                         platform::LParam lParam) -> platform::LResult {
+                                       if (message == platform::WM_SETREDRAW) switches.push_back(wParam);
+                                       return platform::CallWindowProc(previous, hwnd, message, wParam, lParam);
+                                     });
+  EXPECT_EQ(Post("SORT", State(0, "", "(SortString 'name d')")), 1);
+  EXPECT_EQ(switches, (std::vector<platform::WParam>{0, 1}));
+  EXPECT_TRUE(platform::IsDrawingEnabled(control));
+  EXPECT_FALSE(instance->state.Has(State::RedrawOff));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"three", "one", "it's"}));
+  // A refused sort leaves drawing alone.
+  switches.clear();
+  EXPECT_EQ(Post("SORT", State(0, "", "(SortString 'name x')")), -5);
+  EXPECT_TRUE(switches.empty());
+  platform::SetWindowProc(control, previous);
+}
+
+// Every post ends with the separate-files request of the state words cleared, whatever its action: none, one
+// carried out, or one that is refused.
+TEST_F(PageState, EveryPostClearsTheSeparateFilesRequest) {
+  Open(Definition(false, "htmlgen(pageSize=\"2\")\n"));
+  RPHTMLGenRuntime& words = *instance->generators->htmlGen->runtime;
+  for (const char* action : {"", "PAGENEXT", "NoSuchAction"}) {
+    for (const char* state : {"", "(d_rp 0)"}) {
+      words.separateFilesRequest = true;
+      Post(action, state);
+      EXPECT_FALSE(words.separateFilesRequest) << "'" << action << "' with '" << state << "'";
+    }
+  }
 }
 
 TEST_F(PageState, PagingMovesTheFirstRowByThePageStep) {

@@ -1,8 +1,10 @@
 #include "engine/paint/objects/shape_painters.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/instance.h"
+#include "engine/core/units.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/line_gob.h"
 #include "engine/gobs/shape_gob.h"
@@ -15,16 +17,14 @@ namespace rp {
 using platform::Rect;
 
 RPLineEnds rpSlideLineEnds(RPLineEnds e, const int* slidSmallerX, const int* slidSmallerY) {
-  if (slidSmallerX != nullptr) {
-    const int dx = *slidSmallerX - std::min(e.x1, e.x2);
-    e.x1 += dx;
-    e.x2 += dx;
-  }
-  if (slidSmallerY != nullptr) {
-    const int dy = *slidSmallerY - std::min(e.y1, e.y2);
-    e.y1 += dy;
-    e.y2 += dy;
-  }
+  // Moves both ends so that the smaller one lands on `to`, in 64 bits; the ends stay window coordinates.
+  const auto slide = [](int& a, int& b, int to) {
+    const std::int64_t d = std::int64_t{to} - std::min(a, b);
+    a = rpClampWindowCoordinate(a + d);
+    b = rpClampWindowCoordinate(b + d);
+  };
+  if (slidSmallerX != nullptr) slide(e.x1, e.x2, *slidSmallerX);
+  if (slidSmallerY != nullptr) slide(e.y1, e.y2, *slidSmallerY);
   return e;
 }
 

@@ -239,7 +239,8 @@ void RPXSLFORenderer::ApplyFontAndColors(RPCellStyle& style, const RPFontRecord*
     points = static_cast<std::int32_t>(static_cast<std::int64_t>(ThousandthsY(rpUnitsToPixelsY(*instance_, height))) *
                                        72 / 1000);
   } else {
-    points = static_cast<std::int16_t>(-height);
+    // The 16 bits of the size, negated in 64 bits: the largest negative height has no positive 32-bit counterpart.
+    points = static_cast<std::int16_t>(-static_cast<std::int64_t>(height));
   }
   // No height is the default font, whose em the painter draws 12 pixels high on a screen of 96: 9 points.
   if (points == 0) points = kDefaultPoints;
