@@ -92,12 +92,18 @@ RPColumnDef* ColumnOf(RPInstance& instance, int column) {
   return &table->columns[static_cast<std::size_t>(column)];
 }
 
+// The column's code table as the host's doors see it: one that the values text gives is built first; null when
+// the column has none.
+const RPCodeTable* KnownCodeTable(RPInstance& instance, int column, const RPColumnDef& def) {
+  return def.values.empty() ? def.codeTable.get() : rpColumnCodeTable(instance, column);
+}
+
 // The code-table entry as "display<TAB>value", or a code.
 int CodeTableText(RPInstance& instance, int column, int entry, std::u16string& text) {
   if (instance.presentationStyle == PresentationStyle::RichText) return kBadArgument;
   const RPColumnDef* def = ColumnOf(instance, column);
   if (def == nullptr) return kBadColumn;
-  const RPCodeTable* codes = rpColumnCodeTable(instance, column);
+  const RPCodeTable* codes = KnownCodeTable(instance, column, *def);
   if (codes == nullptr || codes->entries.empty()) return kNoCodeTable;
   const auto& entries = codes->entries;
   if (entry < 1 || static_cast<std::size_t>(entry) > entries.size()) return kEntryOutOfRange;
@@ -283,7 +289,7 @@ int RPRecordpane::HasCodeTable(int column, int& result) const {
   if (instance_.presentationStyle == PresentationStyle::RichText) return kBadArgument;
   const RPColumnDef* def = ColumnOf(instance_, column);
   if (def == nullptr) return kBadColumn;
-  const RPCodeTable* codes = rpColumnCodeTable(instance_, column);
+  const RPCodeTable* codes = KnownCodeTable(instance_, column, *def);
   result = codes != nullptr && !codes->entries.empty() ? 1 : 0;
   return 0;
 }
