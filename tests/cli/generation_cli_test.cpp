@@ -103,6 +103,82 @@ TEST(GeneratedDefinition, IntegerColumnsHoldSixtyFourBits) {
   std::remove(script.c_str());
 }
 
+// A decimal column that SQLite keeps as a double is read as the text SQLite writes for it, of 15 significant
+// digits; an update that compares every updatable column still finds the row where the double has more digits.
+TEST(GeneratedDefinition, ADecimalKeptAsADoubleFindsItsRowWhenUpdated) {
+  const std::string script = ::testing::TempDir() + "generation_cli_doubles.db";
+  std::remove(script.c_str());
+  const auto created =
+      rp::test::RunCommand("sqlite3", {script,
+                                       "CREATE TABLE n(id INTEGER PRIMARY KEY, amt NUMERIC(18,4), who TEXT);"
+                                       "INSERT INTO n VALUES (1, 123456789012.3456, 'a'), (2, 3.9600000000000004, 'b'),"
+                                       " (3, 0.1 + 0.2, 'c'), (4, 9876543210987.654, 'd'), (5, 2.5, 'e');"});
+  ASSERT_EQ(created.exitCode, 0) << created.err;
+  const struct {
+    const char* row;
+    const char* shown;
+  } cases[] = {{"1", "123456789012.346"}, {"2", "3.96"}, {"3", "0.3"}, {"4", "9876543210987.65"}, {"5", "2.5"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    const ProgramRun run =
+        RunProgram({"--db", script, "--from-sql", "select id, amt, who from n order by id", "style(type=grid)",
+                    "--modify", "recordpane.table.updatewhere=1", "--retrieve", "--get", c.row, "amt", "--set", c.row,
+                    "who", "changed", "--update", "--query", std::string("select who from n where id = ") + c.row});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(c.shown) + "\nchanged\n");
+  }
+  std::remove(script.c_str());
+}
+
+// A column whose type name is none of the common ones is typed as SQLite keeps its values: a name with INT in
+// it holds whole numbers, REAL, FLOA or DOUB doubles, BLOB bytes; any other name keeps numbers as numbers and
+// other texts as texts. Such columns sort and filter as numbers.
+TEST(GeneratedDefinition, OtherTypeNamesAreTypedAsSqliteKeepsTheirValues) {
+  const std::string script = ::testing::TempDir() + "generation_cli_affinity.sql";
+  std::ofstream(script) << "CREATE TABLE t(id INTEGER PRIMARY KEY, m MEDIUMINT, u UNSIGNED BIG INT, b BOOLEAN, "
+                           "r FLOATING, doc JSON);\n"
+                           "INSERT INTO t VALUES (1, 9, 9, 1, 0.5, '{\"a\": 1}'), (2, 100, 100, 0, 12.25, '[]'), "
+                           "(3, 10, 10, 1, 3, 'x');\n";
+  const struct {
+    const char* column;
+    const char* sort;
+    const char* filter;
+    const char* shown;  // the column's values in the sort's order, then the count the filter leaves
+  } cases[] = {
+      {"m", "m a", "m > 50", "9\n10\n100\n1 0 2\n"},
+      {"u", "u d", "u < 50", "100\n10\n9\n2 0 1\n"},
+      {"b", "b a, id a", "b = 1", "0\n1\n1\n2 0 1\n"},
+      {"r", "r a", "r > 1", "0.5\n3\n12.25\n2 0 1\n"},
+      {"doc", "doc a", "doc <> 'x'", "[]\n{\"a\": 1}\nx\n2 0 1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.column);
+    const ProgramRun run = RunProgram({"--db",
+                                       script,
+                                       "--from-sql",
+                                       "select id, m, u, b, r, doc from t",
+                                       "style(type=grid)",
+                                       "--retrieve",
+                                       "--sort",
+                                       c.sort,
+                                       "--get",
+                                       "1",
+                                       c.column,
+                                       "--get",
+                                       "2",
+                                       c.column,
+                                       "--get",
+                                       "3",
+                                       c.column,
+                                       "--filter",
+                                       c.filter,
+                                       "--count"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, c.shown);
+  }
+  std::remove(script.c_str());
+}
+
 // A generated tabular report as a user reads it: a right-aligned amount stands clear of the text of the column
 // after it, and a note with a line break in a one-line cell is shown on that one line, not with the top of its
 // second line cut off below it.

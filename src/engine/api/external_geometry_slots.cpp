@@ -32,7 +32,7 @@ std::int32_t BandHeightForRow(Self*, ::RPObject object, const RPChar* band, std:
   return Presented(object, [&](RPInstance& instance) -> std::int32_t {
     Put(out, 0);
     const std::u16string_view name = HostText(band);
-    const std::int32_t at = std::max(row - 1, 0);
+    const std::int32_t at = std::max(row, 1) - 1;
     std::int32_t height = 0;
     if (runtime::shEqualsKeyword(name, u"header")) {
       height = BandHeightOf(instance, instance.headers.empty() ? nullptr : instance.headers.front().get(), at);

@@ -17,6 +17,7 @@
 #include "engine/data/filter_buffer.h"
 #include "engine/data/retrieve_arg_texts.h"
 #include "engine/data/table.h"
+#include "runtime/memory/memory_room.h"
 
 namespace rp::callin::external {
 
@@ -125,6 +126,11 @@ std::int32_t ExtendRowBuffer(Self*, ::RPObject object, std::int32_t buffer, std:
     RPDataBuffer* rows = buffer == 1 ? static_cast<RPDataBuffer*>(table->deleted.get())
                                      : static_cast<RPDataBuffer*>(table->filter.get());
     if (rows == nullptr || count <= rows->RowCount()) return 1;
+    // The new rows with their slots must fit in memory: a count beyond that is refused before anything grows.
+    if (!runtime::MemoryCanHold(std::int64_t{count} - rows->RowCount(),
+                                std::uint64_t{rpEnsureRowLayout(*table).rowBytes} + sizeof(RPRowRecord*))) {
+      return 0;
+    }
     if (static_cast<std::uint32_t>(count) >= rows->Capacity()) {
       rows->GrowBy(std::max<std::uint32_t>(static_cast<std::uint32_t>(count) - rows->Capacity(), 100) + 1);
     }

@@ -88,7 +88,7 @@ std::int32_t SetWebNodeText(Self*, ::RPObject object, const RPChar* text) {
 // The answer is 1 when a node was numbered on the way to the row, else 0.
 std::int32_t IsWebNodeListed(Self*, ::RPObject object, std::int32_t row, std::int32_t level, std::int32_t* flag) {
   return OnWebRuntime(object, [&](RPInstance& instance, RPHTMLGenRuntime& runtime) -> std::int32_t {
-    const std::int32_t at = row - 1;
+    const std::int32_t at = std::max(row, 0) - 1;
     bool numbered = false, listed = false;
     for (const RPWebTreeNode& node : rpWebTreeNodes(instance, at)) {
       if (node.row > at) break;

@@ -15,6 +15,7 @@
 #include "engine/api/script_host.h"
 #include "engine/control/object_ref.h"
 #include "recordpane/script.h"
+#include "runtime/memory/memory_room.h"
 #include "runtime/script/script_call.h"
 #include "runtime/text/text_basics.h"
 #include "runtime/value/decimal.h"
@@ -584,21 +585,25 @@ RP_API int rpScriptDecimal(RPScriptContext* context, const RPChar* text, RPScrip
 }
 
 RP_API int rpScriptArrayCreate(RPScriptContext* context, int32_t count, RPScriptValue* value) {
-  if (context == nullptr || value == nullptr || count < 0) {
+  if (context == nullptr || value == nullptr || !runtime::MemoryCanHold(count, sizeof(ScriptValue))) {
     return kBadValue;
   }
-  *value = ToHostValue(*context, ScriptValue::Array(std::vector<ScriptValue>(static_cast<std::size_t>(count),
-                                                                             ScriptValue::Null(ScriptType::Any))));
-  return 0;
+  return Guarded(kBadValue, [&] {
+    *value = ToHostValue(*context, ScriptValue::Array(std::vector<ScriptValue>(static_cast<std::size_t>(count),
+                                                                               ScriptValue::Null(ScriptType::Any))));
+    return 0;
+  });
 }
 
 RP_API int rpScriptStructureCreate(RPScriptContext* context, int32_t count, RPScriptValue* value) {
-  if (context == nullptr || value == nullptr || count < 0) {
+  if (context == nullptr || value == nullptr || !runtime::MemoryCanHold(count, sizeof(ScriptValue))) {
     return kBadValue;
   }
-  *value = ToHostValue(*context, ScriptValue::Structure(std::vector<ScriptValue>(static_cast<std::size_t>(count),
-                                                                                 ScriptValue::Null(ScriptType::Any))));
-  return 0;
+  return Guarded(kBadValue, [&] {
+    *value = ToHostValue(*context, ScriptValue::Structure(std::vector<ScriptValue>(
+                                       static_cast<std::size_t>(count), ScriptValue::Null(ScriptType::Any))));
+    return 0;
+  });
 }
 
 RP_API int32_t rpScriptArrayLength(RPScriptContext* context, const RPScriptValue* value) {
@@ -622,12 +627,14 @@ RP_API int rpScriptArrayGet(RPScriptContext* context, const RPScriptValue* value
   if (found == nullptr) {
     return kBadValue;
   }
-  ScriptValue copy = *found;
-  if (copy.type == ScriptType::ObjectRef && copy.ObjectValue()) {
-    rpHoldObjectRef(copy.ObjectValue()->handle);
-  }
-  *element = ToHostValue(*context, std::move(copy));
-  return 0;
+  return Guarded(kBadValue, [&] {
+    ScriptValue copy = found->Copied();
+    if (copy.type == ScriptType::ObjectRef && copy.ObjectValue()) {
+      rpHoldObjectRef(copy.ObjectValue()->handle);
+    }
+    *element = ToHostValue(*context, std::move(copy));
+    return 0;
+  });
 }
 
 RP_API int rpScriptArraySet(RPScriptContext* context, RPScriptValue* value, int32_t index,
@@ -637,15 +644,17 @@ RP_API int rpScriptArraySet(RPScriptContext* context, RPScriptValue* value, int3
   if (found == nullptr) {
     return kBadValue;
   }
-  ScriptValue stored = FromHostValue(*context, *element);
-  if (stored.ArrayValue() == box->value.ArrayValue() && stored.ArrayValue() != nullptr) {
-    return kBadValue;  // an array holds no element that is itself
-  }
-  if (stored.type == ScriptType::ObjectRef) {
-    return kBadValue;
-  }
-  *found = std::move(stored);
-  return 0;
+  return Guarded(kBadValue, [&] {
+    const ScriptValue given = FromHostValue(*context, *element);
+    if (given.ArrayValue() == box->value.ArrayValue() && given.ArrayValue() != nullptr) {
+      return kBadValue;  // an array holds no element that is itself
+    }
+    if (given.type == ScriptType::ObjectRef) {
+      return kBadValue;
+    }
+    *found = given.Copied();
+    return 0;
+  });
 }
 
 RP_API int32_t rpScriptValueText(RPScriptContext* context, const RPScriptValue* value, RPChar* buffer,

@@ -92,13 +92,20 @@ RPColumnDef* ColumnOf(RPInstance& instance, int column) {
   return &table->columns[static_cast<std::size_t>(column)];
 }
 
+// The column's code table as the host's doors see it: one that the values text gives is built first; null when
+// the column has none.
+const RPCodeTable* KnownCodeTable(RPInstance& instance, int column, const RPColumnDef& def) {
+  return def.values.empty() ? def.codeTable.get() : rpColumnCodeTable(instance, column);
+}
+
 // The code-table entry as "display<TAB>value", or a code.
 int CodeTableText(RPInstance& instance, int column, int entry, std::u16string& text) {
   if (instance.presentationStyle == PresentationStyle::RichText) return kBadArgument;
   const RPColumnDef* def = ColumnOf(instance, column);
   if (def == nullptr) return kBadColumn;
-  if (!def->codeTable || def->codeTable->entries.empty()) return kNoCodeTable;
-  const auto& entries = def->codeTable->entries;
+  const RPCodeTable* codes = KnownCodeTable(instance, column, *def);
+  if (codes == nullptr || codes->entries.empty()) return kNoCodeTable;
+  const auto& entries = codes->entries;
   if (entry < 1 || static_cast<std::size_t>(entry) > entries.size()) return kEntryOutOfRange;
   const RPCodeTableEntry& e = entries[static_cast<std::size_t>(entry) - 1];
   if (e.display.empty() && !e.hasValue) {
@@ -226,8 +233,8 @@ int RPRecordpane::Find(const char16_t* expression, int start, int end) {
   }
   const std::int32_t count = PrimaryRows(instance_);
   if (count == 0 || (start > count && end > count)) return 0;
-  const std::int32_t from = std::clamp(start - 1, 0, count - 1);
-  const std::int32_t to = std::clamp(end - 1, 0, count - 1);
+  const std::int32_t from = std::clamp(start, 1, count) - 1;
+  const std::int32_t to = std::clamp(end, 1, count) - 1;
   const std::int32_t step = from <= to ? 1 : -1;
   RPEvalContext context = rpEvalContextFor(instance_);
   const RPExprNode* node =
@@ -282,14 +289,15 @@ int RPRecordpane::HasCodeTable(int column, int& result) const {
   if (instance_.presentationStyle == PresentationStyle::RichText) return kBadArgument;
   const RPColumnDef* def = ColumnOf(instance_, column);
   if (def == nullptr) return kBadColumn;
-  result = def->codeTable && !def->codeTable->entries.empty() ? 1 : 0;
+  const RPCodeTable* codes = KnownCodeTable(instance_, column, *def);
+  result = codes != nullptr && !codes->entries.empty() ? 1 : 0;
   return 0;
 }
 
 int RPRecordpane::FindGroupChange(int row, int level) const {
   const std::int32_t count = PrimaryRows(instance_);
   const int outermost = std::max(level, 1) - 1;
-  for (std::int32_t r = std::max(row - 1, 0); r < count; ++r) {
+  for (std::int32_t r = std::max(row, 1) - 1; r < count; ++r) {
     const RPGroupBreak* record = rpGroupBreakOf(instance_, r);
     if (record != nullptr && record->firstGroup != kNoGroup && record->firstGroup <= outermost) return r + 1;
   }

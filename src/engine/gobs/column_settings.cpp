@@ -32,10 +32,19 @@ RPColumnDef* ColumnOf(RPInstance& instance, int column) {
   return &table->columns[static_cast<std::size_t>(column)];
 }
 
-// The column's own code table, made or copied first when it has none of its own (tables may be shared).
-RPCodeTable& OwnCodeTable(RPColumnDef& column) {
+// An empty code table that stands for the column's values text, so that it is not built again from that text.
+std::shared_ptr<RPCodeTable> EmptyCodeTable(const RPColumnDef& column) {
+  auto table = std::make_shared<RPCodeTable>();
+  table->source = column.values;
+  return table;
+}
+
+// The column's own code table, made or copied first when it has none of its own (tables may be shared). The
+// entries that the definition gives by values= are its first ones.
+RPCodeTable& OwnCodeTable(RPInstance& instance, int number, RPColumnDef& column) {
+  if (!column.values.empty()) rpColumnCodeTable(instance, number);
   if (!column.codeTable) {
-    column.codeTable = std::make_shared<RPCodeTable>();
+    column.codeTable = EmptyCodeTable(column);
   } else if (column.codeTable.use_count() > 1) {
     column.codeTable = std::make_shared<RPCodeTable>(*column.codeTable);
   }
@@ -117,12 +126,13 @@ int RPRecordpane::SetColumnValue(int column, int entry, std::u16string_view text
   value.display.assign(text.substr(0, tab));
   value.value.assign(tab == std::u16string_view::npos ? text : text.substr(tab + 1));
   value.hasValue = true;
-  auto& entries = OwnCodeTable(*def).entries;
-  if (static_cast<std::size_t>(entry) <= entries.size()) {
-    entries[static_cast<std::size_t>(entry) - 1] = std::move(value);
+  RPCodeTable& codes = OwnCodeTable(instance_, column, *def);
+  if (static_cast<std::size_t>(entry) <= codes.entries.size()) {
+    codes.entries[static_cast<std::size_t>(entry) - 1] = std::move(value);
   } else {
-    entries.push_back(std::move(value));
+    codes.entries.push_back(std::move(value));
   }
+  codes.Reindex();
   RefreshCodeTableColumn(*this, *def);
   return 0;
 }
@@ -132,10 +142,11 @@ int RPRecordpane::ResetColumnValues(int column) {
   if (def == nullptr) {
     return kNoObject;
   }
+  if (!def->values.empty()) rpColumnCodeTable(instance_, column);
   if (!def->codeTable) {
     return kNoCodeTable;
   }
-  def->codeTable = std::make_shared<RPCodeTable>();
+  def->codeTable = EmptyCodeTable(*def);
   RefreshCodeTableColumn(*this, *def);
   return 0;
 }

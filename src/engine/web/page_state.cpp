@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
 
 #include "engine/core/generator_records.h"
 #include "engine/core/instance.h"
@@ -505,7 +506,8 @@ std::int16_t RPHTMLRowChange::Apply(RPInstance& instance, RPPostedKeyIndex& inde
   RPRecordpane& presentation = *instance.presentation;
   RPDataBuffer* primary = Buffer(instance, BufferId::Primary);
   if (primary == nullptr) return -1;
-  const std::int32_t posted = row + 1;
+  // The posted row counts from 0; one at the top of the range names a row past every row, as the next would.
+  const std::int32_t posted = row < std::numeric_limits<std::int32_t>::max() ? row + 1 : row;
   const bool positional = !keys.empty() && !keys.front().text && row != -1;
   auto byKeys = [&](const RPDataBuffer& rows) { return index.Find(rows, keys); };
   switch (code) {

@@ -107,6 +107,7 @@ DeclaredType ReadDeclaredType(std::u16string_view declared) {
     if (StartsWith(name, entry.prefix)) {
       DeclaredType result{entry.type, 0, 0};
       result.wide = entry.wide;
+      result.named = true;
       if (entry.type == DbType::Char) {
         result.length = std::max(args[0], 0);
       } else if (entry.type == DbType::Decimal && entry.prefix != "decimal" && entry.prefix != "numeric") {

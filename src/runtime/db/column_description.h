@@ -34,6 +34,7 @@ struct DeclaredType {
   int scale = 0;
   bool scaleGiven = false;  // a decimal declared with its places: "numeric(8,2)", not "numeric" or "numeric(8)"
   bool wide = false;        // integer/int: a Long that keeps whole numbers of 64 bits
+  bool named = false;       // the declaration begins with one of the type names below
 };
 
 // Reads a declared SQL type, case ignored: char/varchar/text(n) -> Char with length n; int/integer (wide),

@@ -51,6 +51,28 @@ Affinity AffinityOf(std::string_view declared) {
   return Affinity::Numeric;
 }
 
+// The type of a column whose declared type names none of the types known by name, by its affinity: a whole
+// number of 64 bits, a double, bytes, text; a NUMERIC column is a double until its values tell otherwise.
+DeclaredType TypeOfAffinity(Affinity affinity) {
+  DeclaredType type;
+  switch (affinity) {
+    case Affinity::Integer:
+      type.type = DbType::Long;
+      type.wide = true;
+      break;
+    case Affinity::Real:
+    case Affinity::Numeric:
+      type.type = DbType::Number;
+      break;
+    case Affinity::Blob:
+      type.type = DbType::Binary;
+      break;
+    case Affinity::Text:
+      break;
+  }
+  return type;
+}
+
 // Whether a column of the declared type keeps a number that is not whole as a double: REAL and NUMERIC affinity.
 bool KeepsBinaryFloats(const char* declared) {
   const Affinity affinity = AffinityOf(declared);
@@ -63,6 +85,10 @@ const SqlDialect& SqliteDialect() {
     // A date and time is the text its writer gave; julianday reads every form of it as the same moment (to the
     // millisecond).
     dialect.momentForm = u"julianday({})";
+    // A decimal column that keeps a double is read as the text SQLite writes for it, of 15 significant digits: a
+    // where clause compares the column as that text reads back, so that a double with a 16th or 17th digit
+    // (123456789012.3456, read as 123456789012.346) finds the row that nobody changed.
+    dialect.roundForm = u"ROUND(CAST(CAST({} AS TEXT) AS REAL), {places})";
     return dialect;
   }();
   return kDialect;
@@ -131,7 +157,10 @@ class SqliteStatement final : public DriverStatement {
     Need();
     int count = sqlite3_column_count(statement_);
     std::vector<ColumnDescription> columns(static_cast<std::size_t>(count));
-    bool untyped = false;
+    // The columns whose type the values they hold tell: expressions, and columns of a type name that says no more
+    // than NUMERIC affinity, which keeps a number as a number and any other text as text.
+    std::vector<bool> open(static_cast<std::size_t>(count));
+    int left = 0;
     for (int i = 0; i < count; ++i) {
       ColumnDescription& column = columns[static_cast<std::size_t>(i)];
       column.name = Utf16Text(sqlite3_column_name16(statement_, i));
@@ -140,6 +169,7 @@ class SqliteStatement final : public DriverStatement {
       const char* declared = sqlite3_column_decltype(statement_, i);
       if (declared) {
         DeclaredType type = ReadDeclaredType(Utf8ToUtf16(declared));
+        if (!type.named) type = TypeOfAffinity(AffinityOf(declared));
         column.type = type.type;
         column.length = type.length;
         column.scale = type.scale;
@@ -152,9 +182,11 @@ class SqliteStatement final : public DriverStatement {
         column.binaryFloat =
             KeepsBinaryFloats(declared) &&
             (column.type == DbType::Number || column.type == DbType::Decimal || column.type == DbType::Real);
+        open[static_cast<std::size_t>(i)] = !type.named && AffinityOf(declared) == Affinity::Numeric;
       } else {
-        untyped = true;
+        open[static_cast<std::size_t>(i)] = true;
       }
+      if (open[static_cast<std::size_t>(i)]) ++left;
       if (!table || !origin) {
         column.expression = true;
         continue;
@@ -173,15 +205,9 @@ class SqliteStatement final : public DriverStatement {
         column.identity = autoIncrement != 0 || rowId;
       }
     }
-    if (untyped && sqlite3_stmt_readonly(statement_)) {
-      // Expressions have no declared type: the first row with a value in them tells it. A null says nothing, so
-      // the rows are read on while an expression has shown nothing else.
-      std::vector<bool> open(static_cast<std::size_t>(count));
-      int left = 0;
-      for (int i = 0; i < count; ++i) {
-        open[static_cast<std::size_t>(i)] = sqlite3_column_decltype(statement_, i) == nullptr;
-        if (open[static_cast<std::size_t>(i)]) ++left;
-      }
+    if (left > 0 && sqlite3_stmt_readonly(statement_)) {
+      // The first row with a value in such a column tells its type. A null says nothing, so the rows are read on
+      // while a column has shown nothing else.
       while (left > 0 && sqlite3_step(statement_) == SQLITE_ROW) {
         for (int i = 0; i < count; ++i) {
           if (!open[static_cast<std::size_t>(i)]) {
@@ -205,6 +231,8 @@ class SqliteStatement final : public DriverStatement {
             case SQLITE_NULL:
               continue;
             default:
+              column.type = DbType::Char;  // a text that is no number
+              column.binaryFloat = false;
               break;
           }
           open[static_cast<std::size_t>(i)] = false;

@@ -39,6 +39,21 @@ std::optional<std::int32_t> ScriptValue::WholeValue() const {
   return std::nullopt;
 }
 
+ScriptValue ScriptValue::Copied() const {
+  ScriptValue copy = *this;
+  const auto copyAll = [](std::vector<ScriptValue>& values) {
+    for (ScriptValue& value : values) value = value.Copied();
+  };
+  if (auto* array = std::get_if<std::shared_ptr<ScriptArray>>(&copy.data); array && *array) {
+    *array = std::make_shared<ScriptArray>(**array);
+    copyAll((*array)->elements);
+  } else if (auto* structure = std::get_if<std::shared_ptr<ScriptStructure>>(&copy.data); structure && *structure) {
+    *structure = std::make_shared<ScriptStructure>(**structure);
+    copyAll((*structure)->fields);
+  }
+  return copy;
+}
+
 const ScriptArray* ScriptValue::ArrayValue() const {
   const auto* value = std::get_if<std::shared_ptr<ScriptArray>>(&data);
   return value != nullptr && !null ? value->get() : nullptr;

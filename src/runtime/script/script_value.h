@@ -102,6 +102,9 @@ struct ScriptValue {
     return {ScriptType::Any, false, std::make_shared<ScriptStructure>(ScriptStructure{std::move(fields)})};
   }
 
+  // The value with arrays and structures of its own, at every depth: a change to either leaves the other as it is.
+  ScriptValue Copied() const;
+
   // The elements of an array value, the fields of a structure value; null for other values.
   const ScriptArray* ArrayValue() const;
   const ScriptStructure* StructureValue() const;

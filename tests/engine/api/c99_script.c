@@ -136,6 +136,31 @@ int main(void) {
   CHECK(rpScriptValueText(context, &value, shown, 64) == 1 && SameText(shown, "7"));
   rpScriptValueFree(context, &element);
 
+  /* An array stored in another is a copy, and one read out of it a new value: a change to either leaves the
+   * outer array as it was. */
+  CHECK(rpScriptArrayCreate(context, 1, &rows) == 0);
+  CHECK(rpScriptArrayCreate(context, 1, &element) == 0);
+  value.kind = RP_SCRIPT_LONG;
+  value.flags = 0;
+  value.value.whole = 1;
+  CHECK(rpScriptArraySet(context, &element, 1, &value) == 0);
+  CHECK(rpScriptArraySet(context, &rows, 1, &element) == 0);
+  value.value.whole = 2;
+  CHECK(rpScriptArraySet(context, &element, 1, &value) == 0);
+  rpScriptValueFree(context, &element);
+  CHECK(rpScriptArrayGet(context, &rows, 1, &element) == 0);
+  CHECK(rpScriptArrayGet(context, &element, 1, &value) == 0 && value.value.whole == 1);
+  value.value.whole = 3;
+  CHECK(rpScriptArraySet(context, &element, 1, &value) == 0);
+  rpScriptValueFree(context, &element);
+  CHECK(rpScriptArrayGet(context, &rows, 1, &element) == 0);
+  CHECK(rpScriptArrayGet(context, &element, 1, &value) == 0 && value.value.whole == 1);
+  rpScriptValueFree(context, &element);
+  rpScriptValueFree(context, &rows);
+  /* A count beyond what memory holds is refused; the host goes on. */
+  CHECK(rpScriptArrayCreate(context, INT32_MAX, &rows) == -5);
+  CHECK(rpScriptStructureCreate(context, INT32_MAX, &rows) == -5);
+
   /* Rows a write makes in the other buffers are new, and modified where an item was written: the whole Filter
    * buffer, and row 2 of a range of the Deleted buffer whose row 1 the write had to make. */
   rpScriptValueFree(context, &value);

@@ -4,11 +4,13 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -39,6 +41,7 @@
 #include "recordpane/callin.h"
 #include "recordpane/control.h"
 #include "recordpane/database.h"
+#include "recordpane/messages.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/script.h"
 #include "recordpane/window.h"
@@ -617,15 +620,16 @@ TEST_F(CallinSlots, AWebTreeNodeIsListedByTheNumberItsPageGivesIt) {
     std::int32_t firstRow, row, level, answer, flag;
   };
   const Case cases[] = {
-      {0, 1, 1, 1, 1},     // area A
-      {0, 1, 2, 1, 0},     // its first shelf, band 2: not open
-      {0, 9, 2, 1, 1},     // shelf 1
-      {0, 9, 1, 1, 0},     // no area opens in row 9
-      {0, 8, 3, 1, 0},     // a leaf has no number; the trailer of row 8 (band 3) is no node
-      {0, 200, 1, 1, 0},   // past the last row: nodes were numbered on the way
-      {50, 10, 1, 0, 0},   // before the first page row nothing is numbered
-      {50, 51, 1, 1, 1},   // the page from row 50 opens area B again as its band 1
-      {50, 101, 1, 1, 1},  // and the page from row 100 area C as its band 1
+      {0, 1, 1, 1, 1},        // area A
+      {0, 1, 2, 1, 0},        // its first shelf, band 2: not open
+      {0, 9, 2, 1, 1},        // shelf 1
+      {0, 9, 1, 1, 0},        // no area opens in row 9
+      {0, 8, 3, 1, 0},        // a leaf has no number; the trailer of row 8 (band 3) is no node
+      {0, 200, 1, 1, 0},      // past the last row: nodes were numbered on the way
+      {50, 10, 1, 0, 0},      // before the first page row nothing is numbered
+      {50, 51, 1, 1, 1},      // the page from row 50 opens area B again as its band 1
+      {50, 101, 1, 1, 1},     // and the page from row 100 area C as its band 1
+      {0, INT_MIN, 1, 0, 0},  // a row before the first numbers nothing
   };
   // The tree's group chain has two records, numbered 0 and 1: the last node id is one more than the last.
   std::int32_t lastId = 0;
@@ -766,6 +770,66 @@ TEST_F(CallinSlots, TheDeletedAndFilterBuffersGrowByNewRows) {
   EXPECT_EQ(out, 3);
   EXPECT_EQ(x->table->ExtendRowBuffer(x, nullptr, 1, 0), 1);
   EXPECT_EQ(x->table->ExtendRowBuffer(x, nullptr, 1, 5), 0);
+  // More rows than memory can hold are refused whole: the buffer keeps the rows it had.
+  EXPECT_EQ(x->table->ExtendRowBuffer(x, O(handle), 1, INT_MAX), 0);
+  EXPECT_EQ(s->table->DeletedCount(s, O(handle), &out), 1);
+  EXPECT_EQ(out, 150);
+}
+
+// Row numbers at the ends of the 32-bit range are answered as the rows nearest them.
+TEST_F(CallinSlots, RowNumbersAtTheEndsOfTheRangeAreTheNearestRows) {
+  const InstanceHandle handle = Control(0, 0);
+  const std::u16string id3 = u"id = 3", id2 = u"id = 2";
+  const struct {
+    const char* what;
+    std::function<std::int32_t()> call;
+    std::int32_t answer;
+  } cases[] = {
+      {"find from and to before the first row",
+       [&] {
+         std::int32_t out = 99;
+         s->table->rpFind(s, O(handle), R(id3.c_str()), INT_MIN, INT_MIN, &out);
+         return out;
+       },
+       1},
+      {"find back from past the last row",
+       [&] {
+         std::int32_t out = 99;
+         s->table->rpFind(s, O(handle), R(id2.c_str()), INT_MAX, INT_MIN, &out);
+         return out;
+       },
+       3},
+      {"group change from before the first row",
+       [&] {
+         std::int32_t out = 99;
+         s->table->rpFindGroupChange(s, O(handle), INT_MIN, 1, &out);
+         return out;
+       },
+       0},
+      {"scroll to a row before the first",
+       [&] {
+         std::int32_t out = 99;
+         s->table->Scroll(s, O(handle), RPM_SCROLLTOROW, INT_MIN, &out);
+         return out;
+       },
+       1},
+      {"detail height of a row before the first",
+       [&] {
+         std::int32_t out = 99;
+         x->table->BandHeightForRow(x, O(handle), R(u"detail"), INT_MIN, &out);
+         return out;
+       },
+       20},
+      {"scroll to a row before the first in the preview",
+       [&] {
+         ResolveInstance(handle)->presentation->ModifyRequest(u"Recordpane.Print.Preview=yes");
+         std::int32_t out = 99;
+         s->table->Scroll(s, O(handle), RPM_SCROLLTOROW, INT_MIN, &out);
+         return out;
+       },
+       1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.call(), c.answer) << c.what;
 }
 
 TEST_F(CallinSlots, ArgumentTextsBecomeValuesTheObjectKeepsUntilTheHostFreesThem) {
@@ -829,6 +893,56 @@ TEST_F(CallinSlots, AClickOnAGraphNamesThePartUnderThePoint) {
   ASSERT_EQ(x->table->GraphClickedObject(x, O(handle), R(u"region"), 1, 1, &series, &item, &part), 1);
   EXPECT_EQ(part, -14);
   EXPECT_EQ(x->table->GraphClickedObject(x, nullptr, R(u"chart"), 1, 1, &series, &item, &part), 0);
+}
+
+// A code table that the definition gives by values= answers every door from the start, before anything drew or
+// described the column; what the host then sets or resets in it stays so.
+TEST_F(CallinSlots, ACodeTableGivenByValuesAnswersTheDoorsBeforeAnythingBuiltIt) {
+  std::string text = kDefinition;
+  const std::string name = "name=Name dbname=\"t.name\"";
+  text.replace(text.find(name), name.size(), name + " values=\"Gold\tG/Tin\tT/\"");
+  const std::string object = "name=Name tabsequence=20";
+  text.replace(text.find(object), object.size(), object + " edit.codetable=yes");
+  Compiled compiled = Compile(text);
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
+  handles.push_back(handle);
+  const auto entry = [&](std::int32_t number) {
+    RPChar buffer[32] = {};
+    std::int32_t out = 99;
+    s->table->rpGetColumnValue(s, O(handle), 2, number, buffer, 32, &out);
+    return out == 0 ? Units(buffer) : u"code " + runtime::Utf8ToUtf16(std::to_string(out));
+  };
+  const auto length = [&](std::int32_t number) {
+    std::int16_t out = 99;
+    x->table->rpGetColumnValueLength(x, O(handle), 2, number, &out);
+    return out;
+  };
+  const auto has = [&] {
+    std::int32_t flag = 99, out = 99;
+    s->table->HasCodeTable(s, O(handle), 2, &flag, &out);
+    return out == 0 ? flag : out;
+  };
+  EXPECT_EQ(has(), 1);
+  EXPECT_EQ(length(2), 5);
+  EXPECT_EQ(entry(1), u"Gold\tG");
+  EXPECT_EQ(entry(3), u"code -15");
+
+  std::int32_t out = 99;
+  s->table->rpSetColumnValue(s, O(handle), 2, R(u"Plain\tplain"), 3, &out);
+  EXPECT_EQ(out, 0);
+  EXPECT_EQ(entry(1), u"Gold\tG") << "a set entry joins the given ones";
+  EXPECT_EQ(entry(3), u"Plain\tplain");
+  s->table->rpResetColumnValues(s, O(handle), 2, &out);
+  EXPECT_EQ(out, 0);
+  EXPECT_EQ(has(), 0) << "a reset table stays empty";
+  EXPECT_EQ(entry(1), u"code -4");
+
+  // On a control, an entry the host sets shows its display text.
+  const InstanceHandle shown = Control(0, 0, nullptr, text);
+  s->table->rpSetColumnValue(s, O(shown), 2, R(u"Plain\tplain"), 3, &out);
+  EXPECT_EQ(out, 0);
+  EXPECT_EQ(ResolveInstance(shown)->presentation->DescribeRequest(u"evaluate('lookupdisplay(Name)', 2)"), u"Plain");
 }
 
 }  // namespace

@@ -342,6 +342,10 @@ TEST_F(PageState, CraftedPostsStopWithTheirCodeAndApplyNothingAfter) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"one", "before", "three"})) << c.what;
     EXPECT_EQ(Item(1, 3), "10") << c.what;
   }
+  // A row number at the top of the range is read as any other: the keys find the row.
+  Open(Definition(false));
+  EXPECT_EQ(Post("", State(0, "", "(ModifyRow 2147483647 ((1 0 '1')) ((2 0 'top')))")), 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"top", "it's", "three"}));
   // A refused value leaves the message the page would have shown.
   EXPECT_EQ(Post("", State(0, "", "(ModifyRow 0 ((1 0 '1')) ((3 0 '-5')))")), -1);
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(rpGetMessageText(window))),

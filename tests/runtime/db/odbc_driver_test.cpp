@@ -301,5 +301,27 @@ TEST_F(OdbcBlocks, AFailureInTheMiddleOfTheResultIsReported) {
   }
 }
 
+// A decimal of more digits than a double holds arrives whole, whether the column gives its places or not.
+TEST_F(OdbcBlocks, DecimalsOfMoreDigitsThanADoubleHoldsArriveWhole) {
+  auto db = Open();
+  ASSERT_TRUE(
+      db->Prepare(u"select cast('123456789012.3456' as numeric(18,4)), cast('-98765432109876543.21' as "
+                  u"numeric), cast('1234567890123456789012345678' as numeric(28,0)), 123456789012.3456"));
+  ASSERT_TRUE(db->Describe()) << Utf16ToUtf8(db->ErrorText());
+  ASSERT_TRUE(db->Execute()) << Utf16ToUtf8(db->ErrorText());
+  std::vector<DbValue> row;
+  ASSERT_TRUE(db->Fetch(row)) << Utf16ToUtf8(db->ErrorText());
+  const std::u16string expected[] = {u"123456789012.3456", u"-98765432109876543.21", u"1234567890123456789012345678",
+                                     u"123456789012.3456"};
+  ASSERT_EQ(row.size(), std::size(expected));
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    Decimal want;
+    ASSERT_EQ(shDecFromText(want, expected[i]), 0);
+    const auto* decimal = std::get_if<Decimal>(&row[i]);
+    ASSERT_NE(decimal, nullptr) << i;
+    EXPECT_EQ(shDecCompare(*decimal, want), 0) << Utf16ToUtf8(shDecToText(*decimal));
+  }
+}
+
 }  // namespace
 }  // namespace rp::runtime

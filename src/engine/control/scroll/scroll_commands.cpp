@@ -284,7 +284,7 @@ int RPScrollService::Command(ScrollCommand command, std::int32_t argument) {
     }
     case ScrollCommand::ToRow:
       if (instance.state3.Has(State3::LineCommandRunning)) return 0;
-      r = std::max(argument - 1, 0);
+      r = std::max(argument, 1) - 1;
       if (r >= count) {
         if (!FetchUntil(instance, r)) return 0;
         count = RowCount(instance);
@@ -777,7 +777,7 @@ int RPScrollService::PreviewCommand(ScrollCommand command, std::int32_t argument
       break;
     case ScrollCommand::ToRow: {
       // A row past the last is fetched while rows are retrieved as needed; else the last row's page is shown.
-      std::int32_t row = std::max(argument - 1, 0);
+      std::int32_t row = std::max(argument, 1) - 1;
       if (row >= RowCount(instance)) {
         const std::int32_t before = RowCount(instance);
         if (!FetchUntil(instance, row) || !Alive()) return 0;
