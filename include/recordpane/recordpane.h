@@ -127,8 +127,19 @@ RP_API int rpSetEventFlags(RPHwnd window, uint32_t firstMask, uint32_t secondMas
  * that began did not fail on its file. */
 RP_API int rpGetLastFileError(char* text, int capacity);
 
-/* Removes the private files that saves in progress are writing beside their targets; the targets keep their old
- * content. For a host that ends on a signal: it is async-signal-safe, to be called from the handler. */
+/* While `path` (UTF-8, as a save is given it) is not null, a save on this thread of that file (a save of rows, a
+ * report file, a print into a file) that succeeds keeps its new content aside, whole and on the disk, in place of
+ * replacing the file: for a host that judges the step only after it (rpGetEvaluationFault). rpPlaceDeferredSaves(1)
+ * then puts every kept file in place in the order they were saved, rpPlaceDeferredSaves(0) drops them, the files
+ * keeping their old content; a null path ends deferring and keeps what is kept. A device or a pipe takes its bytes
+ * as they are written. rpPlaceDeferredSaves answers 1, or 0 when a kept file could not be put in place
+ * (rpGetLastFileError says why). */
+RP_API void rpDeferSavesOf(const char* path);
+RP_API int rpPlaceDeferredSaves(int place);
+
+/* Ends the programs that saves and prints in progress run (a PostScript converter) and removes the private files
+ * and temporary directories they are writing; the targets keep their old content. For a host that ends on a
+ * signal: it is async-signal-safe, to be called from the handler. */
 RP_API void rpRemovePendingFiles(void);
 
 /* ---- Progress ---- */
