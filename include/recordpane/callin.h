@@ -1,5 +1,6 @@
 /* The call-in tables through which a host's run-time drives a Recordpane: the semantic functions (the script
- * language's methods of a Recordpane) and the external functions (further engine services). C99.
+ * language's methods of a Recordpane) and the external functions (further engine services). C99. They run on the
+ * engine's one thread (recordpane/recordpane.h): from another thread a handle names no live object.
  *
  * Each factory hands out an interface: a struct whose first member points to a table of typed functions, called
  * with the interface as their first argument. An interface keeps no state, so one serves any number of objects; the

@@ -7,7 +7,14 @@
  *
  * Text is UTF-16 (RPChar), terminated by a zero unit. Texts that the engine hands out are freed with rpStgFree.
  * Events reach the host as WM_COMMAND at the control's parent window (the control id in the low 16 bits of wParam,
- * the event code in the high 16 bits, the control window in lParam), or through a notification function. */
+ * the event code in the high 16 bits, the control window in lParam), or through a notification function.
+ *
+ * Threads: the engine is not thread-safe; it runs on one thread, the host's user-interface thread. That is the
+ * thread that made the first window still alive (the first control, or its parent). While any window lives, a call
+ * from another thread, through any header, answers its failure code (null, 0 or a negative code, as for a handle
+ * that names nothing) and changes nothing; rpGetProgress, rpRemovePendingFiles and rpGetLastFileError are the
+ * exceptions, which any thread may call. Once the last window is destroyed, the next thread to make one owns the
+ * engine. */
 #ifndef RECORDPANE_RECORDPANE_H
 #define RECORDPANE_RECORDPANE_H
 
