@@ -24,8 +24,7 @@ namespace detail {
 bool ClaimOwnerThread() {
   pthread_t expected = 0;
   const pthread_t self = pthread_self();
-  return owner.compare_exchange_strong(expected, self, std::memory_order_acq_rel) ||
-         pthread_equal(expected, self) != 0;
+  return owner.compare_exchange_strong(expected, self, std::memory_order_acq_rel) || pthread_equal(expected, self) != 0;
 }
 
 void ReleaseOwnerThread() {

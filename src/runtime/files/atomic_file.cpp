@@ -312,6 +312,13 @@ bool AtomicFile::Commit() {
     return false;
   }
   if (!deferred.target.empty() && deferred.target == target_) {
+    // What would refuse the file later refuses it now: a folder in the way.
+    struct stat existing {};
+    if (::lstat(target_.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+      Failed(EISDIR);
+      Abandon();
+      return false;
+    }
     deferred.kept.push_back(std::move(*this));
     return true;
   }
