@@ -3047,7 +3047,8 @@ std::string ManyProducts(int rows, const std::string& name) {
   return dir + name + ".rps\n" + dir + name + ".sql";
 }
 
-// The hidden files beside `target` that a save writes before it renames its work over the target.
+// The hidden files beside `target` that a save writes before it renames its work over the target (where the file
+// system has no unnamed files, and for a moment over an existing target).
 std::vector<std::string> HiddenFilesBeside(const std::string& target) {
   const std::filesystem::path path(target);
   std::vector<std::string> found;
@@ -3091,7 +3092,7 @@ bool WritingBeside(pid_t pid, const std::string& target) {
 }  // namespace
 
 // A signal in the middle of a save, a report-file save, an XML export or a print ends the program by that signal:
-// the old file is whole and the hidden file of the save is gone with it.
+// the old file is whole and the file of the save is gone with it.
 TEST(RecordpaneProgram, ASignalDuringASaveOrAPrintLeavesTheOldFileAndNothingBesideIt) {
   const std::string paths = ManyProducts(150000, "cli_interrupted");
   const std::string definition = paths.substr(0, paths.find('\n'));
