@@ -12,14 +12,11 @@
 extern "C" {
 #endif
 
-typedef int32_t RPHResult;
-#define RP_S_OK ((RPHResult)0)
+/* RPHResult, RP_S_OK, RP_E_FAIL and RP_E_INVALIDARG are those of recordpane/types.h. */
 #define RP_S_FALSE ((RPHResult)1)
 #define RP_E_NOTIMPL ((RPHResult)0x80004001u)
 #define RP_E_NOINTERFACE ((RPHResult)0x80004002u)
-#define RP_E_FAIL ((RPHResult)0x80004005u)
 #define RP_E_OUTOFMEMORY ((RPHResult)0x8007000Eu)
-#define RP_E_INVALIDARG ((RPHResult)0x80070057u)
 #define RP_DISP_E_MEMBERNOTFOUND ((RPHResult)0x80020003u)
 
 /* A tagged value: empty, a 32-bit integer, or an object (an interface pointer). */
@@ -35,12 +32,6 @@ typedef struct RPVariant {
     intptr_t word; /* pointer-sized */
   } value;
 } RPVariant;
-
-typedef struct RPGuid {
-  uint32_t data1;
-  uint16_t data2, data3;
-  uint8_t data4[8];
-} RPGuid;
 
 /* Interface ids answered by QueryInterface. */
 RP_API extern const RPGuid RP_IID_IUnknown;

@@ -1,5 +1,6 @@
 /* The call-in tables through which a host's run-time drives a Recordpane: the semantic functions (the script
- * language's methods of a Recordpane) and the external functions (further engine services). C99.
+ * language's methods of a Recordpane) and the external functions (further engine services). C99. They run on the
+ * engine's one thread (recordpane/recordpane.h): from another thread a handle names no live object.
  *
  * Each factory hands out an interface: a struct whose first member points to a table of typed functions, called
  * with the interface as their first argument. An interface keeps no state, so one serves any number of objects; the
@@ -184,6 +185,8 @@ typedef struct IKF_RP_SemanticFunctionsTable {
   int32_t (*GetRow)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t* out); /* redirect */
   int32_t (*GetSelectedRow)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t start,
                             int32_t* out); /* redirect */
+  /* 60: *select receives the statement as a new text of the engine's, which the caller frees with rpStgFree (or
+   * external slot 30); null when no statement is answered. */
   int32_t (*GetSQLSelect)(IKF_RP_SemanticFunctions* self, RPObject object, RPChar** select,
                           int32_t* out); /* redirect */
   int32_t (*rpGetCurrentText)(IKF_RP_SemanticFunctions* self, RPObject object, RPChar* buffer, int32_t capacity,
@@ -248,7 +251,9 @@ typedef struct IKF_RP_SemanticFunctionsTable {
   int32_t (*ClearInkPictures)(IKF_RP_SemanticFunctions* self, RPObject object, const RPChar* name, int32_t row,
                               int32_t* out);
   int32_t (*RowCount)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t* out); /* redirect */
-  /* 97: a name longer than RP_CALLIN_SAVE_NAME_UNITS - 1 units is refused with -1. */
+  /* 97: `flags` is the text encoding of the saved text, as RPSaveAsBlock's `encoding` (2 code page 1252, 4 UTF-8,
+   * 8 UTF-16 little-endian, 9 UTF-16 big-endian); a type saved as text with 0 or any code that names no encoding
+   * fails with -1 and leaves no message. A name longer than RP_CALLIN_SAVE_NAME_UNITS - 1 units is refused with -1. */
   int32_t (*SaveAs)(IKF_RP_SemanticFunctions* self, RPObject object, int32_t type, const RPChar* fileName,
                     int32_t flags, int32_t* out); /* redirect */
   int32_t (*rpSaveAsAscii)(IKF_RP_SemanticFunctions* self, RPObject object, const RPChar* fileName,
@@ -259,6 +264,9 @@ typedef struct IKF_RP_SemanticFunctionsTable {
                            int32_t mode, int32_t* out);
   int32_t (*InkPicturePosition)(IKF_RP_SemanticFunctions* self, RPObject object, const RPChar* name, int32_t row,
                                 int32_t a, int32_t b, int32_t c, int32_t* out);
+  /* 101: *block receives a block that the object keeps for the caller, a 32-bit length and then the item's bytes;
+   * the caller frees it with external slot 19 (or 21 or 30 with this object), and the object frees those left
+   * when it is destroyed. -1, with a null *block, for an object of no blob column or an empty item. */
   int32_t (*GetItemBlob)(IKF_RP_SemanticFunctions* self, RPObject object, const RPChar* name, int32_t row, void** block,
                          int32_t* out);
   int32_t (*InkPictureChange)(IKF_RP_SemanticFunctions* self, RPObject object, const RPChar* name, int32_t row,
@@ -485,6 +493,8 @@ typedef struct IKF_RP_ExternalFunctionsTable {
   int32_t (*FreeMemoryByHwnd)(IKF_RP_ExternalFunctions* self, RPHwnd window, void* block);
   /* 21, 30: the pool is the object that handed the block out. */
   int32_t (*FreeMemory2)(IKF_RP_ExternalFunctions* self, RPObject pool, void* block);
+  /* 22, 24: *out receives the definition, which the caller frees with rpSyntaxFree (or rpStgFree); errorText is the
+   * caller's, RP_SYNTAX_ERROR_CAPACITY units or null. */
   int32_t (*rpSyntaxFromDesc)(IKF_RP_ExternalFunctions* self, void* pool, void* group, const RPSyntaxDesc* description,
                               const RPChar* sql, const void* arguments, const RPChar* style, RPChar* errorText,
                               RPChar** out);
@@ -643,7 +653,8 @@ typedef struct IKF_RP_ExternalFunctionsTable {
   int32_t (*AddQueryCriterion)(IKF_RP_ExternalFunctions* self, RPObject object, intptr_t value, int32_t column,
                                const RPChar* text, int32_t* out);
   int32_t (*CountEditChildWindows)(IKF_RP_ExternalFunctions* self, RPObject object, int16_t* count);
-  /* 121, 123: as many entries as slot 120 counts. */
+  /* 121, 123: as many entries as slot 120 counts. The names of 123 are the object's own, valid until its objects
+   * change; the caller frees nothing. */
   int32_t (*ListEditChildWindows)(IKF_RP_ExternalFunctions* self, RPObject object, RPHwnd* windows);
   int32_t (*HasGraphObject)(IKF_RP_ExternalFunctions* self, RPObject object);
   int32_t (*ListEditChildObjects)(IKF_RP_ExternalFunctions* self, RPObject object, const RPChar** names);
@@ -662,6 +673,8 @@ typedef struct IKF_RP_ExternalFunctionsTable {
   int32_t (*IsWebNodeListed)(IKF_RP_ExternalFunctions* self, RPObject object, int32_t row, int32_t level,
                              int32_t* flag);
   int32_t (*GetLastNodeId)(IKF_RP_ExternalFunctions* self, RPObject object, int32_t* out);
+  /* 135: *out receives the page of the named drop-down column's child as a new text of the engine's, which the
+   * caller frees with rpStgFree (or slot 30); null when the column has no child or the child makes no page. */
   int32_t (*GenerateNestedHTML)(IKF_RP_ExternalFunctions* self, RPObject object, const RPChar* name, RPChar** out);
   int32_t (*SetEditPending)(IKF_RP_ExternalFunctions* self, RPObject object, int32_t flag);
   int32_t (*IsEditPending)(IKF_RP_ExternalFunctions* self, RPObject object, int32_t* out);

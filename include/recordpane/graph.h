@@ -1,5 +1,6 @@
 /* The Recordpane graph engine: graphs with series, categories and data points, made, filled, configured and
- * destroyed by a host. C99.
+ * destroyed by a host. C99. It runs on the engine's one thread (recordpane/recordpane.h): from another thread a
+ * graph handle names nothing.
  *
  * Every function takes a graph handle first, unless it says otherwise. A handle is checked against the live graphs:
  * a destroyed or unknown handle gets the function's failure answer and touches nothing. That answer is -1, a null

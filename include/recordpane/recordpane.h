@@ -7,7 +7,14 @@
  *
  * Text is UTF-16 (RPChar), terminated by a zero unit. Texts that the engine hands out are freed with rpStgFree.
  * Events reach the host as WM_COMMAND at the control's parent window (the control id in the low 16 bits of wParam,
- * the event code in the high 16 bits, the control window in lParam), or through a notification function. */
+ * the event code in the high 16 bits, the control window in lParam), or through a notification function.
+ *
+ * Threads: the engine is not thread-safe; it runs on one thread, the host's user-interface thread. That is the
+ * thread that made the first window still alive (the first control, or its parent). While any window lives, a call
+ * from another thread, through any header, answers its failure code (null, 0 or a negative code, as for a handle
+ * that names nothing) and changes nothing; rpGetProgress, rpRemovePendingFiles and rpGetLastFileError are the
+ * exceptions, which any thread may call. Once the last window is destroyed, the next thread to make one owns the
+ * engine. */
 #ifndef RECORDPANE_RECORDPANE_H
 #define RECORDPANE_RECORDPANE_H
 
@@ -127,8 +134,19 @@ RP_API int rpSetEventFlags(RPHwnd window, uint32_t firstMask, uint32_t secondMas
  * that began did not fail on its file. */
 RP_API int rpGetLastFileError(char* text, int capacity);
 
-/* Removes the private files that saves in progress are writing beside their targets; the targets keep their old
- * content. For a host that ends on a signal: it is async-signal-safe, to be called from the handler. */
+/* While `path` (UTF-8, as a save is given it) is not null, a save on this thread of that file (a save of rows, a
+ * report file, a print into a file) that succeeds keeps its new content aside, whole and on the disk, in place of
+ * replacing the file: for a host that judges the step only after it (rpGetEvaluationFault). rpPlaceDeferredSaves(1)
+ * then puts every kept file in place in the order they were saved, rpPlaceDeferredSaves(0) drops them, the files
+ * keeping their old content; a null path ends deferring and keeps what is kept. A device or a pipe takes its bytes
+ * as they are written. rpPlaceDeferredSaves answers 1, or 0 when a kept file could not be put in place
+ * (rpGetLastFileError says why). */
+RP_API void rpDeferSavesOf(const char* path);
+RP_API int rpPlaceDeferredSaves(int place);
+
+/* Ends the programs that saves and prints in progress run (a PostScript converter) and removes the private files
+ * and temporary directories they are writing; the targets keep their old content. For a host that ends on a
+ * signal: it is async-signal-safe, to be called from the handler. */
 RP_API void rpRemovePendingFiles(void);
 
 /* ---- Progress ---- */

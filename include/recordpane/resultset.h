@@ -22,13 +22,6 @@ extern "C" {
 #define RP_RS_E_FAIL ((int32_t)0x80004005u)
 #define RP_RS_E_INVALIDARG ((int32_t)0x80070057u)
 
-typedef struct RPGuid {
-  uint32_t data1;
-  uint16_t data2;
-  uint16_t data3;
-  uint8_t data4[8];
-} RPGuid;
-
 /* {5A715DFE-0EE4-4909-846D-28D9BE142E77}; the unknown interface {00000000-0000-0000-C000-000000000046} is the only
  * other one a result set answers to. */
 #define RP_IID_RESULT_SET                                    \
@@ -102,8 +95,8 @@ typedef struct IKF_ResultSetTable {
   int32_t (*GetDateTime)(IKF_ResultSet* self, int32_t row, int32_t column, RPValue* out);
   int32_t (*GetDate)(IKF_ResultSet* self, int32_t row, int32_t column, RPValue* out);
   int32_t (*GetTime)(IKF_ResultSet* self, int32_t row, int32_t column, RPValue* out);
-  /* 10: *isNull first 0; a numeric item as a double, a null one as 0.0 with *isNull 1. Another column type: OK,
-   * *value untouched. */
+  /* 10: *isNull first 0; a numeric item as a double, a null one as 0.0 with *isNull 1. Another column type (a
+   * string column among them): RP_RS_E_INVALIDARG, *value untouched. */
   int32_t (*GetNumber)(IKF_ResultSet* self, int32_t row, int32_t column, double* value, int32_t* isNull);
   int32_t (*GetDecimal)(IKF_ResultSet* self, int32_t row, int32_t column, RPValue* out);
   /* 12: RP_RS_E_NOTIMPL. */

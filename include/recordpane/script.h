@@ -33,7 +33,7 @@ extern "C" {
 /* Value kinds. */
 #define RP_SCRIPT_INTEGER 1        /* whole: 16 bits */
 #define RP_SCRIPT_LONG 2           /* whole: 32 bits */
-#define RP_SCRIPT_REAL 3           /* number: a 4-byte float */
+#define RP_SCRIPT_REAL 3           /* real: a 4-byte float */
 #define RP_SCRIPT_DOUBLE 4         /* number */
 #define RP_SCRIPT_DECIMAL 5        /* decimal */
 #define RP_SCRIPT_TEXT 6           /* text */
@@ -66,6 +66,7 @@ typedef struct RPScriptValue {
   uint16_t flags;
   union {
     int32_t whole;
+    float real;
     double number;
     RPDecimal decimal;
     RPDateTime dateTime;
@@ -141,7 +142,7 @@ RP_API void rpScriptValueFree(RPScriptContext* context, RPScriptValue* value);
 /* A text value (a copy of the text); null text gives a null text value. */
 RP_API void rpScriptText(RPScriptContext* context, const RPChar* text, RPScriptValue* value);
 /* A decimal value of the number a text writes in digits ("-12.50", "9223372036854775807"): 0; -5, and a null
- * decimal value, for a text that is no number or one beyond a decimal's 28 digits. */
+ * decimal value, for a text that is no number or one beyond a decimal's 34 digits. */
 RP_API int rpScriptDecimal(RPScriptContext* context, const RPChar* text, RPScriptValue* value);
 /* An array of `count` null elements (bounds 1 .. count), or a structure of `count` null fields. */
 RP_API int rpScriptArrayCreate(RPScriptContext* context, int32_t count, RPScriptValue* value);

@@ -26,10 +26,8 @@
 extern "C" {
 #endif
 
-#define RP_S_OK ((int32_t)0)
-#define RP_E_POINTER ((int32_t)0x80004003u)
-#define RP_E_FAIL ((int32_t)0x80004005u)
-#define RP_E_INVALIDARG ((int32_t)0x80070057u)
+/* RP_S_OK, RP_E_FAIL and RP_E_INVALIDARG are those of recordpane/types.h. */
+#define RP_E_POINTER ((RPHResult)0x80004003u)
 
 /* List ids. The import list has id 0 too, in a chain of its own. */
 #define RP_TEMPLATE_LIST_XML 0

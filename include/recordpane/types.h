@@ -30,4 +30,18 @@ typedef intptr_t RPLResult;
 /* A window procedure. */
 typedef RPLResult (*RPWindowProc)(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam);
 
+/* The status of an operation of an interface table: RP_S_OK, or a failure code with its high bit set. */
+typedef int32_t RPHResult;
+#define RP_S_OK ((RPHResult)0)
+#define RP_E_FAIL ((RPHResult)0x80004005u)
+#define RP_E_INVALIDARG ((RPHResult)0x80070057u)
+
+/* An interface id. */
+typedef struct RPGuid {
+  uint32_t data1;
+  uint16_t data2;
+  uint16_t data3;
+  uint8_t data4[8];
+} RPGuid;
+
 #endif /* RECORDPANE_TYPES_H */

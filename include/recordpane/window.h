@@ -1,5 +1,6 @@
 /* The host's side of the engine's window system: classes, windows and messages, enough for a host to give a
- * control a parent window and take its events. C99. */
+ * control a parent window and take its events. C99. The first window still alive makes its thread the engine's
+ * one thread (recordpane/recordpane.h): from another thread every function here answers its failure. */
 #ifndef RECORDPANE_WINDOW_H
 #define RECORDPANE_WINDOW_H
 

@@ -160,9 +160,11 @@ std::string HelpText() {
           "meets an expression that does not compile (a name the table does not have) fails. On a terminal,\n"
           "--from-sql, --retrieve, --import, --save-as, --save-text, --print, --print-paper, --query and --update\n"
           "show their progress on standard error (a save with its total, a wait for a database that another\n"
-          "connection holds locked), and one that took a second or more ends with a summary line. SIGINT or SIGTERM\n"
-          "ends the program at once, by that signal; a save or print it stops leaves the earlier file as it was, and\n"
-          "nothing beside it.\n"
+          "connection holds locked), and one that took a second or more ends with a summary line. A --print,\n"
+          "--save-as or --save-text that fails (a value that cannot be evaluated) leaves the earlier file as it was.\n"
+          "SIGINT or SIGTERM, once or again, ends the program at once, by that signal: a save or print it stops\n"
+          "leaves the earlier file as it was and nothing beside it, the programs it started end with it, and its\n"
+          "temporary files go.\n"
           "\n") +
       types +
       "Printing and print preview are set with --modify, before --print or --snapshot:\n"

@@ -1,8 +1,10 @@
 // recordpane: compiles a definition into a hidden control and runs steps on it. Uses only the public headers.
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -68,18 +70,33 @@ void PrintEngineMessages(const std::string& failure) {
   engineMessages.clear();
 }
 
-// SIGINT or SIGTERM ends the run at once, also in the middle of a step or with a window shown: the files that a
-// save in progress writes are removed (its target keeps its old content), and the program dies of the signal.
+// SIGINT or SIGTERM ends the run at once, also in the middle of a step or with a window shown: the programs that a
+// save or print in progress runs are ended and the files it writes removed (its target keeps its old content), and
+// the program dies of the signal. A second signal while that is done waits for it: both are held in the handler,
+// and a handler entered meanwhile on another thread waits for the first to end the process.
+std::atomic<bool> ending{false};
+
 void EndOnSignal(int signal) {
+  if (ending.exchange(true)) {
+    for (;;) pause();
+  }
   rpRemovePendingFiles();
-  raise(signal);  // taken once the handler returns, by the default action the handler was reset to
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  for (const int each : {SIGINT, SIGTERM}) {
+    sigaction(each, &fallback, nullptr);
+  }
+  raise(signal);  // held until the handler returns, then taken by the default action
 }
 
 void EndOnSignals() {
   struct sigaction action {};
   action.sa_handler = &EndOnSignal;
-  action.sa_flags = SA_RESETHAND;
   sigemptyset(&action.sa_mask);
+  for (const int signal : {SIGINT, SIGTERM}) {
+    sigaddset(&action.sa_mask, signal);
+  }
   for (const int signal : {SIGINT, SIGTERM}) {
     sigaction(signal, &action, nullptr);
   }

@@ -1016,7 +1016,23 @@ bool Session::Run(const Step& step, std::string& error) {
     progress.emplace(step.form->name);
   }
   const int32_t before = progress ? rpGetRowCount(object_, RP_BUFFER_PRIMARY) : 0;
-  const bool succeeded = step.form->run(*this, step, error);
+  // A step that writes a file keeps it aside until the step has succeeded, a value that could not be evaluated
+  // failing it: the earlier file stays whole.
+  const StepKind kind = step.form->kind;
+  const bool writesFile = kind == StepKind::Print || kind == StepKind::SaveAs || kind == StepKind::SaveText;
+  const std::string target = !writesFile                ? std::string()
+                             : kind == StepKind::SaveAs ? step.operands[1]
+                                                        : step.operands[0];
+  if (writesFile) rpDeferSavesOf(target.c_str());
+  bool succeeded = step.form->run(*this, step, error);
+  if (writesFile) {
+    rpDeferSavesOf(nullptr);
+    succeeded = succeeded && EvaluatedAll(error);
+    if (rpPlaceDeferredSaves(succeeded ? 1 : 0) != 1 && succeeded) {
+      error = "cannot put the new file in place of " + target + WriteFailure(target);
+      succeeded = false;
+    }
+  }
   if (progress) {
     // A retrieve tells the rows it brought, an import the rows it added.
     std::optional<std::int64_t> rows;

@@ -3157,7 +3157,8 @@ std::string ManyProducts(int rows, const std::string& name) {
   return dir + name + ".rps\n" + dir + name + ".sql";
 }
 
-// The hidden files beside `target` that a save writes before it renames its work over the target.
+// The hidden files beside `target` that a save writes before it renames its work over the target (where the file
+// system has no unnamed files, and for a moment over an existing target).
 std::vector<std::string> HiddenFilesBeside(const std::string& target) {
   const std::filesystem::path path(target);
   std::vector<std::string> found;
@@ -3170,10 +3171,38 @@ std::vector<std::string> HiddenFilesBeside(const std::string& target) {
   return found;
 }
 
+// Starts the program of `args` with its outputs on /dev/null and the environment `envp`; its pid, or -1.
+pid_t SpawnQuietly(std::vector<std::string> args, char* const* envp) {
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  return started ? pid : -1;
+}
+
+// Whether the process `pid` is writing a file in the folder of `target` that is not yet in place: one without a
+// name (the system shows it as "#inode (deleted)") or a hidden one beside the target.
+bool WritingBeside(pid_t pid, const std::string& target) {
+  if (!HiddenFilesBeside(target).empty()) return true;
+  const std::string folder = std::filesystem::path(target).parent_path().string() + "/";
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored)) {
+    const std::string file = std::filesystem::read_symlink(entry.path(), ignored).string();
+    if (file.starts_with(folder) && file != target && file.find('/', folder.size()) == std::string::npos) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // A signal in the middle of a save, a report-file save, an XML export or a print ends the program by that signal:
-// the old file is whole and the hidden file of the save is gone with it.
+// the old file is whole and the file of the save is gone with it.
 TEST(RecordpaneProgram, ASignalDuringASaveOrAPrintLeavesTheOldFileAndNothingBesideIt) {
   const std::string paths = ManyProducts(150000, "cli_interrupted");
   const std::string definition = paths.substr(0, paths.find('\n'));
@@ -3195,22 +3224,14 @@ TEST(RecordpaneProgram, ASignalDuringASaveOrAPrintLeavesTheOldFileAndNothingBesi
     std::ofstream(target) << "earlier";
     std::vector<std::string> args = {RECORDPANE_PROGRAM, definition, "--db", script, "--retrieve"};
     args.insert(args.end(), c.steps.begin(), c.steps.end());
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    // The signal comes once the save is under way: its hidden file stands beside the target.
+    const pid_t pid = SpawnQuietly(args, environ);
+    ASSERT_GT(pid, 0);
+    // The signal comes once the save is under way: its file is open in the target's folder.
     bool underWay = false;
     int status = 0;
     for (int wait = 0; wait < 12000 && !underWay; ++wait) {
       if (waitpid(pid, &status, WNOHANG) == pid) break;
-      underWay = !HiddenFilesBeside(target).empty();
+      underWay = WritingBeside(pid, target);
       if (!underWay) usleep(5000);
     }
     if (underWay) {
@@ -3222,6 +3243,108 @@ TEST(RecordpaneProgram, ASignalDuringASaveOrAPrintLeavesTheOldFileAndNothingBesi
     EXPECT_EQ(ReadFile(target), "earlier") << target;
     EXPECT_EQ(HiddenFilesBeside(target), std::vector<std::string>()) << target;
   }
+}
+
+namespace {
+
+// The processes, other than this one, that run with `tmpdir` or a folder in it as their temporary directory.
+std::vector<pid_t> ProcessesUsing(const std::string& tmpdir) {
+  std::vector<pid_t> found;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+    std::ifstream in(entry.path() / "environ", std::ios::binary);
+    const std::string environment((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (environment.find("TMPDIR=" + tmpdir) != std::string::npos) found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+// The entries of a folder, by name; none for a folder that is gone.
+std::vector<std::string> EntriesOf(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Runs the steps 20 times, each time with a signal at another moment of the step's work: once, twice in a row (the
+// second while the first is being handled), or a kill. Every time the program ends by a signal and the earlier
+// file is whole with nothing beside it; after SIGINT and SIGTERM nothing is left in the temporary directory either,
+// and no program that it started still runs.
+void InterruptTwentyTimes(const std::vector<std::string>& steps) {
+  const std::string paths = ManyProducts(20000, "cli_signalled");
+  const std::string definition = paths.substr(0, paths.find('\n'));
+  const std::string script = paths.substr(paths.find('\n') + 1);
+  const std::string dir = ::testing::TempDir() + "cli_signalled_" + steps[0].substr(2) + steps[1] + "/";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir + "out");
+  const std::string target = dir + "out/" + steps.back();
+  const std::vector<std::vector<int>> patterns = {
+      {SIGTERM}, {SIGINT}, {SIGINT, SIGTERM}, {SIGTERM, SIGTERM}, {SIGKILL}};
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    const std::vector<int>& signals = patterns[attempt % patterns.size()];
+    const std::string tmpdir = dir + "tmp" + std::to_string(attempt);
+    std::filesystem::create_directories(tmpdir);
+    std::ofstream(target) << "earlier";
+    std::vector<std::string> args = {RECORDPANE_PROGRAM, definition, "--db", script, "--retrieve"};
+    args.insert(args.end(), steps.begin(), steps.end() - 1);
+    args.push_back(target);
+    std::vector<std::string> environment = {"TMPDIR=" + tmpdir};
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      if (!std::string_view(*entry).starts_with("TMPDIR=")) environment.emplace_back(*entry);
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    const pid_t pid = SpawnQuietly(args, envp.data());
+    ASSERT_GT(pid, 0);
+    // The work is under way once it has made something in the temporary directory or beside the target; the
+    // signal comes a while after that, longer from one attempt to the next.
+    bool underWay = false;
+    int status = 0;
+    bool ended = false;
+    for (int wait = 0; wait < 12000 && !underWay; ++wait) {
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        ended = true;
+        break;
+      }
+      underWay = !EntriesOf(tmpdir).empty() || WritingBeside(pid, target);
+      if (!underWay) usleep(2000);
+    }
+    ASSERT_TRUE(underWay && !ended) << target << ": the step ended before it could be interrupted";
+    usleep(static_cast<useconds_t>(attempt / patterns.size() * 40000));
+    for (const int signal : signals) kill(pid, signal);
+    waitpid(pid, &status, 0);
+    const std::string what = target + ", attempt " + std::to_string(attempt);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signals.front()) << what << ": status " << status;
+    EXPECT_EQ(ReadFile(target), "earlier") << what;
+    EXPECT_EQ(EntriesOf(dir + "out"), std::vector<std::string>{steps.back()}) << what;
+    if (signals.front() != SIGKILL) {
+      EXPECT_EQ(EntriesOf(tmpdir), std::vector<std::string>()) << what;
+      EXPECT_EQ(ProcessesUsing(tmpdir), std::vector<pid_t>()) << what;
+    } else {
+      for (const pid_t left : ProcessesUsing(tmpdir)) kill(left, SIGKILL);
+    }
+  }
+}
+
+}  // namespace
+
+TEST(RecordpaneProgram, SignalsDuringAPrintLeaveNothingBehind) {
+  InterruptTwentyTimes({"--print", "rows.pdf"});
+}
+
+TEST(RecordpaneProgram, SignalsDuringAPdfSaveLeaveNothingBehind) {
+  InterruptTwentyTimes({"--save-as", "pdf", "rows.pdf"});
+}
+
+TEST(RecordpaneProgram, SignalsDuringAWorkbookSaveLeaveNothingBehind) {
+  InterruptTwentyTimes({"--save-as", "xlsx", "rows.xlsx"});
 }
 
 // A file that the system refuses to take whole (here the file-size limit, as a full disk would) fails the save or
@@ -3262,6 +3385,53 @@ TEST(RecordpaneProgram, ASaveOrPrintTheSystemRefusesGivesTheSystemsReason) {
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
   }
+}
+
+// A step that writes a file and then fails, on a value that cannot be evaluated (a summary total over a column the
+// table does not have), leaves the earlier file as it was and nothing beside it; the same steps with a good total
+// put their file in place.
+TEST(RecordpaneProgram, AFailedPrintOrSaveLeavesTheEarlierFile) {
+  const std::string dir = ::testing::TempDir() + "cli_failed_save/";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto definition = [&](const std::string& total) {
+    const std::string path = dir + total + ".rps";
+    std::ofstream(path) << "release 11.5;\ndetail(height=40)\nsummary(height=30)\n"
+                           "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(10) name=name "
+                           "dbname=\"t.name\"))\n"
+                           "column(band=detail id=2 x=\"10\" y=\"4\" height=\"20\" width=\"200\" name=name)\n"
+                           "compute(name=total band=summary x=\"10\" y=\"4\" height=\"20\" width=\"200\" "
+                           "expression=\"sum("
+                        << total << " for all)\")\ndata(1, \"one\", 2, \"two\")\n";
+    return path;
+  };
+  const std::string bad = definition("zzz");
+  const std::string good = definition("id");
+  const std::vector<std::vector<std::string>> cases = {
+      {"--print", dir + "rows.pdf"},
+      {"--save-as", "pdf", dir + "rows.pdf"},
+      {"--save-as", "html", dir + "rows.html"},
+      {"--save-text", dir + "rows.txt", "\\t", "\"", "\\n", "no"},
+  };
+  for (const auto& steps : cases) {
+    const std::string target = steps[0] == "--save-as" ? steps[2] : steps[1];
+    std::ofstream(target) << "earlier";
+    std::vector<std::string> args = {bad};
+    args.insert(args.end(), steps.begin(), steps.end());
+    const auto failed = rp::test::RunProgram(args);
+    EXPECT_EQ(failed.exitCode, 1) << steps[0] << " " << target;
+    EXPECT_NE(failed.err.find("\"sum(zzz for all)\" cannot be evaluated"), std::string::npos) << failed.err;
+    EXPECT_EQ(ReadFile(target), "earlier") << target;
+    args[0] = good;
+    const auto saved = rp::test::RunProgram(args);
+    EXPECT_EQ(saved.exitCode, 0) << target << ": " << saved.err;
+    EXPECT_TRUE(ReadFile(target) != "earlier") << target;
+    std::filesystem::remove(target);
+  }
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"id.rps", "zzz.rps"}));
 }
 
 // A pipe or a device as the target is written into, not replaced by a file: the reader at the other end gets the

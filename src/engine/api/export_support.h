@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/window/owner_thread.h"
 #include "platform/window/window_types.h"
 #include "recordpane/types.h"
 
@@ -36,9 +37,13 @@ inline platform::Hwnd WindowOf(RPHwnd window) {
   return platform::Hwnd::FromParam(static_cast<std::uintptr_t>(window));
 }
 
-// Runs an export's work: a failure of the engine (an abandoned operation, memory) answers `failure`.
+// Runs an export's work: a failure of the engine (an abandoned operation, memory) answers `failure`, and so does a
+// call from another thread than the engine's, which does no work.
 template <class Work, class Result>
 Result Guarded(Result failure, Work&& work) {
+  if (!platform::OnOwnerThread()) {
+    return failure;
+  }
   try {
     return work();
   } catch (...) {

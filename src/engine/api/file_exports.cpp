@@ -1,4 +1,5 @@
-// The file exports: why the last save of a file failed, and the removal of the files of saves in progress.
+// The file exports: why the last save of a file failed, saves kept aside until the host puts them in place, and the
+// removal of the files and programs of saves in progress.
 
 #include <algorithm>
 #include <cstring>
@@ -22,6 +23,22 @@ RP_API int rpGetLastFileError(char* text, int capacity) {
     return static_cast<int>(said.size());
   } catch (...) {
     if (text != nullptr && capacity > 0) text[0] = '\0';
+    return 0;
+  }
+}
+
+RP_API void rpDeferSavesOf(const char* path) {
+  try {
+    rp::runtime::DeferSaves(path != nullptr ? path : "");
+  } catch (...) {
+    rp::runtime::DeferSaves("");
+  }
+}
+
+RP_API int rpPlaceDeferredSaves(int place) {
+  try {
+    return rp::runtime::PlaceDeferredSaves(place != 0) ? 1 : 0;
+  } catch (...) {
     return 0;
   }
 }

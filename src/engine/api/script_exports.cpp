@@ -74,7 +74,11 @@ RPScriptValue ToHostValue(RPScriptContext& context, ScriptValue value) {
   if (const auto whole = value.WholeValue()) {
     host.value.whole = *whole;
   } else if (const auto* number = std::get_if<double>(&value.data)) {
-    host.value.number = *number;
+    if (value.type == ScriptType::Real) {
+      host.value.real = static_cast<float>(*number);
+    } else {
+      host.value.number = *number;
+    }
   } else if (const auto* decimal = std::get_if<runtime::Decimal>(&value.data)) {
     host.value.decimal = ToHost(*decimal);
   } else if (const runtime::DateTime* dateTime = value.DateTimeValue()) {
@@ -117,6 +121,7 @@ ScriptValue FromHostValue(RPScriptContext& context, const RPScriptValue& host) {
       return host.value.text != nullptr ? ScriptValue::Text(std::u16string(HostText(host.value.text)))
                                         : ScriptValue::Null(ScriptType::String);
     case RP_SCRIPT_REAL:
+      return ScriptValue{kind, false, static_cast<double>(host.value.real)};
     case RP_SCRIPT_DOUBLE:
     case RP_SCRIPT_ULONG:
       return ScriptValue{kind, false, host.value.number};

@@ -5,6 +5,8 @@
 #include <string>
 #include <unordered_set>
 
+#include "platform/window/owner_thread.h"
+
 namespace rp {
 namespace {
 
@@ -24,7 +26,8 @@ std::uint16_t* HandOutText(std::u16string_view text) {
 }
 
 bool FreeHandedText(std::uint16_t* text) {
-  if (text == nullptr || HandedTexts().erase(text) == 0) {
+  // Another thread than the engine's frees nothing: the set of texts is the engine thread's.
+  if (text == nullptr || !platform::OnOwnerThread() || HandedTexts().erase(text) == 0) {
     return false;
   }
   delete[] text;

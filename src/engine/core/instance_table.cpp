@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/instance.h"
+#include "platform/window/owner_thread.h"
 
 namespace rp {
 namespace {
@@ -112,7 +113,8 @@ InstanceHandle AdoptInstance(std::unique_ptr<RPInstance> instance) {
 
 RPInstance* ResolveInstance(InstanceHandle handle) {
   const auto low = static_cast<std::uint32_t>(handle & 0xFFFFFFFFu);
-  if (low == 0) {
+  // Another thread than the engine's finds no instance.
+  if (low == 0 || !platform::OnOwnerThread()) {
     return nullptr;
   }
   Table& table = TheTable();
@@ -129,6 +131,9 @@ RPInstance* ResolveInstance(InstanceHandle handle) {
 }
 
 InstanceHandle LendInstance(RPInstance* instance) {
+  if (!platform::OnOwnerThread()) {
+    return 0;
+  }
   Table& table = TheTable();
   std::lock_guard lock(table.mutex);
   const auto it = table.slotOf.find(instance);
@@ -153,6 +158,9 @@ bool IsLentInstance(const RPInstance* instance) {
 }
 
 InstanceHandle HandleOfInstance(const RPInstance* instance) {
+  if (!platform::OnOwnerThread()) {
+    return 0;
+  }
   Table& table = TheTable();
   std::lock_guard lock(table.mutex);
   const auto it = table.slotOf.find(instance);
@@ -164,7 +172,7 @@ InstanceHandle HandleOfInstance(const RPInstance* instance) {
 }
 
 bool IsLiveInstance(const RPInstance* instance) {
-  if (instance == nullptr) {
+  if (instance == nullptr || !platform::OnOwnerThread()) {
     return false;
   }
   Table& table = TheTable();

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/graph/graph.h"
+#include "platform/window/owner_thread.h"
 
 namespace rp {
 namespace {
@@ -32,7 +33,7 @@ GraphTable& Table() {
 }  // namespace
 
 BGRHandleValue bgrAdoptGraph(std::unique_ptr<BGRGraph> graph) {
-  if (!graph) return 0;
+  if (!graph || !platform::OnOwnerThread()) return 0;
   GraphTable& table = Table();
   BGRHandleValue handle = table.next;
   table.next += 16;
@@ -43,12 +44,15 @@ BGRHandleValue bgrAdoptGraph(std::unique_ptr<BGRGraph> graph) {
 }
 
 BGRGraph* bgrResolveGraph(BGRHandleValue handle) {
+  // Another thread than the engine's finds no graph.
+  if (!platform::OnOwnerThread()) return nullptr;
   GraphTable& table = Table();
   auto found = table.graphs.find(handle);
   return found == table.graphs.end() ? nullptr : found->second.get();
 }
 
 BGRHandleValue bgrHandleOfGraph(const BGRGraph* graph) {
+  if (!platform::OnOwnerThread()) return 0;
   GraphTable& table = Table();
   auto found = table.handles.find(graph);
   return found == table.handles.end() ? 0 : found->second;

@@ -1,15 +1,21 @@
 #include "platform/print/command_runner.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <mutex>
+#include <optional>
 #include <utility>
+
+#include "runtime/files/pending_files.h"
+#include "runtime/files/temp_file.h"
 
 extern char** environ;
 
@@ -57,6 +63,73 @@ class SpawnSetup {
   bool ready_ = false;
 };
 
+}  // namespace
+
+// A child process being started and, once started, running: it is recorded among the pending children, so that a
+// process ending on a signal ends it too, and it gets a temporary directory of its own (TMPDIR) that goes with it,
+// so that a child ended before it could clean up leaves nothing in the temporary root either. Every signal is held
+// from just before the start until the child is recorded; the child itself starts with the signal mask that was in
+// force before.
+class ChildStart {
+ public:
+  ChildStart() {
+    directory_ = runtime::TempDirectory::Create("rp-run-");
+    const std::string tmpdir = directory_ ? "TMPDIR=" + directory_->Path() : std::string();
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+      if (!tmpdir.empty() && std::strncmp(*entry, "TMPDIR=", 7) == 0) continue;
+      environment_.emplace_back(*entry);
+    }
+    if (!tmpdir.empty()) environment_.push_back(tmpdir);
+    for (std::string& entry : environment_) pointers_.push_back(entry.data());
+    pointers_.push_back(nullptr);
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before_);
+    ready_ = posix_spawnattr_init(&attributes_) == 0;
+    ready_ = ready_ && posix_spawnattr_setsigmask(&attributes_, &before_) == 0 &&
+             posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK) == 0;
+  }
+  ~ChildStart() {
+    if (held_) pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+    posix_spawnattr_destroy(&attributes_);
+  }
+  ChildStart(const ChildStart&) = delete;
+  ChildStart& operator=(const ChildStart&) = delete;
+
+  // Starts the program; false when it could not be. Signals are let through again either way.
+  bool Spawn(pid_t& child, char* const* argv, const SpawnSetup& setup) {
+    const bool started = ready_ && setup.Ready() &&
+                         posix_spawnp(&child, argv[0], setup.Actions(), &attributes_, argv, pointers_.data()) == 0;
+    if (started) pending_ = runtime::RegisterPendingChild(child);
+    pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+    held_ = false;
+    return started;
+  }
+  // The child has been waited for: it is no longer pending, and its temporary directory goes.
+  void Reaped() {
+    runtime::ReleasePendingChild(std::exchange(pending_, -1));
+    directory_.reset();
+  }
+
+ private:
+  std::optional<runtime::TempDirectory> directory_;
+  std::vector<std::string> environment_;
+  std::vector<char*> pointers_;
+  posix_spawnattr_t attributes_{};
+  sigset_t before_{};
+  bool ready_ = false;
+  bool held_ = true;
+  int pending_ = -1;
+};
+
+FedProcess::FedProcess(pid_t child, int input, std::unique_ptr<ChildStart> start)
+    : child_(child), input_(input), start_(std::move(start)) {}
+
+WatchedProcess::WatchedProcess(pid_t child, std::unique_ptr<ChildStart> start)
+    : child_(child), start_(std::move(start)) {}
+
+namespace {
+
 std::vector<char*> ArgumentVector(const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
   argv.reserve(arguments.size() + 1);
@@ -85,14 +158,14 @@ int RunProcess(const std::vector<std::string>& arguments) {
   }
   std::vector<char*> argv = ArgumentVector(arguments);
   SpawnSetup setup;
-  if (!setup.Ready()) {
-    return -1;
-  }
+  ChildStart start;
   pid_t child = 0;
-  if (posix_spawnp(&child, argv[0], setup.Actions(), nullptr, argv.data(), environ) != 0) {
+  if (!start.Spawn(child, argv.data(), setup)) {
     return -1;
   }
-  return WaitFor(child);
+  const int status = WaitFor(child);
+  start.Reaped();
+  return status;
 }
 
 int RunCommandCapturingError(const std::vector<std::string>& arguments, std::string& error) {
@@ -113,9 +186,9 @@ int RunCommandCapturingError(const std::vector<std::string>& arguments, std::str
   }
   std::vector<char*> argv = ArgumentVector(arguments);
   SpawnSetup setup(-1, pipe[1]);
+  ChildStart start;
   pid_t child = 0;
-  const bool started =
-      setup.Ready() && posix_spawnp(&child, argv[0], setup.Actions(), nullptr, argv.data(), environ) == 0;
+  const bool started = start.Spawn(child, argv.data(), setup);
   ::close(pipe[1]);
   if (!started) {
     ::close(pipe[0]);
@@ -133,18 +206,21 @@ int RunCommandCapturingError(const std::vector<std::string>& arguments, std::str
     error.append(buffer, static_cast<std::size_t>(got));
   }
   ::close(pipe[0]);
-  return WaitFor(child);
+  const int status = WaitFor(child);
+  start.Reaped();
+  return status;
 }
 
 std::unique_ptr<WatchedProcess> WatchedProcess::Start(const std::vector<std::string>& arguments) {
   if (arguments.empty() || arguments.front().empty()) return nullptr;
   std::vector<char*> argv = ArgumentVector(arguments);
   SpawnSetup setup;
+  auto start = std::make_unique<ChildStart>();
   pid_t child = 0;
-  if (!setup.Ready() || posix_spawnp(&child, argv[0], setup.Actions(), nullptr, argv.data(), environ) != 0) {
+  if (!start->Spawn(child, argv.data(), setup)) {
     return nullptr;
   }
-  return std::unique_ptr<WatchedProcess>(new WatchedProcess(child));
+  return std::unique_ptr<WatchedProcess>(new WatchedProcess(child, std::move(start)));
 }
 
 WatchedProcess::~WatchedProcess() {
@@ -152,6 +228,7 @@ WatchedProcess::~WatchedProcess() {
     ::kill(child_, SIGKILL);
     WaitFor(child_);
   }
+  start_->Reaped();
 }
 
 std::optional<int> WatchedProcess::Poll() {
@@ -163,6 +240,7 @@ std::optional<int> WatchedProcess::Poll() {
   } while (answer < 0 && errno == EINTR);
   if (answer == 0) return std::nullopt;
   status_ = answer == child_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  start_->Reaped();
   return status_;
 }
 
@@ -177,15 +255,15 @@ std::unique_ptr<FedProcess> FedProcess::Start(const std::vector<std::string>& ar
   }
   std::vector<char*> argv = ArgumentVector(arguments);
   SpawnSetup setup(pipe[0]);
+  auto start = std::make_unique<ChildStart>();
   pid_t child = 0;
-  const bool started =
-      setup.Ready() && posix_spawnp(&child, argv[0], setup.Actions(), nullptr, argv.data(), environ) == 0;
+  const bool started = start->Spawn(child, argv.data(), setup);
   ::close(pipe[0]);
   if (!started) {
     ::close(pipe[1]);
     return nullptr;
   }
-  return std::unique_ptr<FedProcess>(new FedProcess(child, pipe[1]));
+  return std::unique_ptr<FedProcess>(new FedProcess(child, pipe[1], std::move(start)));
 }
 
 FedProcess::~FedProcess() {
@@ -236,6 +314,7 @@ int FedProcess::Finish() {
   }
   const int status = WaitFor(child_);
   child_ = 0;
+  start_->Reaped();
   return status;
 }
 

@@ -12,6 +12,11 @@
 
 namespace rp::platform {
 
+class ChildStart;
+
+// Every program is started with a temporary directory of its own (TMPDIR) that goes once it has been waited for,
+// and is ended, with that directory removed, when this process ends on a signal (runtime's pending files).
+
 // Runs arguments[0], looked up in PATH, with the other arguments; answers its exit status, or -1 when it could not
 // be started or did not exit normally.
 using CommandRunner = std::function<int(const std::vector<std::string>& arguments)>;
@@ -43,9 +48,10 @@ class FedProcess {
   int Finish();
 
  private:
-  FedProcess(pid_t child, int input) : child_(child), input_(input) {}
+  FedProcess(pid_t child, int input, std::unique_ptr<ChildStart> start);
   pid_t child_;
   int input_;
+  std::unique_ptr<ChildStart> start_;
 };
 
 // A program started as a child process that runs on its own while this process goes on (an editor the user works
@@ -63,9 +69,10 @@ class WatchedProcess {
   std::optional<int> Poll();
 
  private:
-  explicit WatchedProcess(pid_t child) : child_(child) {}
+  WatchedProcess(pid_t child, std::unique_ptr<ChildStart> start);
   pid_t child_;
   std::optional<int> status_;
+  std::unique_ptr<ChildStart> start_;
 };
 
 }  // namespace rp::platform

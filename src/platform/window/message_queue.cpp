@@ -5,6 +5,7 @@
 
 #include "platform/display/display.h"
 #include "platform/window/clock.h"
+#include "platform/window/owner_thread.h"
 #include "platform/window/window_state.h"
 
 namespace rp::platform {
@@ -179,7 +180,7 @@ bool TakeMessage(Msg& msg, Hwnd filter, unsigned first, unsigned last, unsigned 
 }  // namespace
 
 bool PostMessage(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
-  if (!hwnd.IsNull() && !IsWindow(hwnd)) {
+  if (!OnOwnerThread() || (!hwnd.IsNull() && !IsWindow(hwnd))) {
     return false;
   }
   State& s = GetState();
@@ -192,10 +193,14 @@ bool PostThreadMessage(unsigned message, WParam wParam, LParam lParam) {
 }
 
 void PostQuitMessage(int exitCode) {
+  if (!OnOwnerThread()) return;
   GetState().quitCode = exitCode;
 }
 
 bool PeekMessage(Msg& msg, Hwnd filter, unsigned first, unsigned last, unsigned flags) {
+  if (!OnOwnerThread()) {
+    return false;
+  }
   if (TakeMessage(msg, filter, first, last, flags)) {
     return true;
   }
@@ -210,6 +215,9 @@ bool PeekMessage(Msg& msg, Hwnd filter, unsigned first, unsigned last, unsigned 
 }
 
 int GetMessage(Msg& msg, Hwnd filter, unsigned first, unsigned last) {
+  if (!OnOwnerThread()) {
+    return -1;
+  }
   State& s = GetState();
   for (;;) {
     if (PeekMessage(msg, filter, first, last, PM_REMOVE)) {
@@ -288,7 +296,7 @@ Point GetMessagePos() {
 
 std::uintptr_t SetTimer(Hwnd hwnd, std::uintptr_t id, unsigned milliseconds, TimerProc callback) {
   State& s = GetState();
-  if (!hwnd.IsNull() && !IsWindow(hwnd)) {
+  if (!OnOwnerThread() || (!hwnd.IsNull() && !IsWindow(hwnd))) {
     return 0;
   }
   if (hwnd.IsNull()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/window/owner_thread.h"
 #include "platform/window/window_state.h"
 #include "runtime/text/text_basics.h"
 
@@ -59,7 +60,7 @@ std::intptr_t SetWindowLongPtr(Hwnd hwnd, int index, std::intptr_t value) {
 }
 
 std::uint16_t AddAtom(std::u16string_view name) {
-  if (name.empty()) {
+  if (name.empty() || !OnOwnerThread()) {
     return 0;
   }
   if (name[0] == u'#') {
@@ -84,6 +85,9 @@ std::uint16_t AddAtom(std::u16string_view name) {
 }
 
 std::uint16_t FindAtom(std::u16string_view name) {
+  if (!OnOwnerThread()) {
+    return 0;
+  }
   const auto& atoms = GetState().atoms;
   for (std::size_t i = 0; i < atoms.size(); ++i) {
     if (runtime::shEqualsKeyword(atoms[i], name)) {
@@ -94,6 +98,9 @@ std::uint16_t FindAtom(std::u16string_view name) {
 }
 
 std::u16string GetAtomName(std::uint16_t atom) {
+  if (!OnOwnerThread()) {
+    return {};
+  }
   const auto& atoms = GetState().atoms;
   if (atom >= 0xC000 && atom - 0xC000u < atoms.size()) {
     return atoms[atom - 0xC000u];

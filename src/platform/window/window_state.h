@@ -151,6 +151,8 @@ struct State {
 
 State& GetState();
 Window* Find(Hwnd hwnd);
+// Lets another thread own the engine once no window is alive.
+void ReleaseOwnerWhenNoWindowLives();
 
 // Frame geometry, in window coordinates (0, 0 at the window rectangle's top-left).
 Rect ClientRectInWindow(const Window& w);

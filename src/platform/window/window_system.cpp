@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/window/input.h"
+#include "platform/window/owner_thread.h"
 #include "platform/window/window_state.h"
 #include "runtime/text/text_basics.h"
 
@@ -15,7 +16,8 @@ State& GetState() {
 }
 
 Window* Find(Hwnd hwnd) {
-  if (hwnd.IsNull()) {
+  // Another thread than the engine's finds no window: it reads nothing the engine's thread may be changing.
+  if (hwnd.IsNull() || !OnOwnerThread()) {
     return nullptr;
   }
   State& s = GetState();
@@ -24,6 +26,13 @@ Window* Find(Hwnd hwnd) {
     return nullptr;
   }
   return s.slots[slot].get();
+}
+
+void ReleaseOwnerWhenNoWindowLives() {
+  const State& s = GetState();
+  if (s.slots.size() == s.freeSlots.size()) {
+    ReleaseOwnerThread();
+  }
 }
 
 void SetUpdate(Window& w, Region update, bool frameDirty) {
@@ -48,6 +57,9 @@ using detail::Window;
 namespace detail {
 
 std::shared_ptr<detail::ClassRecord> FindClass(std::u16string_view name) {
+  if (!OnOwnerThread()) {
+    return nullptr;
+  }
   for (const auto& c : GetState().classes) {
     if (runtime::shEqualsKeyword(c->definition.name, name)) {
       return c;
@@ -248,6 +260,7 @@ void Free(Hwnd hwnd) {
   s.generations[slot]++;
   auto record = std::move(s.slots[slot]);  // destroyed last: the back buffer and the procedure go with it
   s.freeSlots.push_back(slot);
+  ReleaseOwnerWhenNoWindowLives();
 }
 
 void FreeSubtree(Hwnd hwnd) {
@@ -326,7 +339,7 @@ using namespace detail;  // NOLINT(google-build-using-namespace): the helpers ab
 // ---- Classes ----
 
 bool RegisterClass(const WindowClass& windowClass) {
-  if (windowClass.name.empty() || !windowClass.proc || FindClass(windowClass.name)) {
+  if (!OnOwnerThread() || windowClass.name.empty() || !windowClass.proc || FindClass(windowClass.name)) {
     return false;
   }
   auto record = std::make_shared<detail::ClassRecord>();
@@ -361,16 +374,15 @@ std::u16string GetClassName(Hwnd hwnd) {
 Hwnd CreateWindowEx(std::uint32_t exStyle, std::u16string_view className, std::u16string_view windowName,
                     std::uint32_t style, int x, int y, int width, int height, Hwnd parent, std::intptr_t id,
                     LParam createParam) {
+  // The first window makes its thread the engine's; another thread makes none while a window lives.
+  if (!detail::ClaimOwnerThread()) {
+    return Hwnd();
+  }
   State& s = GetState();
   auto windowClass = FindClass(className);
-  if (!windowClass) {
-    return Hwnd();
-  }
   const bool child = (style & WS_CHILD) != 0;
-  if (child && !Find(parent)) {
-    return Hwnd();
-  }
-  if (!parent.IsNull() && !Find(parent)) {
+  if (!windowClass || (child && !Find(parent)) || (!parent.IsNull() && !Find(parent))) {
+    detail::ReleaseOwnerWhenNoWindowLives();
     return Hwnd();
   }
   if (x == CW_USEDEFAULT) {

@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "runtime/files/file.h"
 #include "runtime/files/pending_files.h"
@@ -21,6 +23,13 @@ namespace rp::runtime {
 namespace {
 
 thread_local std::optional<FileFailure> lastFailure;
+
+// The saves kept aside while this thread defers them.
+struct DeferredSaves {
+  std::string target;
+  std::vector<AtomicFile> kept;
+};
+thread_local DeferredSaves deferred;
 
 std::string BaseName(std::string_view path) {
   const auto slash = path.rfind('/');
@@ -57,6 +66,51 @@ void SyncDirectory(const std::string& directory) {
   }
 }
 
+// The hidden name beside `target` that a save is written under: a dot, the name and six characters ("XXXXXX" for
+// mkostemp, random ones when `random`). A long name is cut (at a character's start) so that the hidden name stays
+// within the longest name a folder holds.
+std::string HiddenName(std::string_view target, bool random) {
+  const std::string name = BaseName(target);
+  const std::string directory = shPathDirectory(target);
+  std::string hidden = directory.empty() ? std::string() : directory + (directory.back() == '/' ? "" : "/");
+  constexpr std::size_t kLongestName = NAME_MAX;
+  constexpr std::size_t kAdded = std::char_traits<char>::length("..XXXXXX");
+  std::size_t kept = std::min(name.size(), kLongestName - kAdded);
+  while (kept > 0 && kept < name.size() && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) --kept;
+  hidden += "." + name.substr(0, kept) + ".";
+  if (!random) {
+    return hidden + "XXXXXX";
+  }
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937_64 generator{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+  for (int i = 0; i < 6; ++i) hidden += kLetters[pick(generator)];
+  return hidden;
+}
+
+// Whether a file without a name can be given one: through its descriptor's entry in /proc.
+bool CanLinkUnnamedFiles() {
+  static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+  return can;
+}
+
+// Holds every signal for as long as it lives: a file made and noted for removal in between is never left by a
+// signal, which is taken once the note is made.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before_);
+  }
+  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
 }  // namespace
 
 std::optional<AtomicFile> AtomicFile::Begin(std::string_view target) {
@@ -80,32 +134,49 @@ std::optional<AtomicFile> AtomicFile::Begin(std::string_view target) {
       lastFailure = FileFailure{errno, std::string(target)};
       return std::nullopt;
     }
-    return AtomicFile(std::string(target), std::string(), fd, -1);
+    return AtomicFile(std::string(target), std::string(), fd, -1, Kind::Direct);
   }
-  const std::string directory = shPathDirectory(target);
-  std::string temporary = directory.empty() ? std::string() : directory + (directory.back() == '/' ? "" : "/");
-  // A dot, the name and six random characters; a long name is cut (at a character's start) so that the hidden
-  // name stays within the longest name a folder holds.
-  constexpr std::size_t kLongestName = NAME_MAX;
-  constexpr std::size_t kAdded = std::char_traits<char>::length("..XXXXXX");
-  std::size_t kept = std::min(name.size(), kLongestName - kAdded);
-  while (kept > 0 && kept < name.size() && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) --kept;
-  temporary += "." + name.substr(0, kept) + ".XXXXXX";
-  // A signal between making the hidden file and noting it for removal would leave it behind: hold signals until
-  // it is noted, and a signal that came meanwhile then removes it.
-  sigset_t all;
-  sigset_t before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &before);
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  const int made = errno;
-  const int pending = fd >= 0 ? RegisterPendingFile(temporary) : -1;
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  // A file without a name: nothing to remove whatever ends the process. File systems without them get a hidden
+  // file beside the target.
+  if (CanLinkUnnamedFiles()) {
+    const std::string directory = shPathDirectory(target);
+    const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      return AtomicFile(std::string(target), std::string(), fd, -1, Kind::Unnamed);
+    }
+  }
+  std::string temporary = HiddenName(target, false);
+  int fd = -1;
+  int made = 0;
+  int pending = -1;
+  {
+    const SignalsHeld held;
+    fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    made = errno;
+    pending = fd >= 0 ? RegisterPendingFile(temporary) : -1;
+  }
   if (fd < 0) {
     lastFailure = FileFailure{made, std::string(target)};
     return std::nullopt;
   }
-  return AtomicFile(std::string(target), std::move(temporary), fd, pending);
+  return AtomicFile(std::string(target), std::move(temporary), fd, pending, Kind::Named);
+}
+
+void DeferSaves(std::string_view target) {
+  deferred.target = target;
+}
+
+bool PlaceDeferredSaves(bool place) {
+  std::vector<AtomicFile> kept = std::exchange(deferred.kept, {});
+  bool placed = true;
+  for (AtomicFile& save : kept) {
+    if (place) {
+      placed = save.PutInPlace() && placed;
+    } else {
+      save.Abandon();
+    }
+  }
+  return placed;
 }
 
 std::optional<FileFailure> LastFileFailure() {
@@ -122,6 +193,8 @@ AtomicFile::AtomicFile(AtomicFile&& other) noexcept
       temporary_(std::exchange(other.temporary_, {})),
       fd_(std::exchange(other.fd_, -1)),
       pending_(std::exchange(other.pending_, -1)),
+      unnamed_(other.unnamed_),
+      direct_(other.direct_),
       failed_(other.failed_),
       written_(other.written_),
       started_(other.started_) {}
@@ -133,6 +206,8 @@ AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept {
     temporary_ = std::exchange(other.temporary_, {});
     fd_ = std::exchange(other.fd_, -1);
     pending_ = std::exchange(other.pending_, -1);
+    unnamed_ = other.unnamed_;
+    direct_ = other.direct_;
     failed_ = other.failed_;
     written_ = other.written_;
     started_ = other.started_;
@@ -209,7 +284,7 @@ bool AtomicFile::Commit() {
     Abandon();
     return false;
   }
-  if (temporary_.empty()) {
+  if (direct_) {
     // Written straight into a device or pipe: it has taken the bytes once they are written.
     const int closed = ::close(std::exchange(fd_, -1));
     if (closed != 0 && errno != EINTR) {
@@ -226,9 +301,37 @@ bool AtomicFile::Commit() {
   };
   check(::fchmod(fd_, mode));
   check(::fsync(fd_));
-  check(::close(fd_));
-  fd_ = -1;
-  if (code == 0) check(::rename(temporary_.c_str(), target_.c_str()));
+  // An unnamed file is reached through its descriptor until it is linked.
+  if (!unnamed_) {
+    check(::close(fd_));
+    fd_ = -1;
+  }
+  if (code != 0) {
+    Failed(code);
+    Abandon();
+    return false;
+  }
+  if (!deferred.target.empty() && deferred.target == target_) {
+    // What would refuse the file later refuses it now: a folder in the way.
+    struct stat existing {};
+    if (::lstat(target_.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+      Failed(EISDIR);
+      Abandon();
+      return false;
+    }
+    deferred.kept.push_back(std::move(*this));
+    return true;
+  }
+  return PutInPlace();
+}
+
+bool AtomicFile::PutInPlace() {
+  int code = 0;
+  if (unnamed_) {
+    code = LinkInPlace();
+  } else if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    code = errno;
+  }
   if (code != 0) {
     Failed(code);
     Abandon();
@@ -238,6 +341,43 @@ bool AtomicFile::Commit() {
   ReleasePendingFile(std::exchange(pending_, -1));
   SyncDirectory(shPathDirectory(target_));
   return true;
+}
+
+int AtomicFile::LinkInPlace() {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  struct stat existing {};
+  if (::lstat(target_.c_str(), &existing) != 0 && errno == ENOENT) {
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      ::close(std::exchange(fd_, -1));
+      unnamed_ = false;
+      return 0;
+    }
+    if (errno != EEXIST) {
+      return errno;
+    }
+  }
+  // Over an existing file (or link): under a hidden name beside it, renamed over it; a failure removes the name.
+  constexpr int kTries = 100;
+  for (int i = 0; i < kTries; ++i) {
+    std::string hidden = HiddenName(target_, true);
+    int linked = -1;
+    int error = 0;
+    {
+      const SignalsHeld held;
+      linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, hidden.c_str(), AT_SYMLINK_FOLLOW);
+      error = errno;
+      if (linked == 0) pending_ = RegisterPendingFile(hidden);
+    }
+    if (linked != 0) {
+      if (error == EEXIST) continue;
+      return error;
+    }
+    temporary_ = std::move(hidden);
+    ::close(std::exchange(fd_, -1));
+    unnamed_ = false;
+    return ::rename(temporary_.c_str(), target_.c_str()) == 0 ? 0 : errno;
+  }
+  return EEXIST;
 }
 
 void AtomicFile::Abandon() {

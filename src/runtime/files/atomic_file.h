@@ -1,6 +1,7 @@
 #pragma once
-// Files written beside their target and renamed over it: until Commit succeeds the target keeps its old content,
-// so a failed or abandoned save leaves the old file whole.
+// Files written aside and put in place of their target whole: until Commit succeeds the target keeps its old
+// content, so a failed or abandoned save leaves the old file whole. Where the file system allows, the new file has
+// no name until it is whole, so that not even a killed process leaves anything beside the target.
 
 #include <cstdint>
 #include <optional>
@@ -11,7 +12,8 @@ namespace rp::runtime {
 
 class AtomicFile {
  public:
-  // Starts a save of `target`: a private file is created in the target's directory. A character device or a pipe
+  // Starts a save of `target`: a private file is created in the target's directory, unnamed where the system
+  // allows (else under a hidden name, "." and the name and six random characters). A character device or a pipe
   // at the target (after links) is written directly instead, having no old content to keep. Nothing when that
   // fails, or when the target is another kind of special file.
   static std::optional<AtomicFile> Begin(std::string_view target);
@@ -29,31 +31,54 @@ class AtomicFile {
   bool CopyFrom(const AtomicFile& source, std::uint64_t from, std::uint64_t to);
   // The bytes written so far.
   std::uint64_t Size() const { return written_; }
-  // Flushes the bytes to disk and renames the file over the target, which takes the old file's permissions (new
-  // files get 0666 less the umask); a symbolic link at the target is replaced, not followed. False, with the
-  // target untouched, when anything failed.
+  // Flushes the bytes to disk and puts the file in place of the target, which takes the old file's permissions (new
+  // files get 0666 less the umask); a symbolic link at the target is replaced, not followed. An unnamed file is
+  // linked as the target where there is none, else under a hidden name renamed over it. False, with the target
+  // untouched, when anything failed. While saves are deferred (DeferSaves) a file flushed whole is kept aside.
   bool Commit();
   // Removes the private file and leaves the target as it was.
   void Abandon();
 
   const std::string& Target() const { return target_; }
   // Whether the bytes go straight into a device or a pipe: what was written can be neither read back nor replaced.
-  bool Direct() const { return temporary_.empty(); }
+  bool Direct() const { return direct_; }
 
  private:
-  AtomicFile(std::string target, std::string temporary, int fd, int pending)
-      : target_(std::move(target)), temporary_(std::move(temporary)), fd_(fd), pending_(pending) {}
+  enum class Kind { Named, Unnamed, Direct };
+  AtomicFile(std::string target, std::string temporary, int fd, int pending, Kind kind)
+      : target_(std::move(target)),
+        temporary_(std::move(temporary)),
+        fd_(fd),
+        pending_(pending),
+        unnamed_(kind == Kind::Unnamed),
+        direct_(kind == Kind::Direct) {}
   // Records why the save failed (an errno value) as the thread's last file failure.
   void Failed(int code);
+  // Puts a file flushed whole in place of the target; false, with the file removed, when that fails.
+  bool PutInPlace();
+  // Links the unnamed file in place of the target; 0, or the errno value of the failure.
+  int LinkInPlace();
+  friend bool PlaceDeferredSaves(bool place);
   std::string target_;
-  std::string temporary_;
+  std::string temporary_;  // the hidden name of a named file
   int fd_ = -1;
-  int pending_ = -1;  // the slot of the private file among the pending files (pending_files.h)
+  int pending_ = -1;  // the slot of the hidden name among the pending files (pending_files.h)
+  bool unnamed_ = false;
+  bool direct_ = false;
   bool failed_ = false;
   // The bytes written, and those of them whose writing to the disk has been started.
   std::uint64_t written_ = 0;
   std::uint64_t started_ = 0;
 };
+
+// Which saves of this thread that commit from now on are kept aside, whole and flushed, in place of being put over
+// their target: those of `target` (a path as the saves are given it), for a caller that judges the work which made
+// them only after it; none when empty. The files that the work writes and reads on its way are not kept aside.
+// Ending it keeps what was kept.
+void DeferSaves(std::string_view target);
+// Puts every save kept aside in place of its target, in the order they were committed (`place`), or drops them,
+// the targets keeping their old content. False when a kept save could not be put in place; the others still are.
+bool PlaceDeferredSaves(bool place);
 
 // Why the last save of this thread failed: the system's error code (ENOSPC for a full disk) and the target. None
 // when the last save that began has not failed.

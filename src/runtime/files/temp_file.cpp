@@ -1,15 +1,44 @@
 #include "runtime/files/temp_file.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <type_traits>
 #include <utility>
+
+#include "runtime/files/pending_files.h"
 
 namespace rp::runtime {
 namespace {
+
+// Makes a file or directory by `make` and records it among the pending files, with every signal held in between: a
+// signal that comes meanwhile finds it recorded. Answers make's answer and the slot (-1 when not made).
+template <class Make>
+auto MadeAndPending(const std::string& path, bool directory, Make&& make) {
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
+  const auto made = make();
+  const bool ok = [&] {
+    if constexpr (std::is_pointer_v<decltype(made)>) {
+      return made != nullptr;
+    } else {
+      return made >= 0;
+    }
+  }();
+  const int error = errno;
+  const int pending = !ok ? -1 : directory ? RegisterPendingDirectory(path) : RegisterPendingFile(path);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  errno = error;
+  return std::pair{made, pending};
+}
 
 std::string Template(std::string_view prefix, std::string_view directory) {
   std::string path = directory.empty() ? TemporaryDirectoryRoot() : std::string(directory);
@@ -30,11 +59,11 @@ std::string TemporaryDirectoryRoot() {
 
 std::optional<TempFile> TempFile::Create(std::string_view prefix, std::string_view directory) {
   std::string path = Template(prefix, directory);
-  const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+  const auto [fd, pending] = MadeAndPending(path, false, [&] { return ::mkostemp(path.data(), O_CLOEXEC); });
   if (fd < 0) {
     return std::nullopt;
   }
-  return TempFile(std::move(path), fd);
+  return TempFile(std::move(path), fd, pending);
 }
 
 std::optional<TempFile> TempFile::CreateAnonymous(std::string_view directory) {
@@ -48,19 +77,23 @@ std::optional<TempFile> TempFile::CreateAnonymous(std::string_view directory) {
     }
     ::unlink(named->path_.c_str());
     named->path_.clear();
+    ReleasePendingFile(std::exchange(named->pending_, -1));
     return named;
   }
-  return TempFile(std::string(), fd);
+  return TempFile(std::string(), fd, -1);
 }
 
 TempFile::TempFile(TempFile&& other) noexcept
-    : path_(std::exchange(other.path_, {})), fd_(std::exchange(other.fd_, -1)) {}
+    : path_(std::exchange(other.path_, {})),
+      fd_(std::exchange(other.fd_, -1)),
+      pending_(std::exchange(other.pending_, -1)) {}
 
 TempFile& TempFile::operator=(TempFile&& other) noexcept {
   if (this != &other) {
     Remove();
     path_ = std::exchange(other.path_, {});
     fd_ = std::exchange(other.fd_, -1);
+    pending_ = std::exchange(other.pending_, -1);
   }
   return *this;
 }
@@ -78,24 +111,33 @@ void TempFile::Remove() {
     ::unlink(path_.c_str());
   }
   path_.clear();
+  ReleasePendingFile(std::exchange(pending_, -1));
 }
 
 std::optional<TempDirectory> TempDirectory::Create(std::string_view prefix, std::string_view directory) {
   std::string path = Template(prefix, directory);
-  if (::mkdtemp(path.data()) == nullptr) {
+  const auto [made, pending] = MadeAndPending(path, true, [&] { return ::mkdtemp(path.data()); });
+  if (made == nullptr) {
     return std::nullopt;
   }
-  return TempDirectory(std::move(path));
+  return TempDirectory(std::move(path), pending);
 }
 
-TempDirectory::TempDirectory(TempDirectory&& other) noexcept : path_(std::exchange(other.path_, {})) {}
+TempDirectory::TempDirectory(TempDirectory&& other) noexcept
+    : path_(std::exchange(other.path_, {})), pending_(std::exchange(other.pending_, -1)) {}
 
 TempDirectory& TempDirectory::operator=(TempDirectory&& other) noexcept {
   if (this != &other) {
     Remove();
     path_ = std::exchange(other.path_, {});
+    pending_ = std::exchange(other.pending_, -1);
   }
   return *this;
+}
+
+std::string TempDirectory::Keep() {
+  ReleasePendingFile(std::exchange(pending_, -1));
+  return std::exchange(path_, {});
 }
 
 TempDirectory::~TempDirectory() {
@@ -109,6 +151,7 @@ void TempDirectory::Remove() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
   path_.clear();
+  ReleasePendingFile(std::exchange(pending_, -1));
 }
 
 }  // namespace rp::runtime

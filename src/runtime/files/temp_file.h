@@ -1,6 +1,7 @@
 #pragma once
 // Private temporary files and directories: made with mode 0600 / 0700 under a name nobody can guess, and removed
-// when their owner goes, whatever happened in between.
+// when their owner goes, whatever happened in between; a process that ends on a signal removes them from its
+// handler (pending_files.h).
 
 #include <optional>
 #include <string>
@@ -32,9 +33,10 @@ class TempFile {
   void Remove();
 
  private:
-  TempFile(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
+  TempFile(std::string path, int fd, int pending) : path_(std::move(path)), fd_(fd), pending_(pending) {}
   std::string path_;
   int fd_ = -1;
+  int pending_ = -1;  // the slot of a named file among the pending files
 };
 
 class TempDirectory {
@@ -51,11 +53,12 @@ class TempDirectory {
   // Removes the directory and everything in it now (symbolic links are removed, not followed).
   void Remove();
   // Leaves the directory on disk, for the user to look into: it is no longer removed. Answers its path.
-  std::string Keep() { return std::exchange(path_, {}); }
+  std::string Keep();
 
  private:
-  explicit TempDirectory(std::string path) : path_(std::move(path)) {}
+  TempDirectory(std::string path, int pending) : path_(std::move(path)), pending_(pending) {}
   std::string path_;
+  int pending_ = -1;  // the slot of the directory among the pending files
 };
 
 }  // namespace rp::runtime

@@ -118,6 +118,16 @@ int main(void) {
   value.value.whole = 7;
   CHECK(rpScriptArraySet(context, &element, 1, &value) == 0);
   CHECK(rpScriptArraySet(context, &element, 3, &value) == -5);
+  /* A real is a 4-byte float in place, both ways. */
+  value.kind = RP_SCRIPT_REAL;
+  value.value.real = 2.5f;
+  CHECK(rpScriptValueText(context, &value, shown, 64) == 3 && SameText(shown, "2.5"));
+  CHECK(rpScriptArraySet(context, &element, 2, &value) == 0);
+  memset(&value, 0, sizeof value);
+  CHECK(rpScriptArrayGet(context, &element, 2, &value) == 0);
+  CHECK(value.kind == RP_SCRIPT_REAL && value.value.real == 2.5f);
+  value.kind = RP_SCRIPT_LONG;
+  value.value.whole = 7;
   rpScriptText(context, Text("seven", units, 64), &value);
   CHECK(rpScriptArraySet(context, &element, 2, &value) == 0);
   rpScriptValueFree(context, &value);

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -266,23 +268,32 @@ TEST_F(DiskFull, AnXmlSaveWithAnExternalSchemaKeepsTheOldDocument) {
   }
 }
 
-// A save in progress when the host ends on a signal: the host's handler removes its hidden file beside the target,
-// which keeps its old content.
+// A save in progress when the host ends on a signal: the host's handler removes what it has written (a hidden file
+// beside the target where the file system has no unnamed files) and the engine's temporary directories, and the
+// target keeps its old content.
 TEST_F(DiskFull, TheFilesOfSavesInProgressAreRemovedForAHostThatEnds) {
-  const std::string path = Path("rows.csv");
+  // The host's own folder, which the engine did not make.
+  const std::string folder = ::testing::TempDir() + "disk_full_host_" + std::to_string(::getpid());
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/rows.csv";
   ASSERT_TRUE(runtime::WriteFileAtomically(path, kOldContent));
   std::optional<runtime::AtomicFile> first = runtime::AtomicFile::Begin(path);
-  std::optional<runtime::AtomicFile> second = runtime::AtomicFile::Begin(Path("other.csv"));
+  std::optional<runtime::AtomicFile> second = runtime::AtomicFile::Begin(folder + "/other.csv");
   ASSERT_TRUE(first && second && first->Write("new rows"));
-  EXPECT_EQ(Names(directory_->Path()).size(), 3u);
+  // The saves write files without a name; where the file system has none, two private files beside the targets.
+  const std::size_t during = Names(folder).size();
+  EXPECT_TRUE(during == 1u || during == 3u) << during;
   rpRemovePendingFiles();
-  EXPECT_EQ(Names(directory_->Path()), std::vector<std::string>{"rows.csv"});
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"rows.csv"});
   EXPECT_EQ(runtime::ReadWholeFile(path), std::string(kOldContent));
+  EXPECT_FALSE(std::filesystem::exists(directory_->Path())) << "the engine's temporary directory is gone";
   // A save that ends after that removes nothing more, and the next one works.
   first.reset();
   second.reset();
   EXPECT_TRUE(runtime::WriteFileAtomically(path, "rows"));
   EXPECT_EQ(runtime::ReadWholeFile(path), std::string("rows"));
+  std::filesystem::remove_all(folder);
 }
 
 // The swap file of disk storage: records that the disk does not take stay in memory and are read from there, and

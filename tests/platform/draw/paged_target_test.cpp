@@ -56,7 +56,7 @@ class PagedDocuments : public ::testing::Test {
   std::string folder_;
 };
 
-TEST_F(PagedDocuments, PdfIsWrittenBesideAndRenamedWhenTheDocumentEnds) {
+TEST_F(PagedDocuments, PdfIsWrittenPrivatelyAndPutInPlaceWhenTheDocumentEnds) {
   auto dc = CreatePagedContext(PagedFormat::Pdf, 300, 300, {2550, 3300});
   EXPECT_EQ(dc->Target(), TargetKind::Paged);
   EXPECT_EQ(dc->DeviceSize(), (Size{2550, 3300}));
@@ -83,8 +83,10 @@ TEST_F(PagedDocuments, PdfIsWrittenBesideAndRenamedWhenTheDocumentEnds) {
   ASSERT_EQ(dc->EndPage(), 1);
   ASSERT_EQ(dc->StartPage(), 1);
   EXPECT_FALSE(fs::exists(path));
-  ASSERT_EQ(Files().size(), 1u);
-  EXPECT_EQ(Files()[0].rfind(".report.pdf.", 0), 0u) << "written beside the target under a private name";
+  // Written as a file without a name; where the file system has none, beside the target under a private name.
+  const std::vector<std::string> during = Files();
+  EXPECT_TRUE(during.empty() || (during.size() == 1 && during[0].rfind(".report.pdf.", 0) == 0))
+      << "written privately, not at the target";
   ASSERT_EQ(dc->EndDocument(), 1);  // ends the open page too
 
   EXPECT_EQ(Files(), (std::vector<std::string>{"report.pdf"}));
