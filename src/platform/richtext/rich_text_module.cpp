@@ -72,8 +72,9 @@ void PaintCell(const RtcPaintRequest& request) {
   // read and laid out. Every paragraph is at least a pixel high, so the clip's height bounds the paragraphs. Without
   // a clip the whole text is drawn.
   const double shown = dc.ClipRegion() ? std::max(1, dc.ClipBox().bottom - origin.y) : 0;
-  const RichDocument document = ReadStoredText(std::u16string_view(request.text),
-                                               shown > 0 ? static_cast<std::size_t>(shown) + 1 : kAllParagraphs);
+  const std::u16string_view text =
+      request.length > 0 ? std::u16string_view(request.text, request.length) : std::u16string_view(request.text);
+  const RichDocument document = ReadStoredText(text, shown > 0 ? static_cast<std::size_t>(shown) + 1 : kAllParagraphs);
   const DocumentLayout layout = LayOutCell(document, dpiX, dpiY, right - left, shown);
   Draw(dc, layout, origin, request.textColour);
 }
