@@ -16,7 +16,8 @@
 #   -p ROWS   rows of the XML and PDF measures (500000)
 #   -w ROWS   rows of the web pages; ten times as many make the grown page (100000)
 # MEASURE is any of retrieve sort filter sum save crosstab paths resultset send import grow odbc xml pdf xslfo web
-# graphs edits programs (default: all); paths reads a column through a script's dot path, on the small table only, and
+# graphs edits compile programs (default: all); compile reads a definition of 40,000 text objects against one of
+# 4,000; paths reads a column through a script's dot path, on the small table only, and
 # writes it back in the process; resultset rebuilds the control from a result set of its rows, on the small table
 # only; send sends those rows to an application server that keeps nothing (BUILD/null-server), on the small table
 # only. grow
@@ -41,7 +42,7 @@ while getopts b:d:r:R:s:l:p:w:h option; do
   esac
 done
 shift $((OPTIND - 1))
-all="retrieve sort filter sum save crosstab paths resultset send import grow odbc xml pdf xslfo web graphs edits programs"
+all="retrieve sort filter sum save crosstab paths resultset send import grow odbc xml pdf xslfo web graphs edits compile programs"
 chosen=${*:-$all}
 for measure in $chosen; do
   case " $all " in *" $measure "*) ;; *) echo "bench: unknown measure \"$measure\" (one of: $all)" >&2; exit 2 ;; esac
@@ -459,6 +460,28 @@ if wanted graphs; then
   done
 fi
 
+# Compiling a definition of 40,000 text objects against one of 4,000, each object on a line of its own: the time
+# of the whole process, which must grow with the definition. Each compile answers for its last object.
+if wanted compile; then
+  for objects in 4000 40000; do
+    awk -v n="$objects" 'BEGIN {
+      print "release 11.5;"; print "recordpane(units=1)"; print "header(height=20)"; print "detail(height=20)"
+      print "table(column=(type=long name=id dbname=\"t.id\") retrieve=\"select id from t\")"
+      for (i = 0; i < n; i++)
+        printf "text(name=t%d band=detail x=\"%d\" y=\"2\" width=\"40\" height=\"16\" text=\"T%d\")\n", i, i % 500, i
+    }' >"$work/texts.$objects.rps"
+  done
+  round=1
+  while [ "$round" -le "$rounds" ]; do
+    echo "bench: compile of 4,000 and 40,000 text objects, round $round of $rounds" >&2
+    for objects in 4000 40000; do
+      clocked "compile.$objects" "$recordpane" "$work/texts.$objects.rps" --describe "t$((objects - 1)).text"
+      expect "compile of $objects text objects" "compile.$objects" "T$((objects - 1))"
+    done
+    round=$((round + 1))
+  done
+fi
+
 # The in-process programs: each one's CSV rows become "program/name real_time" lines
 # (CSV columns: name,iterations,real_time,cpu_time,time_unit,...).
 programs=''
@@ -586,6 +609,7 @@ awk -v small="$small" -v large="$large" -v part="$part" -v web="$web" '
     compile = "compiled_form_bench/Compile/iterations:200"
     row("every object kind: read compiled form / compile", ratio("compiled_form_bench/ReadCompiled/iterations:200", compile), "< 1.0", 0.999)
     row("every object kind: write compiled form / compile", ratio("compiled_form_bench/WriteCompiled/iterations:200", compile), "(reference)", "")
+    row("definition of 40,000 / 4,000 text objects: compile", ratio("compile.40000", "compile.4000"), "<= 11", 11)
     row("posted page state, a change per tenth row: 100,000 / 10,000 rows", ratio("page_state_bench/ApplyPost/100000/min_time:0.300/repeats:5_median", "page_state_bench/ApplyPost/10000/min_time:0.300/repeats:5_median"), "<= 11", 11)
     row("100,000 structures: read a SOAP response / bare libxml2 parse", ratio("ws_response_bench/ReadResponse/iterations:5", "ws_response_bench/BareLibxml2Parse/iterations:5"), "<= 2.00", 2)
   }' "$times"

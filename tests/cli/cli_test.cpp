@@ -2100,6 +2100,78 @@ TEST(RecordpaneProgram, ADefinitionThatNestsItselfStopsAtTheDepthBound) {
   EXPECT_LE(levels, 17u);
 }
 
+// Groups nested thousands deep, each breaking at every row: the retrieve keeps in memory what the rows and the
+// groups need, not a record per row and group (what the rows' group breaks and the runs' results would hold).
+// The same definition over one row is the measure; the last row is still in its place with its value.
+TEST(RecordpaneProgram, ThousandsOfNestedGroupsCostMemoryForTheRowsAndTheGroupsNotTheirProduct) {
+  const std::string dir = ::testing::TempDir() + "cli_deep_groups/";
+  std::filesystem::create_directories(dir);
+  const std::string definition = dir + "groups.rps";
+  {
+    std::ofstream out(definition);
+    out << "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+           "table(column=(type=long name=id dbname=\"t.id\") retrieve=\"select id from t order by id\")\n";
+    for (int level = 1; level <= 5000; ++level) {
+      out << "group(level=" << level << " header.height=0 trailer.height=0 by=(\"id\"))\n";
+    }
+    out << "column(name=id band=detail id=1 x=\"2\" y=\"2\" width=\"60\" height=\"16\")\n";
+  }
+  const auto rows = [&](int count) {
+    const std::string path = dir + std::to_string(count) + ".sql";
+    std::ofstream(path) << "create table t (id integer primary key);\n"
+                           "with recursive n(i) as (select 1 union all select i + 1 from n where i < "
+                        << count << ") insert into t select i from n;\n";
+    return path;
+  };
+  const rp::test::FreeingAtOnce measured;
+  const ProgramRun one = RunProgram({definition, "--db", rows(1), "--retrieve", "--count"});
+  ASSERT_EQ(one.exitCode, 0) << one.err;
+  const ProgramRun many = RunProgram({definition, "--db", rows(400), "--retrieve", "--count", "--get", "400", "id"});
+  ASSERT_EQ(many.exitCode, 0) << many.err;
+  EXPECT_EQ(many.out, "400 0 0\n400\n");
+  // 400 rows by 5,000 groups are two million pairs: the start rows of the runs, kept by a few readers, cost some
+  // bytes a pair; a record or a slot a pair costs many times that.
+  EXPECT_LT(many.peakKb - one.peakKb, 64 * 1024) << many.peakKb << " against " << one.peakKb;
+}
+
+// A report file of a nesting that repeats itself (a definition that nests itself, two that nest each other)
+// holds the levels down to the bound and stops there with the warning, as a print does; it is a file that opens
+// again with its rows. Each level has three rows, so a save that went on below the bound would not end.
+TEST(RecordpaneProgram, AReportFileOfANestingThatRepeatsItselfStopsAtTheDepthBound) {
+  const std::string dir = ::testing::TempDir() + "cli_nest_save/";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string script = dir + "rows.sql";
+  std::ofstream(script) << "create table t (id integer primary key, name varchar(20));\n"
+                           "insert into t values (1, 'one'), (2, 'two'), (3, 'three');\n";
+  const auto write =
+      [&](const std::string& name, const std::string& nests) {
+        std::ofstream(dir + name + ".rps")
+            << "release 11.5;\nrecordpane(units=1)\ndetail(height=20 height.autosize=yes)\n"
+               "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(20) name=name dbname=\"t.name\") "
+               "retrieve=\"select id, name from t\")\n"
+               "column(name=name band=detail id=2 x=\"0\" y=\"0\" width=\"100\" height=\"18\")\n"
+               "report(name=below band=detail x=\"10\" y=\"20\" width=\"300\" height=\"20\" height.autosize=yes "
+               "dataobject=\""
+            << nests << "\")\n";
+      };
+  write("itself", "itself");
+  write("first", "second");
+  write("second", "first");
+  for (const std::string name : {"itself", "first"}) {
+    SCOPED_TRACE(name);
+    const std::string file = dir + name + ".tqr";
+    const ProgramRun save = RunCommand("timeout", {"300", RECORDPANE_PROGRAM, dir + name + ".rps", "--db", script,
+                                                   "--retrieve", "--save-as", "tqr", file});
+    ASSERT_EQ(save.exitCode, 0) << save.err;
+    EXPECT_NE(save.err.find("Detected recursion of the nested report"), std::string::npos) << save.err;
+    EXPECT_LT(std::filesystem::file_size(file), 4u << 20);
+    const ProgramRun open = RunCommand("timeout", {"300", RECORDPANE_PROGRAM, file, "--count", "--get", "3", "name"});
+    EXPECT_EQ(open.exitCode, 0) << open.err;
+    EXPECT_EQ(open.out, "3 0 0\nthree\n");
+  }
+}
+
 // The customer numbers of the first line of a page that shows any, left to right.
 std::vector<int> FirstLineOfLabels(const std::string& page) {
   std::istringstream lines(page);

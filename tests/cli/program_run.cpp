@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdlib>
 
 extern char** environ;
 
@@ -16,6 +18,19 @@ std::string ReadAll(int fd) {
     text.append(buffer, static_cast<std::size_t>(n));
   }
   return text;
+}
+
+FreeingAtOnce::FreeingAtOnce()
+    : given_(std::getenv("ASAN_OPTIONS") != nullptr), saved_(given_ ? std::getenv("ASAN_OPTIONS") : "") {
+  ::setenv("ASAN_OPTIONS", (saved_ + (given_ ? ":" : "") + "quarantine_size_mb=0").c_str(), 1);
+}
+
+FreeingAtOnce::~FreeingAtOnce() {
+  if (given_) {
+    ::setenv("ASAN_OPTIONS", saved_.c_str(), 1);
+  } else {
+    ::unsetenv("ASAN_OPTIONS");
+  }
 }
 
 SpawnedProgram SpawnCommand(std::string program, const std::vector<std::string>& args) {
@@ -50,8 +65,10 @@ ProgramRun RunCommand(std::string program, const std::vector<std::string>& args)
     run.out = ReadAll(spawned.out);
     run.err = ReadAll(spawned.err);
     int status = 0;
-    waitpid(spawned.pid, &status, 0);
+    rusage usage{};
+    wait4(spawned.pid, &status, 0, &usage);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.peakKb = usage.ru_maxrss;
   }
   close(spawned.out);
   close(spawned.err);

@@ -9,6 +9,21 @@ namespace rp::test {
 struct ProgramRun {
   int exitCode = -1;  // -1 when the program could not be started or did not exit by itself
   std::string out, err;
+  long peakKb = 0;  // the most memory the program held at once (its largest resident set), in kilobytes
+};
+
+// While it lives, programs started under the address sanitizer free memory at once, rather than holding it back
+// for a while: their peak memory (ProgramRun::peakKb) is what they held.
+class FreeingAtOnce {
+ public:
+  FreeingAtOnce();
+  ~FreeingAtOnce();
+  FreeingAtOnce(const FreeingAtOnce&) = delete;
+  FreeingAtOnce& operator=(const FreeingAtOnce&) = delete;
+
+ private:
+  bool given_;
+  std::string saved_;
 };
 
 // A program started with its standard output and error on pipes; the caller waits for it and closes them.

@@ -64,6 +64,50 @@ TEST(RichTextColumns, DrawEachRunInItsOwnColourWithinTheCell) {
   EXPECT_EQ(PixelsNear(png, note4, 0x008000) + PixelsNear(png, note4, 0x0000C0), 0);
 }
 
+// A cell shows the top of its note: a long note, well formed or a run of groups that never close, costs memory in
+// proportion to its text, not to the document a reader would make of it. Each note is measured against a short
+// one in the same cell.
+TEST(RichTextColumns, ALongNoteInASmallCellCostsMemoryInProportionToItsText) {
+  const std::string dir = ::testing::TempDir() + "rich_long_note/";
+  std::filesystem::create_directories(dir);
+  const std::string definition = dir + "note.rps";
+  std::ofstream(definition)
+      << "release 11.5;\nrecordpane(units=1)\ndetail(height=40)\n"
+         "table(column=(type=long name=id dbname=\"n.id\") column=(type=char(8000000) name=note "
+         "dbname=\"n.note\") retrieve=\"select id, note from n\")\n"
+         "column(name=note band=detail id=2 x=\"4\" y=\"3\" width=\"296\" height=\"34\" "
+         "richedit.autoselect=no font.face=\"Liberation Sans\" font.height=\"-10\" background.mode=\"1\")\n";
+  // hex(zeroblob(n)) is 2n zeros: each pair becomes the text given.
+  const auto script = [&](const std::string& name, const std::string& note) {
+    const std::string path = dir + name + ".sql";
+    std::ofstream(path) << "create table n (id integer, note text);\ninsert into n values (1, " << note << ");\n";
+    return path;
+  };
+  const std::string shortNote = script("short", "'{\\rtf1\\ansi Some words of a note.\\par}'");
+  const struct {
+    const char* name;
+    std::string note;  // about two million characters
+    bool drawn;
+  } cases[] = {
+      {"well formed", "'{\\rtf1\\ansi ' || replace(hex(zeroblob(80000)), '00', 'Some words of a note.\\par ') || '}'",
+       true},
+      {"never closed", "'{\\rtf1 ' || replace(hex(zeroblob(2000000)), '00', '{')", false},
+  };
+  const std::string png = dir + "note.png";
+  const rp::test::FreeingAtOnce measured;
+  const ProgramRun base = RunProgram({definition, "--db", shortNote, "--retrieve", "--snapshot", png});
+  ASSERT_EQ(base.exitCode, 0) << base.err;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramRun run = RunProgram({definition, "--db", script("long", c.note), "--retrieve", "--snapshot", png});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // The note's text is held a few times over, as UTF-8 and UTF-16: some 30 bytes a character at most.
+    EXPECT_LT(run.peakKb - base.peakKb, 60 * 1024) << run.peakKb << " against " << base.peakKb;
+    // The first lines of the note are drawn in the cell; groups that never close hold no text.
+    EXPECT_EQ(PixelsNear(png, rp::platform::Rect{4, 3, 300, 37}, 0x000000) > 40, c.drawn);
+  }
+}
+
 TEST(RichTextColumns, PrintShowsTheTextAndStripRtfReadsIt) {
   const std::string pdf = ::testing::TempDir() + "rich_notes.pdf";
   const ProgramRun run = RunProgram({kNotes, "--db", kShop, "--retrieve", "--describe",

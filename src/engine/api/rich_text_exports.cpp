@@ -351,7 +351,14 @@ RP_API int32_t rprte_column_name(void*, ::RPObject object, int16_t column, const
 }
 
 RP_API int32_t rprte_print_cleanup(void*, ::RPObject object) {
-  return CallbackDoor(object, [&](RPInstance& instance) { instance.presentation->ReleasePaintResources(false); });
+  return CallbackDoor(object, [&](RPInstance& instance) {
+    instance.presentation->ReleasePaintResources(false);
+    // The print driver's work texts of the job: the printer's driver, device and port.
+    RPPrintSettings& print = instance.print;
+    print.driver = {};
+    print.device = {};
+    print.port = {};
+  });
 }
 
 RP_API int32_t rprte_terminate_check(void*, ::RPObject object, uint8_t* saveArea, int32_t* result) {

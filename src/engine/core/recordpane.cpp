@@ -1,6 +1,7 @@
 #include "engine/core/recordpane.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/core/cell_range.h"
 #include "engine/core/object_name_lookup.h"
@@ -287,13 +288,20 @@ RPObjectRecord* RPRecordpane::LookupRecord(std::u16string_view name) const {
 
 void RPRecordpane::RebuildNameTables() {
   FreeNameTables();
+  // Every gob by its record, collected once: a search of the band per object would cost the band's size each time.
+  std::unordered_map<const RPObjectRecord*, RPGob*> gobOf;
+  for (RPBand* band : Bands()) {
+    for (const auto& gob : band->Gobs()) {
+      if (gob->Record() != nullptr) gobOf.emplace(gob->Record(), gob.get());
+    }
+  }
   auto enter = [&](const RPBandRecord* band) {
     if (band == nullptr) {
       return;
     }
-    RPBand* object = FindBandById(band);
     for (const auto& record : band->objects) {
-      RegisterObject(*record, object != nullptr ? object->FindGob(record.get()) : nullptr);
+      const auto found = gobOf.find(record.get());
+      RegisterObject(*record, found != gobOf.end() ? found->second : nullptr);
     }
   };
   enter(instance_.background.get());

@@ -697,7 +697,6 @@ RPRowView& RPDataBuffer::View(std::int32_t row, int slot) {
     auto view = std::make_unique<RPRowView>();
     view->height = rpDetailHeightPixels(viewInstance);
     view->instance = viewInstance;
-    view->groupResults.resize(static_cast<std::size_t>(rpGroupCount(viewInstance)));
     if (at == 0 && record.header.viewPending) {
       view->y = record.header.pendingY;
       view->height = record.header.pendingHeight;

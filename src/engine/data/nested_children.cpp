@@ -119,6 +119,12 @@ void rpReportNestedRecursion(RPInstance& parent, std::u16string_view dataObject)
   rpShowNestedMessage(parent, runtime::string_id::kDetectedRecursionOfTheNestedReport, dataObject);
 }
 
+bool rpNestedRecursionSeen(const RPInstance& instance) {
+  const RPInstance* root =
+      instance.nestedLink != nullptr && instance.nestedLink->root != nullptr ? instance.nestedLink->root : &instance;
+  return root->nestedLink != nullptr && root->nestedLink->flags.Has(NestedLinkFlag::RecursionDetected);
+}
+
 bool rpShowNestedMessage(RPInstance& parent, std::uint16_t message, std::u16string_view dataObject) {
   const std::u16string name(dataObject);
   const std::u16string text = runtime::MessageText(message, {name}).value_or(std::u16string());

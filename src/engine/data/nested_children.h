@@ -30,6 +30,9 @@ bool rpNestedDepthAllowed(const RPInstance& parent);
 // Marks the root (the parent's root, or the parent itself at the top) so that no more children are made under it,
 // and reports message 107 with the report's dataobject name, unless the parent is quiet.
 void rpReportNestedRecursion(RPInstance& parent, std::u16string_view dataObject);
+// Whether the root of `instance`'s nesting carries that mark: a walk over the children (a save of their rows) goes
+// no deeper once it is set, since below it every level would repeat the one above.
+bool rpNestedRecursionSeen(const RPInstance& instance);
 
 // Reports a creation failure (messages 37, 105, 106, 107 and 108, with the dataobject name for %s) in a box titled
 // by the parent's message title, or "Recordpane Error"; nothing when the parent is quiet. Answers whether it was

@@ -32,13 +32,6 @@ RPRowView* ExistingView(const RPDataBuffer& primary, std::int32_t row, std::uint
   return record->header.views[slot].get();
 }
 
-std::unique_ptr<RPGroupBreak> NewBreak(std::int32_t groups) {
-  auto record = std::make_unique<RPGroupBreak>();
-  record->headerHeights.assign(static_cast<std::size_t>(groups), 0);
-  record->trailerHeights.assign(static_cast<std::size_t>(groups), 0);
-  return record;
-}
-
 // For each row, the outermost level whose run starts there (kNoGroup where none does), from the present runs.
 std::vector<std::int16_t> StartLevels(RPInstance& instance, std::int32_t rows) {
   RPAggregateCache& cache = rpInstanceAggregates(instance);
@@ -77,12 +70,13 @@ void rpRegroup(RPInstance& instance, bool sort) {
       continue;
     }
     RPRowView& record = view != nullptr ? *view : primary->View(row, slot);
-    // Row 0 keeps its header and trailer heights; every other record is made afresh.
+    // Row 0 keeps its header and trailer heights (as far as the levels go); every other record is made afresh.
     if (row != 0 || !record.groupBreak) {
-      record.groupBreak = NewBreak(groups);
+      record.groupBreak = std::make_unique<RPGroupBreak>();
     } else {
-      record.groupBreak->headerHeights.resize(static_cast<std::size_t>(groups), 0);
-      record.groupBreak->trailerHeights.resize(static_cast<std::size_t>(groups), 0);
+      for (auto* heights : {&record.groupBreak->headerHeights, &record.groupBreak->trailerHeights}) {
+        if (heights->size() > static_cast<std::size_t>(groups)) heights->resize(static_cast<std::size_t>(groups));
+      }
     }
     record.groupBreak->firstGroup = first;
     record.groupBreak->endingGroup = ending;

@@ -68,8 +68,6 @@ struct RPRowView {
   FlagWord<RowViewFlag, std::uint16_t> flags;
   std::int32_t fixedHeight = 0;     // units, valid with FixedHeight
   std::int32_t computedHeight = 0;  // pixels at the zoom the instance last laid out with
-  // One slot per group level: the cached results of that group's aggregates for the run that holds the row.
-  std::vector<std::shared_ptr<struct RPGroupResults>> groupResults;
 
   ~RPRowView();
 };

@@ -162,10 +162,10 @@ void RPAggregateCache::RecomputeNow() const {
 
   EvaluatePage(rows);
 
-  // Runs break where any by-expression of this level or an outer one changes between neighbouring rows.
-  std::vector<std::vector<std::int32_t>> before;
-  for (const Level& level : levels_) before.push_back(level.starts);
-  levels_.assign(groupKeys_.size(), Level{});
+  // Runs break where any by-expression of this level or an outer one changes between neighbouring rows. Each level
+  // replaces the one found before as it is made, compared with it on the way: the old runs are never copied.
+  bool sameRuns = recomputes_ > 0 && levels_.size() == groupKeys_.size();
+  levels_.resize(groupKeys_.size());
   std::vector<bool> breaks(static_cast<std::size_t>(std::max(rows, 0)), false);
   for (std::size_t level = 0; level < groupKeys_.size(); ++level) {
     for (std::int32_t row = 1; row < rows; ++row) {
@@ -177,20 +177,22 @@ void RPAggregateCache::RecomputeNow() const {
         }
       }
     }
-    Level& runs = levels_[level];
+    Level runs;
     for (std::int32_t row = 0; row < rows; ++row)
       if (row == 0 || breaks[static_cast<std::size_t>(row)]) runs.starts.push_back(row);
-    runs.runs.resize(runs.starts.size());
+    sameRuns = sameRuns && runs.starts == levels_[level].starts;
+    levels_[level] = std::move(runs);
+    Level& made = levels_[level];
+    // Only a level with aggregates keeps results for its runs: without a list every run's results would be empty.
     const RPAggregateList* list = List(static_cast<int>(level));
-    for (std::size_t run = 0; run < runs.starts.size(); ++run) {
-      const std::int32_t end = run + 1 < runs.starts.size() ? runs.starts[run + 1] : rows;
-      Evaluate(list, runs.starts[run], end, runs.runs[run], false);
+    if (list == nullptr) continue;
+    made.runs.resize(made.starts.size());
+    for (std::size_t run = 0; run < made.starts.size(); ++run) {
+      const std::int32_t end = run + 1 < made.starts.size() ? made.starts[run + 1] : rows;
+      Evaluate(list, made.starts[run], end, made.runs[run], false);
     }
   }
   ++recomputes_;
-  bool sameRuns = recomputes_ > 1 && before.size() == levels_.size();
-  for (std::size_t level = 0; sameRuns && level < levels_.size(); ++level)
-    sameRuns = before[level] == levels_[level].starts;
   if (!sameRuns) ++groupStamp_;
   // Cleared only now that the table-wide, page and group results are all current.
   pending_ = false;
@@ -248,7 +250,7 @@ const RPAggregateCell* RPAggregateCache::Cell(const RPExprNode& reference, std::
   if (row < 0 || row >= rpEvalRowCount(Base())) return nullptr;
   const Level& level = levels_[static_cast<std::size_t>(range)];
   const auto run = std::upper_bound(level.starts.begin(), level.starts.end(), row) - level.starts.begin() - 1;
-  if (run < 0) return nullptr;
+  if (run < 0 || static_cast<std::size_t>(run) >= level.runs.size()) return nullptr;
   return Read(level.runs[static_cast<std::size_t>(run)], reference, row);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/tree_settings.h"
 #include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/group_break.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/view_metrics.h"
 #include "engine/expr/aggregate_cache.h"
@@ -150,7 +151,6 @@ void RPPaginator::PlaceTrailers() {
   const auto& groups = instance_.groups;
   const std::int16_t ending = groupBreak_->endingGroup;
   if (ending == kNoGroup) return;
-  groupBreak_->trailerHeights.resize(groups.size(), 0);
   const RPTree* tree = instance_.treeNodes.get();
   for (std::size_t level = groups.size(); level-- > static_cast<std::size_t>(std::max<std::int16_t>(ending, 0));) {
     RPBandRecord* trailer = groups[level]->trailer.get();
@@ -162,9 +162,9 @@ void RPPaginator::PlaceTrailers() {
     if (BandInPages(trailer)) {
       height = PlaceBandInPages(*trailer);
       // Painting takes the trailer's height for the row from the group-break entry.
-      groupBreak_->trailerHeights[level] = rpPixelsToUnitsY(instance_, height);
+      rpStoreGroupBandHeight(groupBreak_->trailerHeights, level, rpPixelsToUnitsY(instance_, height));
     } else {
-      height = Pixels(groupBreak_->trailerHeights[level]);
+      height = Pixels(TrailerUnits(level, *trailer));
     }
     totalY_ += height;
     pageY_ += height;
@@ -269,8 +269,7 @@ void RPPaginator::PrepareBandsNestedReports() {
       RPBandRecord* trailer = groups[level]->trailer.get();
       if (trailer == nullptr) continue;
       PrepareBandNestedReports(trailer, row_, pageY_ + offset, totalY_ + offset);
-      offset += level < groupBreak_->trailerHeights.size() ? Pixels(groupBreak_->trailerHeights[level])
-                                                           : Pixels(trailer->height);
+      offset += Pixels(TrailerUnits(level, *trailer));
     }
   }
   PrepareFixedSummaryReports();
@@ -362,6 +361,7 @@ void RPPaginator::Setup() {
     if (group == nullptr) continue;
     headerAutosizes_ = headerAutosizes_ || (group->header != nullptr && group->header->heightAutosize);
     trailerAutosizes_ = trailerAutosizes_ || (group->trailer != nullptr && group->trailer->heightAutosize);
+    headerSuppresses_ = headerSuppresses_ || group->headerSuppress;
   }
 
   // A print-preview run lays out in printer pixels: the instance is in device output for the run.
@@ -660,8 +660,6 @@ void RPPaginator::SyncGroupBreaks() {
       continue;
     }
     if (view.groupBreak == nullptr) view.groupBreak = std::make_unique<RPGroupBreak>();
-    view.groupBreak->headerHeights.resize(levels, 0);
-    view.groupBreak->trailerHeights.resize(levels, 0);
     view.groupBreak->firstGroup = starts;
     view.groupBreak->endingGroup = ends;
   }

@@ -101,6 +101,9 @@ class RPPaginator {
   void RowSteps(std::int32_t row);
   void RefreshBandHeights();
   std::int32_t GroupBandUnits(RPBandRecord* band, std::int32_t row);
+  // A level's trailer height after the row, in units: what the layout stored for an auto-sizing trailer, else the
+  // trailer's own height.
+  std::int32_t TrailerUnits(std::size_t level, const RPBandRecord& trailer) const;
   std::int32_t RepeatedHeadersHeight();
   // `repeated`: the headers stand as repeated at the top of a page (else those of the break do).
   std::int32_t GroupHeaderHeights(bool allGroups, bool repeated);
@@ -238,6 +241,7 @@ class RPPaginator {
   bool noPageBreakSwitch_ = false;
   bool headerAutosizes_ = false;
   bool trailerAutosizes_ = false;
+  bool headerSuppresses_ = false;  // a group suppresses its header on the pages after its first
   bool rowTallerThanPage_ = false;
 
   std::int32_t savedPageHeight_ = 0;

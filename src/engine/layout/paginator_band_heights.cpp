@@ -10,6 +10,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/core/tree.h"
 #include "engine/core/tree_nodes.h"
+#include "engine/data/group_break.h"
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/layout_visitor.h"
@@ -48,10 +49,14 @@ std::int32_t RPPaginator::GroupBandUnits(RPBandRecord* band, std::int32_t row) {
   return units;
 }
 
+std::int32_t RPPaginator::TrailerUnits(std::size_t level, const RPBandRecord& trailer) const {
+  const std::vector<std::int32_t>& stored = groupBreak_->trailerHeights;
+  return trailer.heightAutosize && level < stored.size() ? stored[level] : trailer.height;
+}
+
 bool RPPaginator::RepeatedHeaderStands(std::size_t level) const {
   const auto& groups = instance_.groups;
-  const bool anySuppresses = std::any_of(groups.begin(), groups.end(), [](const auto& g) { return g->headerSuppress; });
-  if (!anySuppresses) return true;
+  if (!headerSuppresses_) return true;
   const std::int16_t breaking = groupBreak_ != nullptr ? groupBreak_->firstGroup : kNoGroup;
   const bool inBreak = breaking != kNoGroup && static_cast<std::int16_t>(level) >= breaking;
   return inBreak || !groups[level]->headerSuppress;
@@ -98,7 +103,6 @@ std::int32_t RPPaginator::RepeatedHeadersHeight() {
 std::int32_t RPPaginator::GroupHeaderHeights(bool allGroups, bool repeated) {
   if (groupBreak_ == nullptr) return 0;
   const auto& groups = instance_.groups;
-  groupBreak_->headerHeights.resize(groups.size(), 0);
   const std::int16_t breaking = groupBreak_->firstGroup;
   const RPTree* tree = instance_.treeNodes.get();
   std::int64_t sum = 0, offset = 0;
@@ -106,7 +110,9 @@ std::int32_t RPPaginator::GroupHeaderHeights(bool allGroups, bool repeated) {
     const bool counted = allGroups || (breaking != kNoGroup && static_cast<std::int16_t>(level) >= breaking);
     const bool stands = repeated ? RepeatedHeaderStands(level) : counted;
     const std::int32_t units = GroupHeaderUnits(level, stands, offset);
-    groupBreak_->headerHeights[level] = units;
+    if (const RPBandRecord* header = groups[level]->header.get(); header != nullptr && header->heightAutosize) {
+      rpStoreGroupBandHeight(groupBreak_->headerHeights, level, units);
+    }
     if (!counted) continue;
     if (TreeType() == 1 && tree != nullptr &&
         !tree->IsNodeVisible(row_, rpTreeLevelOfGroup(instance_, static_cast<std::int32_t>(level))))
@@ -119,13 +125,14 @@ std::int32_t RPPaginator::GroupHeaderHeights(bool allGroups, bool repeated) {
 std::int32_t RPPaginator::GroupTrailerHeights() {
   if (groupBreak_ == nullptr) return 0;
   const auto& groups = instance_.groups;
-  groupBreak_->trailerHeights.resize(groups.size(), 0);
   const std::int16_t ending = groupBreak_->endingGroup;
   const RPTree* tree = instance_.treeNodes.get();
   std::int64_t sum = 0;
   for (std::size_t level = 0; level < groups.size(); ++level) {
-    const std::int32_t units = GroupBandUnits(groups[level]->trailer.get(), row_);
-    groupBreak_->trailerHeights[level] = units;
+    RPBandRecord* trailer = groups[level]->trailer.get();
+    const std::int32_t units = GroupBandUnits(trailer, row_);
+    if (trailer != nullptr && trailer->heightAutosize)
+      rpStoreGroupBandHeight(groupBreak_->trailerHeights, level, units);
     if (ending == kNoGroup || static_cast<std::int16_t>(level) < ending) continue;
     if (TreeType() == 1 && tree != nullptr &&
         !tree->IsRowLevelShown(row_, rpTreeLevelOfGroup(instance_, static_cast<std::int32_t>(level))))

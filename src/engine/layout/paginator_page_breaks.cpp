@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/recordpane.h"
+#include "engine/data/group_break.h"
 #include "engine/layout/page_table.h"
 #include "engine/layout/paginator_measures.h"
 
@@ -74,12 +75,13 @@ void RPPaginator::MakeSplitEntry() {
   if (view_->splitEntry == nullptr) view_->splitEntry = std::make_unique<RPGroupBreak>();
   RPGroupBreak& split = *view_->splitEntry;
   const auto& groups = instance_.groups;
-  split.headerHeights.assign(groups.size(), 0);
-  split.trailerHeights.assign(groups.size(), 0);
+  split.headerHeights.clear();
+  split.trailerHeights.clear();
   split.headerTotal = 0;
   for (std::size_t level = 0; level < groups.size(); ++level) {
+    const RPBandRecord* header = groups[level]->header.get();
     const std::int32_t units = GroupBandUnits(groups[level]->header.get(), row_);
-    split.headerHeights[level] = units;
+    if (header != nullptr && header->heightAutosize) rpStoreGroupBandHeight(split.headerHeights, level, units);
     split.headerTotal += units;
   }
 }

@@ -132,7 +132,9 @@ DocumentLayout LayOut(const RichDocument& document, const LayoutOptions& options
   layout.dpiY = options.dpiY;
   double y = 0;
   const bool wrap = options.wordWrap && options.width > 0;
+  const bool bounded = options.maxHeight > 0;
   for (std::size_t index = 0; index < document.paragraphs.size(); ++index) {
+    if (bounded && y >= options.maxHeight) break;
     const Paragraph& paragraph = document.paragraphs[index];
     y += Pixels(paragraph.spaceBefore, options.dpiY);
     std::vector<Atom> atoms = Atoms(paragraph, options);
@@ -209,7 +211,7 @@ DocumentLayout LayOut(const RichDocument& document, const LayoutOptions& options
       y += line.height;
       layout.lines.push_back(std::move(line));
       firstLine = false;
-    } while (i < atoms.size());
+    } while (i < atoms.size() && !(bounded && y >= options.maxHeight));
     y += Pixels(paragraph.spaceAfter, options.dpiY);
   }
   layout.height = y;

@@ -23,6 +23,9 @@ struct LayoutOptions {
   int dpiY = 96;
   double width = 0;  // device pixels; 0 or less: lines are never wrapped
   bool wordWrap = true;
+  // Device pixels; above 0, the layout ends with the first line that reaches it: a view that shows the top of a
+  // long text lays out what it shows.
+  double maxHeight = 0;
   // The text an input field shows (its name when not given), and the background behind it.
   std::function<std::u16string(const std::u16string& name)> fieldText;
   std::uint32_t fieldBackground = kAutoColour;

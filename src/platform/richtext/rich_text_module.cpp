@@ -38,8 +38,9 @@ std::u16string_view TextOf(LParam lParam) {
 }
 
 // The layout of the loaded document for a width in device pixels (0 or less: unbounded), margins taken off.
-DocumentLayout LayOutCell(const RichDocument& document, int dpiX, int dpiY, double width) {
+DocumentLayout LayOutCell(const RichDocument& document, int dpiX, int dpiY, double width, double maxHeight = 0) {
   LayoutOptions options;
+  options.maxHeight = maxHeight;
   options.dpiX = std::max(1, dpiX);
   options.dpiY = std::max(1, dpiY);
   options.width = width > 0 ? std::max(1.0, width - 2 * kCellMargin) : 0;
@@ -65,11 +66,16 @@ void PaintCell(const RtcPaintRequest& request) {
   const double left = request.leftTwips * dpiX / kTwipsPerInch;
   const double right = request.rightTwips * dpiX / kTwipsPerInch;
   const double top = request.twipsPerPixelY > 0 ? request.topTwips * zoom / request.twipsPerPixelY : 0;
-  const RichDocument document = ReadStoredText(std::u16string_view(request.text));
   // The cell's left and top already leave its margin.
-  const DocumentLayout layout = LayOutCell(document, dpiX, dpiY, right - left);
-  // The device context's clip (the caller's cell) keeps the text inside.
   const Point origin{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top))};
+  // The device context's clip (the caller's cell) keeps the text inside: only the lines that reach into it are
+  // read and laid out. Every paragraph is at least a pixel high, so the clip's height bounds the paragraphs. Without
+  // a clip the whole text is drawn.
+  const double shown = dc.ClipRegion() ? std::max(1, dc.ClipBox().bottom - origin.y) : 0;
+  const std::u16string_view text =
+      request.length > 0 ? std::u16string_view(request.text, request.length) : std::u16string_view(request.text);
+  const RichDocument document = ReadStoredText(text, shown > 0 ? static_cast<std::size_t>(shown) + 1 : kAllParagraphs);
+  const DocumentLayout layout = LayOutCell(document, dpiX, dpiY, right - left, shown);
   Draw(dc, layout, origin, request.textColour);
 }
 

@@ -6,6 +6,7 @@
 // one document and is never shown. Texts are loaded into it to measure them, draw them into cells, read their plain
 // text or save them as HTML. Every other KFRTC115 window is an editor (rich_edit_control.h).
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -41,6 +42,7 @@ inline constexpr unsigned kRtcSetResolution = 3190;  // wParam and lParam the ho
 struct RtcPaintRequest {
   DeviceContext* dc = nullptr;
   const char16_t* text = nullptr;
+  std::size_t length = 0;  // of the text in code units; 0: the text ends at its terminating zero
   std::int32_t topTwips = 0;
   std::int32_t leftTwips = 0;
   std::int32_t rightTwips = 0;

@@ -13,7 +13,7 @@ namespace rp::platform::richtext {
 namespace {
 
 // Bounds of what a reader keeps of one document.
-constexpr int kMaxDepth = 64;                   // deeper groups are read as skipped ones
+constexpr int kMaxDepth = 64;                   // deeper groups are skipped whole: no state, only their braces
 constexpr std::size_t kMaxTableEntries = 4096;  // fonts and colours
 constexpr std::size_t kMaxWordLetters = 32;
 constexpr std::size_t kMaxFaceLength = 128;
@@ -56,7 +56,7 @@ int HexValue(char16_t c) {
 
 class Reader {
  public:
-  explicit Reader(std::u16string_view text) : text_(text) {}
+  Reader(std::u16string_view text, std::size_t paragraphs) : text_(text), paragraphLimit_(paragraphs) {}
 
   RichDocument Read() {
     stack_.emplace_back();
@@ -76,7 +76,7 @@ class Reader {
         case u'\n':
           break;
         default:
-          Character(c);
+          if (skippedDepth_ == 0) Character(c);
           break;
       }
     }
@@ -89,11 +89,16 @@ class Reader {
   GroupState& State() { return stack_.back(); }
 
   void Open() {
+    // A group beyond the bound keeps no state of its own: only its braces are counted, so that unclosed braces
+    // cost nothing however many there are.
+    if (skippedDepth_ > 0 || depth_ >= kMaxDepth) {
+      ++skippedDepth_;
+      return;
+    }
     ++depth_;
     GroupState copy = State();
     copy.fieldGroup = false;
     copy.pictureFormat.reset();
-    if (depth_ > kMaxDepth) copy.destination = Destination::Skip;
     // A group inside the font or colour table continues it; a picture's subgroups are skipped.
     if (copy.destination == Destination::Picture) copy.destination = Destination::Skip;
     stack_.push_back(std::move(copy));
@@ -101,6 +106,10 @@ class Reader {
   }
 
   void Close() {
+    if (skippedDepth_ > 0) {
+      --skippedDepth_;
+      return;
+    }
     if (stack_.size() <= 1) return;  // an unbalanced brace closes nothing
     --depth_;
     if (State().destination == Destination::Picture) FinishPicture();
@@ -202,6 +211,7 @@ class Reader {
     current_.pageBreakBefore = current_.pageBreakBefore || p.pageBreakBefore;
     document_.paragraphs.push_back(std::move(current_));
     current_ = Paragraph{};
+    if (document_.paragraphs.size() >= paragraphLimit_) at_ = text_.size();  // the rest is not wanted
   }
 
   void ControlSymbolOrWord() {
@@ -209,7 +219,7 @@ class Reader {
     const char16_t c = text_[at_];
     if (!Letter(c)) {
       ++at_;
-      Symbol(c);
+      if (skippedDepth_ == 0) Symbol(c);
       return;
     }
     std::u16string word;
@@ -231,7 +241,17 @@ class Reader {
       parameter = static_cast<int>(negative ? -value : value);
     }
     if (at_ < text_.size() && text_[at_] == u' ') ++at_;  // the delimiter belongs to the word
+    if (skippedDepth_ > 0) {
+      // Binary data may hold braces: it is passed over in a skipped group too.
+      if (word == u"bin") SkipBinary(parameter.value_or(0));
+      return;
+    }
     Word(word, parameter);
+  }
+
+  // Passes over the `count` bytes of binary data that follow "\bin".
+  void SkipBinary(int count) {
+    at_ += std::min<std::size_t>(static_cast<std::size_t>(std::max(0, count)), text_.size() - at_);
   }
 
   void Symbol(char16_t c) {
@@ -393,7 +413,7 @@ class Reader {
       return;
     }
     if (word == u"bin") {
-      at_ += std::min<std::size_t>(static_cast<std::size_t>(std::max(0, n)), text_.size() - at_);
+      SkipBinary(n);
     } else if (word == u"uc") {
       state.unicodeSkip = std::clamp(n, 0, 16);
     } else if (word == u"field") {
@@ -513,8 +533,10 @@ class Reader {
   }
 
   std::u16string_view text_;
+  std::size_t paragraphLimit_;
   std::size_t at_ = 0;
-  int depth_ = 0;
+  int depth_ = 0;         // the groups that have a state on the stack
+  int skippedDepth_ = 0;  // the open groups beyond kMaxDepth
   std::vector<GroupState> stack_;
   RichDocument document_;
   Paragraph current_;
@@ -540,12 +562,22 @@ bool IsRichText(std::u16string_view text) {
   return text.starts_with(u"{\\rtf");
 }
 
-RichDocument ReadRtf(std::u16string_view text) {
-  return Reader(text).Read();
+RichDocument ReadRtf(std::u16string_view text, std::size_t paragraphs) {
+  return Reader(text, std::max<std::size_t>(paragraphs, 1)).Read();
 }
 
-RichDocument ReadStoredText(std::u16string_view text) {
-  return IsRichText(text) ? ReadRtf(text) : DocumentFromPlainText(text);
+RichDocument ReadStoredText(std::u16string_view text, std::size_t paragraphs) {
+  if (IsRichText(text)) return ReadRtf(text, paragraphs);
+  if (paragraphs == kAllParagraphs) return DocumentFromPlainText(text);
+  // Plain text: the lines up to the last one wanted (a line ends at CR LF, CR or LF).
+  std::size_t end = 0;
+  for (std::size_t lines = 0; end < text.size() && lines < paragraphs; ++lines) {
+    end = text.find_first_of(u"\r\n", end);
+    if (end == std::u16string_view::npos) return DocumentFromPlainText(text);
+    if (lines + 1 == paragraphs) break;
+    end += text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1;
+  }
+  return DocumentFromPlainText(text.substr(0, end));
 }
 
 std::u16string StoredPlainText(std::u16string_view text) {

@@ -3,6 +3,8 @@
 // trusted: group depth, table sizes, numbers and pictures are bounded, and damaged input still gives the readable
 // text it holds. Reading never fails.
 
+#include <cstddef>
+#include <limits>
 #include <string_view>
 
 #include "platform/richtext/rich_document.h"
@@ -12,11 +14,15 @@ namespace rp::platform::richtext {
 // Whether a stored value is rich text: it begins with "{\rtf".
 bool IsRichText(std::u16string_view text);
 
-// The document of a rich text. Characters above 127 that stand in the text as they are keep their value.
-RichDocument ReadRtf(std::u16string_view text);
+// No bound on the paragraphs read.
+inline constexpr std::size_t kAllParagraphs = std::numeric_limits<std::size_t>::max();
 
-// The document of a stored value: rich text when it is one, else its plain text.
-RichDocument ReadStoredText(std::u16string_view text);
+// The document of a rich text. Characters above 127 that stand in the text as they are keep their value. Reading
+// ends after `paragraphs` paragraphs: what a view that shows only the top of a long text needs of it.
+RichDocument ReadRtf(std::u16string_view text, std::size_t paragraphs = kAllParagraphs);
+
+// The document of a stored value: rich text when it is one, else its plain text; at most `paragraphs` of them.
+RichDocument ReadStoredText(std::u16string_view text, std::size_t paragraphs = kAllParagraphs);
 
 // The readable text of a stored value (the plain text of its document; plain text as it stands).
 std::u16string StoredPlainText(std::u16string_view text);

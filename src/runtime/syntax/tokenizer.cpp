@@ -112,6 +112,11 @@ int NumberKind(std::u16string_view lexeme, bool has_fraction, bool has_exponent)
   return static_cast<int>(has_fraction || has_exponent ? TokenKind::Number : TokenKind::WholeNumber);
 }
 
+// Whether the character at `i` ends a line: LF, and a CR that no LF follows (CR LF ends one line, at its LF).
+bool EndsLine(std::u16string_view text, std::size_t i) {
+  return text[i] == u'\n' || (text[i] == u'\r' && (i + 1 >= text.size() || text[i + 1] != u'\n'));
+}
+
 }  // namespace
 
 Tokenizer::Tokenizer(std::u16string text) : text_(std::move(text)) {
@@ -147,22 +152,35 @@ void Tokenizer::Unget(const Token& token) {
   peeked_.reset();
 }
 
-int Tokenizer::Line() const {
-  int line = 1;
-  for (std::size_t i = 0; i < position_; ++i) {
-    if (text_[i] == u'\n' || (text_[i] == u'\r' && (i + 1 >= text_.size() || text_[i + 1] != u'\n'))) {
-      ++line;
+const Tokenizer::LineMark& Tokenizer::MarkAtPosition() const {
+  LineMark& mark = mark_;
+  const std::u16string_view text = text_;
+  if (position_ >= mark.at) {
+    for (std::size_t i = mark.at; i < position_; ++i) {
+      if (EndsLine(text, i)) ++mark.line;
+      if (text[i] == u'\n' || text[i] == u'\r') mark.lineStart = i + 1;
+    }
+  } else {
+    for (std::size_t i = position_; i < mark.at; ++i) {
+      if (EndsLine(text, i)) --mark.line;
+    }
+    // The start found before stays right while no line end lies between it and the position.
+    if (mark.lineStart > position_) {
+      std::size_t start = position_;
+      while (start > 0 && text[start - 1] != u'\n' && text[start - 1] != u'\r') --start;
+      mark.lineStart = start;
     }
   }
-  return line;
+  mark.at = position_;
+  return mark;
+}
+
+int Tokenizer::Line() const {
+  return MarkAtPosition().line;
 }
 
 int Tokenizer::Column() const {
-  std::size_t start = position_;
-  while (start > 0 && text_[start - 1] != u'\n' && text_[start - 1] != u'\r') {
-    --start;
-  }
-  return static_cast<int>(position_ - start) + 1;
+  return static_cast<int>(position_ - MarkAtPosition().lineStart) + 1;
 }
 
 char16_t Tokenizer::CurrentChar() const {

@@ -56,9 +56,19 @@ class Tokenizer {
   Lexeme Scan(std::size_t at) const;
   std::size_t SkipSpace(std::size_t at) const;
 
+  // Where the line count last stood: Line and Column move it to the current position, so that a compile asking at
+  // every object costs the distance the position moved, not the text before it.
+  struct LineMark {
+    std::size_t at = 0;
+    int line = 1;
+    std::size_t lineStart = 0;  // the offset after the last line end before `at`
+  };
+  const LineMark& MarkAtPosition() const;
+
   std::u16string text_;
   std::size_t position_ = 0;
   std::optional<Lexeme> peeked_;  // the lexeme at position_, once scanned
+  mutable LineMark mark_;
 };
 
 }  // namespace rp::runtime

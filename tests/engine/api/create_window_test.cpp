@@ -3,6 +3,7 @@
 #include "engine/api/engine_fixture.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/instance_lifecycle.h"
+#include "engine/control/richtext/rich_text_window.h"
 #include "engine/control/win_proc.h"
 #include "platform/draw/device_context.h"
 #include "platform/window/system_metrics.h"
@@ -60,6 +61,8 @@ TEST_F(CreateWindow, TheRichTextStyleGetsItsDocumentWindowQuietOrNot) {
   EXPECT_EQ(platform::GetClassName(window), u"KFRTC115RP");
   EXPECT_EQ(instance.window, window);
   EXPECT_EQ(platform::GetWindowLongPtr(window, platform::GWL_STYLE) & platform::WS_VSCROLL, 0);
+  // A window made in its place takes the document's bar back, and no other.
+  EXPECT_EQ(rpRichTextWindowStyle(window) & (platform::WS_HSCROLL | platform::WS_VSCROLL), platform::WS_VSCROLL);
   RPInstance& quiet = NewInstance();
   quiet.presentationStyle = PresentationStyle::RichText;
   quiet.state2.Set(State2::NoMessageBoxes);

@@ -432,7 +432,13 @@ TEST_F(RichTextDocument, TheControlRaisesEventsAndKeepsItsSaveAreaWithTheObject)
   EXPECT_EQ(rprte_terminate_check(nullptr, object, back, &result), 1);
   EXPECT_TRUE(std::equal(std::begin(area), std::end(area), std::begin(back)));
   EXPECT_EQ(rprte_terminate_check(nullptr, nullptr, back, &result), 0);
+  // The cleanup after the control printed frees the print driver's texts of the job.
+  RPPrintSettings& print = ResolveInstance(reinterpret_cast<InstanceHandle>(object))->print;
+  print.driver = u"driver";
+  print.device = u"device";
+  print.port = u"port";
   EXPECT_EQ(rprte_print_cleanup(nullptr, object), 1);
+  EXPECT_EQ(print.driver + print.device + print.port, u"");
   EXPECT_EQ(rprte_print_cleanup(nullptr, nullptr), 0);
 }
 

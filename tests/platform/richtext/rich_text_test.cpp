@@ -77,6 +77,27 @@ TEST(RtfReader, BoundsDeepGroupsAndHugeNumbers) {
   EXPECT_GE(big.paragraphs[0].leftIndent, -31680);
 }
 
+// A view of the top of a long text reads only the paragraphs it asks for, rich or plain; a bound beyond the text
+// reads it all.
+TEST(RtfReader, ReadsNoMoreParagraphsThanAsked) {
+  struct Case {
+    std::string text;
+    std::size_t paragraphs;
+    std::u16string read;
+  };
+  const Case cases[] = {
+      {R"({\rtf1 one\par two\par three\par})", 2, u"one\r\ntwo"},
+      {R"({\rtf1 one\par two\par three\par})", 9, u"one\r\ntwo\r\nthree"},
+      {R"({\rtf1 one {\b two\line still}\par three})", 1, u"one two\nstill"},
+      {"one\r\ntwo\rthree\nfour", 3, u"one\r\ntwo\r\nthree"},
+      {"one\r\ntwo", 1, u"one"},
+      {"one\r\ntwo", 5, u"one\r\ntwo"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PlainText(ReadStoredText(U(c.text), c.paragraphs)), c.read) << c.text << " " << c.paragraphs;
+  }
+}
+
 TEST(RtfWriter, RoundTripsTheModel) {
   RichDocument document;
   document.paragraphs.resize(3);
@@ -161,6 +182,32 @@ TEST(RichLayout, WrapsMeasuresAndDrawsWithOneLayout) {
   int inked = 0;
   for (const std::uint32_t pixel : dc->Pixels()) inked += pixel != 0xFFFFFF;
   EXPECT_GT(inked, 50);
+}
+
+// Laid out up to a height, the layout ends with the first line that reaches it, paragraph or wrapped line.
+TEST(RichLayout, EndsWithTheFirstLineThatReachesTheHeightAsked) {
+  std::string rtf = R"({\rtf1 )";
+  for (int i = 0; i < 200; ++i) rtf += R"(a paragraph of several words\par )";
+  rtf += "}";
+  const RichDocument many = ReadRtf(U(rtf));
+  std::string one = R"({\rtf1 )";
+  for (int i = 0; i < 200; ++i) one += "words that wrap ";
+  one += "}";
+  const RichDocument wrapped = ReadRtf(U(one));
+  for (const RichDocument* document : {&many, &wrapped}) {
+    LayoutOptions options;
+    options.width = 120;
+    const DocumentLayout whole = LayOut(*document, options);
+    options.maxHeight = 50;
+    const DocumentLayout top = LayOut(*document, options);
+    ASSERT_GT(whole.lines.size(), 20u);
+    ASSERT_FALSE(top.lines.empty());
+    EXPECT_LT(top.lines.size(), 10u);
+    EXPECT_GE(top.lines.back().top + top.lines.back().height, 50);
+    EXPECT_LT(top.lines.back().top, 50);
+    // The lines it has are those of the whole layout.
+    for (std::size_t i = 0; i < top.lines.size(); ++i) EXPECT_EQ(top.lines[i].top, whole.lines[i].top);
+  }
 }
 
 TEST(RichLayout, FieldsShowTheirValuesAndAlignmentShiftsLines) {

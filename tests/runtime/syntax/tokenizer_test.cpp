@@ -282,6 +282,36 @@ TEST(Tokenizer, LongInputIsReadInLinearTime) {
   EXPECT_TRUE(lexer.Accept(K::EndOfText));
 }
 
+// A compile asks for the line and column at every object: each answer costs the distance moved since the last,
+// forward or back, so asking at every token of a long text stays linear.
+TEST(Tokenizer, LineAndColumnAtEveryTokenOfALongText) {
+  constexpr int kLines = 200000;
+  std::u16string text;
+  for (int i = 0; i < kLines; ++i) text += i % 2 == 0 ? u"  name=1\r\n" : u"\tname=2\r";
+  Tokenizer lexer(std::move(text));
+  for (int i = 0; i < kLines; ++i) {
+    ASSERT_EQ(lexer.Line(), i + 1);
+    ASSERT_EQ(lexer.Column(), i % 2 == 0 ? 3 : 2);
+    const std::optional<Token> word = lexer.Next(K::Word);
+    ASSERT_TRUE(word);
+    ASSERT_EQ(lexer.Column(), i % 2 == 0 ? 7 : 6);
+    lexer.Accept(K::Punctuation);
+    const std::optional<Token> number = lexer.Next(K::WholeNumber);
+    ASSERT_TRUE(number);
+    // Handed back, the word stands where it stood; taken again, the position is the next line's.
+    if (i % 1000 == 0) {
+      lexer.Unget(*word);
+      ASSERT_EQ(lexer.Line(), i + 1);
+      ASSERT_EQ(lexer.Column(), i % 2 == 0 ? 3 : 2);
+      lexer.Next(K::Word);
+      lexer.Accept(K::Punctuation);
+      lexer.Next(K::WholeNumber);
+    }
+  }
+  EXPECT_TRUE(lexer.Accept(K::EndOfText));
+  EXPECT_EQ(lexer.Line(), kLines + 1);
+}
+
 // Random input of every sort: the tokenizer always moves on, never gives a lexeme two kinds, and either reaches
 // the end or stops at a lexeme of no kind.
 TEST(Tokenizer, RandomInputIsReadToTheEndOrToABadLexeme) {

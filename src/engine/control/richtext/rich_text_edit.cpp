@@ -81,10 +81,11 @@ void RPRichTextEdit::PaintCell(platform::DeviceContext& dc, std::u16string_view 
   const int z = zoom >= 1 ? zoom : 100;
   const double perPixelX = kTwipsPerInch / std::max(1, dc.DpiX());
   const double perPixelY = kTwipsPerInch / std::max(1, dc.DpiY());
-  const std::u16string text(value);
   rtc::RtcPaintRequest request;
   request.dc = &dc;
-  request.text = text.c_str();
+  // The value is handed as it stands, with its length: a long note is not copied to be drawn.
+  request.text = value.data();
+  request.length = value.size();
   // The cell's text begins a pixel inside it, in twips at 100 percent.
   request.topTwips = static_cast<std::int32_t>((cell.top + 1) * perPixelY * 100 / z);
   request.leftTwips = static_cast<std::int32_t>((cell.left + 1) * perPixelX * 100 / z);

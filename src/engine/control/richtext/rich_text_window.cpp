@@ -49,6 +49,8 @@ struct RPRichTextViewState {
   std::int32_t editRow = -1;  // 0-based
   int editColumn = 0;
   std::shared_ptr<const platform::Font> editorFont;  // the field's font, kept while the editor shows it
+  // The scroll bars (WS_HSCROLL, WS_VSCROLL) that the window was asked for: the document's, not the frame's.
+  std::uint32_t documentBars = 0;
 };
 
 RPRichTextViewState* ViewState(platform::Hwnd window) {
@@ -379,6 +381,9 @@ platform::Hwnd rpCreateRichTextWindow(RPInstance& instance, const RPCreateWindow
                                args.parent, args.id, reinterpret_cast<platform::LParam>(&instance));
   if (!window) return window;
   if (!IsLiveInstance(&instance)) return platform::Hwnd();
+  if (RPRichTextViewState* state = ViewState(window)) {
+    state->documentBars = args.style & (platform::WS_HSCROLL | platform::WS_VSCROLL);
+  }
   return rpAttachRichTextWindow(instance, window) ? window : platform::Hwnd();
 }
 
@@ -399,9 +404,10 @@ bool rpAttachRichTextWindow(RPInstance& instance, platform::Hwnd window) {
 }
 
 std::uint32_t rpRichTextWindowStyle(platform::Hwnd window) {
-  return platform::IsWindow(window)
-             ? static_cast<std::uint32_t>(platform::GetWindowLongPtr(window, platform::GWL_STYLE))
-             : 0u;
+  if (!platform::IsWindow(window)) return 0u;
+  const auto style = static_cast<std::uint32_t>(platform::GetWindowLongPtr(window, platform::GWL_STYLE));
+  const RPRichTextViewState* state = ViewState(window);
+  return state != nullptr ? style | state->documentBars : style;
 }
 
 std::optional<RPRichTextHit> rpRichTextHitTest(RPInstance& instance, platform::Point client) {

@@ -23,8 +23,8 @@ platform::Hwnd rpCreateRichTextWindow(RPInstance& instance, const RPCreateWindow
 // window becomes the instance's; false when the instance ended meanwhile.
 bool rpAttachRichTextWindow(RPInstance& instance, platform::Hwnd window);
 
-// The style a window that takes the place of the presentation's window is made with: the window's own. The
-// document turns its pages without scroll bars, so it adds none.
+// The style a window that takes the place of the presentation's window is made with: the window's own, with the
+// scroll bars its document was made with (which the frame itself does not show).
 std::uint32_t rpRichTextWindowStyle(platform::Hwnd window);
 
 // What stands under a point of the presentation's window: the row of the page (0-based), the section ("header",

@@ -58,7 +58,9 @@ int MakeChildrenOfReport(RPRecordpane& presentation, RPGob& gob, void* /*argumen
 }
 
 std::int16_t WriteRowsOf(RPStorage& storage, RPInstance& parent, bool rowIdKeys, int depth) {
-  if (!HasPrimaryRows(parent) || depth >= kMaxNestedDepth) return kReportOk;
+  // One level past the bound is walked too: asked for their children there, the rows find the recursion (a child
+  // beyond the bound is refused and reported) and the walk stops.
+  if (!HasPrimaryRows(parent) || depth > kMaxNestedDepth) return kReportOk;
   // Rows not shown yet get their children now, so that the file holds the children of every row.
   if (parent.presentation != nullptr) {
     parent.presentation->ForEachGobOfKind(&MakeChildrenOfReport, nullptr, static_cast<int>(ObjectKind::Report));
@@ -82,7 +84,10 @@ std::int16_t WriteRowsOf(RPStorage& storage, RPInstance& parent, bool rowIdKeys,
           result = rpWriteDataBlock(*stream, *child, BufferId::Primary, false);
           // The child's drop-down children keep their rows beside it, named by the child's nesting.
           if (result == kReportOk) result = rpWriteDropDownRows(storage, *child);
-          if (result == kReportOk) result = WriteRowsOf(storage, *child, false, depth + 1);
+          // A nesting found to repeat itself keeps the levels written so far and goes no deeper.
+          if (result == kReportOk && !rpNestedRecursionSeen(parent)) {
+            result = WriteRowsOf(storage, *child, false, depth + 1);
+          }
         }
         if (counted) rpReleaseNestedChild(*child);
         if (result != kReportOk) return result;
