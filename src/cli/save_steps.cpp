@@ -1,5 +1,8 @@
+#include <unistd.h>
+
 #include <array>
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -45,6 +48,23 @@ std::vector<std::u16string> ChildNames(RPHwnd control) {
     }
   }
   return names;
+}
+
+// Why a PDF through the XSL-FO formatter could not be made when the engine gives no reason: the formatter is not
+// on the PATH; empty otherwise.
+std::string FormatterAbsence(RPHwnd control) {
+  const std::u16string method = DescribedValue(control, u"recordpane.export.pdf.method");
+  if (method.rfind(u"XSLFOP", 0) != 0) return {};
+  const char* path = std::getenv("PATH");
+  std::string_view folders = path != nullptr ? path : "";
+  while (true) {
+    const std::size_t colon = folders.find(':');
+    const std::string folder(folders.substr(0, colon));
+    if (::access(((folder.empty() ? std::string(".") : folder) + "/fop").c_str(), X_OK) == 0) return {};
+    if (colon == std::string_view::npos) break;
+    folders.remove_prefix(colon + 1);
+  }
+  return "the formatter \"fop\" is not on the PATH";
 }
 
 // The file that holds an entry of a library folder: ENTRY.rpo, or the entry's own name when it has a dot.
@@ -134,6 +154,7 @@ std::optional<int> SaveTypeOf(const std::string& operand) {
 
 constexpr int kHtmlTableType = 14;
 constexpr int kHtmlPageType = 16;
+constexpr int kPdfType = 19;
 
 // The pictures of the graphs that a saved page shows, written beside the page: "<page>_<graph>.png", and
 // "<page>_<graph>_<n>.png" for the graph's n-th picture where the page draws it more than once (a graph in the
@@ -232,7 +253,9 @@ bool Session::SaveAs(const std::string& type, const std::string& path, std::stri
   if (page) rpSetGraphImageCallback(control_, nullptr, 0);
   if (saved < 0) {
     // A refused cell is the engine's reason; a file the system refused is the system's.
-    const std::string reason = FileStepReason(control_);
+    std::string reason = FileStepReason(control_);
+    if (reason.empty() && *saveType == kPdfType) reason = FormatterAbsence(control_);
+    keepWrittenFile_ = reason.starts_with("the PDF was written");
     error = "cannot save the rows as " + type + " into " + path + (reason.empty() ? WriteFailure(path) : ": " + reason);
     return false;
   }

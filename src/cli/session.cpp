@@ -1024,11 +1024,12 @@ bool Session::Run(const Step& step, std::string& error) {
                              : kind == StepKind::SaveAs ? step.operands[1]
                                                         : step.operands[0];
   if (writesFile) rpDeferSavesOf(target.c_str());
+  keepWrittenFile_ = false;
   bool succeeded = step.form->run(*this, step, error);
   if (writesFile) {
     rpDeferSavesOf(nullptr);
     succeeded = succeeded && EvaluatedAll(error);
-    if (rpPlaceDeferredSaves(succeeded ? 1 : 0) != 1 && succeeded) {
+    if (rpPlaceDeferredSaves(succeeded || keepWrittenFile_ ? 1 : 0) != 1 && succeeded) {
       error = "cannot put the new file in place of " + target + WriteFailure(target);
       succeeded = false;
     }

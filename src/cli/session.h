@@ -125,9 +125,12 @@ class Session {
   RPDbTransaction transaction_ = nullptr;
   std::vector<std::u16string> arguments_;  // the --arg values, in order
   int encoding_ = 4;                       // the text encoding code of the saves (--encoding), UTF-8 by default
-  std::u16string reportFile_;              // the report file the object and its rows came from; empty when none
-  std::u16string libraryFolder_;           // the folder of the definition, where its child objects are found
-  std::filesystem::path pageFolder_;       // where a described web page's files go when nothing names a folder
+  // Set by a save that failed after its file was whole (a PDF whose copy the print queue refused): the file is put
+  // in place all the same.
+  bool keepWrittenFile_ = false;
+  std::u16string reportFile_;         // the report file the object and its rows came from; empty when none
+  std::u16string libraryFolder_;      // the folder of the definition, where its child objects are found
+  std::filesystem::path pageFolder_;  // where a described web page's files go when nothing names a folder
 };
 
 }  // namespace recordpane_cli

@@ -170,7 +170,7 @@ TEST(XslFoExamples, TheFormattersRouteSaysWhyItFailed) {
       {dir + "bin:" + std::getenv("PATH"),
        "recordpane.export.pdf.method=xslfop! recordpane.export.pdf.xslfop.print='1'",
        "the PDF was written, but its copy for the printer was refused", true},
-      {dir + "bin", "recordpane.export.pdf.method=xslfop!", "the formatter \"fop\" cannot be started", false},
+      {dir + "bin", "recordpane.export.pdf.method=xslfop!", "the formatter \"fop\" is not on the PATH", false},
   };
   for (const auto& c : cases) {
     const std::string pdf = dir + "out.pdf";

@@ -172,9 +172,6 @@ std::int32_t rpExportPdfThroughFormatter(RPInstance& instance, const std::string
       // The document stays for the user to look into, and the message says where.
       const std::string kept = directory->Keep();
       instance.messageText += runtime::Utf8ToUtf16(" (the document stays in " + kept + "/report.fo)");
-    } else {
-      instance.messageText = runtime::Utf8ToUtf16(std::string("the formatter \"") + kXslFoFormatter +
-                                                  "\" cannot be started: it is not on the PATH");
     }
     return kFailed;
   }
