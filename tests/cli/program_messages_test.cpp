@@ -304,6 +304,25 @@ TEST(ProgramMessages, AStepWithoutItsSourceSaysWhichSourceIsMissing) {
   EXPECT_EQ(service.err.find("--db"), std::string::npos) << service.err;
 }
 
+// The program run while another connection holds the database in a transaction of `kind` ("immediate" holds the
+// write lock, "exclusive" reads too); a run of exit code -1 when the other connection cannot be made.
+ProgramRun WhileLocked(const std::string& db, const std::string& kind, const std::vector<std::string>& args) {
+  const auto holder =
+      SpawnCommand("python3", {"-c",
+                               "import sqlite3, sys, time\nc = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                               "c.execute('begin ' + sys.argv[2])\nprint('locked', flush=True)\ntime.sleep(60)\n",
+                               db, kind});
+  if (holder.pid <= 0) return {};
+  char said[8] = {0};
+  ProgramRun run;
+  if (read(holder.out, said, 6) > 0) run = RunProgram(args);
+  kill(holder.pid, SIGTERM);
+  waitpid(holder.pid, nullptr, 0);
+  close(holder.out);
+  close(holder.err);
+  return run;
+}
+
 TEST(ProgramMessages, ARefusedUpdateShowsTheEnginesMessageInItsLines) {
   const std::string db = ::testing::TempDir() + "messages_locked.db";
   std::filesystem::remove(db);
@@ -318,19 +337,8 @@ TEST(ProgramMessages, ARefusedUpdateShowsTheEnginesMessageInItsLines) {
               "column=(type=char(20) update=yes name=name dbname=\"t.name\") "
               "retrieve=\"select id, name from t\" update=\"t\" updatewhere=0)\n");
   // Another connection holds the write lock while the program updates.
-  const auto holder =
-      SpawnCommand("python3", {"-c",
-                               "import sqlite3, sys, time\nc = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                               "c.execute('begin immediate')\nprint('locked', flush=True)\ntime.sleep(30)\n",
-                               db});
-  ASSERT_GT(holder.pid, 0);
-  char said[8] = {0};
-  ASSERT_GT(read(holder.out, said, 6), 0);
-  const ProgramRun run = RunProgram({definition, "--db", db, "--retrieve", "--set", "1", "name", "two", "--update"});
-  kill(holder.pid, SIGTERM);
-  waitpid(holder.pid, nullptr, 0);
-  close(holder.out);
-  close(holder.err);
+  const ProgramRun run =
+      WhileLocked(db, "immediate", {definition, "--db", db, "--retrieve", "--set", "1", "name", "two", "--update"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("--update: the update failed: database is locked\nNo changes made to database.\nUPDATE t"),
             std::string::npos)
@@ -342,19 +350,8 @@ TEST(ProgramMessages, AGenerationFromALockedDatabaseNamesItsStep) {
   std::filesystem::remove(db);
   ASSERT_EQ(RunCommand("sqlite3", {db, "create table t (id integer primary key, name text);"}).exitCode, 0);
   // Another connection holds the database whole: not even its tables can be read.
-  const auto holder =
-      SpawnCommand("python3", {"-c",
-                               "import sqlite3, sys, time\nc = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                               "c.execute('begin exclusive')\nprint('locked', flush=True)\ntime.sleep(60)\n",
-                               db});
-  ASSERT_GT(holder.pid, 0);
-  char said[8] = {0};
-  ASSERT_GT(read(holder.out, said, 6), 0);
-  const ProgramRun run = RunProgram({"--db", db, "--from-sql", "select * from t", "style(type=grid)", "--count"});
-  kill(holder.pid, SIGTERM);
-  waitpid(holder.pid, nullptr, 0);
-  close(holder.out);
-  close(holder.err);
+  const ProgramRun run =
+      WhileLocked(db, "exclusive", {"--db", db, "--from-sql", "select * from t", "style(type=grid)", "--count"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("recordpane: --from-sql: database is locked"), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("style text"), std::string::npos) << run.err;
