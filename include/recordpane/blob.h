@@ -48,7 +48,7 @@ RP_API uint32_t rpMIBlobGetLength(RPMIBlob blob);
 /* A new iterator with one reference, on the header (offset 0). */
 RP_API RPMIBlobIter rpMIBlobCreateIterator(RPMIBlob blob);
 /* Takes the flags (byte 9) and byte 8 from the header as written, then a new iterator with one reference on the
- * first value (offset 10; offset 0 when the blob holds its header only). */
+ * first value (offset 10, where a blob of its header only has nothing left to read). */
 RP_API RPMIBlobIter rpMIBlobOpenFromHeader(RPMIBlob blob);
 /* Write position back to 10: the values are overwritten from the first on. */
 RP_API void rpMIBlobRewind(RPMIBlob blob);

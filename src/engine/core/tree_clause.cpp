@@ -276,8 +276,7 @@ void rpDescribeTreeAttributeNames(RPSyntaxOutput& output) {
 
 RPAnswer rpDescribeTreeSetting(RPSyntaxOutput& output, const RPInstance& instance, std::u16string_view name) {
   if (instance.tree == nullptr) {
-    rpSyntaxWriteText(output, u"?");
-    return RPAnswer::Done;
+    return RPAnswer::Done;  // no tree: answered with nothing
   }
   const RPTreeSettings& tree = *instance.tree;
   switch (rpKeywordLookup(name, kTreeWords)) {

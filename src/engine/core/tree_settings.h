@@ -50,7 +50,7 @@ struct RPInstance;
 void rpWriteTreeClause(RPSyntaxOutput& output, const RPTreeSettings* settings);
 // Describe of a tree setting ("tree.indent") or of a level's attribute ("tree.level.2.expandedtreenodeiconname",
 // "tree.leaf.collapsedtreenodeiconname"; another attribute of a level is the header's of the group of that
-// position): Done ("?" without tree settings), Refused for "level", NotMine for a name it does not know.
+// position): Done (with no answer without tree settings), Refused for "level", NotMine for a name it does not know.
 RPAnswer rpDescribeTreeSetting(RPSyntaxOutput& output, const RPInstance& instance, std::u16string_view name);
 // Appends the listed names of the tree settings ("tree.") and of a level's attributes ("tree.level.#.") to the
 // describe answer of the attribute names.

@@ -232,10 +232,12 @@ void rpPaintGridLines(RPPaintService& service) {
     const std::int64_t extent = rpUnitsToPixelsX(instance, instance.widestObjectExtent);
     if (left > pageRight || left + extent < pageLeft) return;
   }
-  platform::DeviceContext& dc = *context.dc;
-  const platform::Pen previous = dc.SelectPen({platform::PenStyle::Solid, 0, rpGridLineColour(service)});
   int fitting = -1;
   const int right = RightEnd(service, columns, fitting);
+  // A printed or previewed page that lies right of the last column has no grid on it.
+  if (paged && right < 0) return;
+  platform::DeviceContext& dc = *context.dc;
+  const platform::Pen previous = dc.SelectPen({platform::PenStyle::Solid, 0, rpGridLineColour(service)});
   // Painting into a device context of its own, nothing is clipped and every line is drawn.
   const bool own = instance.state2.Has(State2::OwnResolution);
   const auto needed = [&](const Rect& rect) { return own || context.NeedsPaint(rect); };

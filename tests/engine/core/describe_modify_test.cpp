@@ -81,7 +81,7 @@ TEST_F(DescribeModify, AnswersItemsSeparatedByLineFeeds) {
       {"recordpane.header[2].height", "12"},
       {"recordpane.header.1.height recordpane.trailer.2.height", "10\n3"},
       {"recordpane.bands", "header[1]\theader[2]\tdetail\tsummary\tfooter\theader.1\ttrailer.1\theader.2\ttrailer.2"},
-      {"recordpane.tree.indent recordpane.units", "?\n1"},  // no tree settings
+      {"recordpane.tree.indent recordpane.units", "1"},  // no tree: answered with nothing
   };
   for (const auto& [request, answer] : cases) {
     EXPECT_EQ(Describe(request), answer) << request;

@@ -93,11 +93,10 @@ TEST(TreeClause, DescribeAndModifyTheLevels) {
   EXPECT_TRUE(rpModifyInstance(instance, u"recordpane.tree.level.0.treenodeiconname='x.png'"));
 }
 
-TEST(TreeClause, DescribeWithoutTreeSettingsAnswersAQuestionMark) {
+TEST(TreeClause, DescribeWithoutTreeSettingsSucceedsWithNoAnswer) {
   auto compiled = Compile(std::string(kHead));
   ASSERT_NE(compiled.instance, nullptr) << compiled.error;
-  EXPECT_EQ(testing::A(rpDescribeInstance(compiled.instance.get(), u"recordpane.tree.indent").value_or(u"<none>")),
-            "?");
+  EXPECT_EQ(testing::A(rpDescribeInstance(compiled.instance.get(), u"recordpane.tree.indent").value_or(u"<none>")), "");
 }
 
 TEST(TreeClause, RefusesUnknownWordsAndLevelsWithoutParenthesis) {

@@ -686,6 +686,24 @@ TEST_F(Painting, ColumnLinesCrossTheHeaderBandsWhereAHeadingEnds) {
 
 // On a previewed page that ends between two columns the lines end with the last column that starts on the page,
 // and that column's line goes up through every header band: the page cuts the headings there.
+// A preview scrolled past the last column leaves the lines' right end left of the window: no line is drawn, not
+// even the left edge and the top of the page.
+TEST_F(Painting, APageRightOfTheLastColumnDrawsNoLines) {
+  Load(kHeadings, 2);
+  instance->state.Set(State::PrintPreview);
+  instance->view.pageWidth = 400;
+  instance->view.pageHeight = 400;
+  Layout(200, 200);
+  const auto lines = [&] {
+    Paint();
+    return std::ranges::count_if(dc->Recorded(), [](const platform::RecordedCall& c) { return c.name == "LineTo"; });
+  };
+  EXPECT_GT(lines(), 0);
+  instance->view.hScrollPos = 1000;
+  ASSERT_LT(rpGridRightEdge(*service), 0);
+  EXPECT_EQ(lines(), 0);
+}
+
 TEST_F(Painting, ThePageEndsTheLinesAtTheLastColumnThatFitsIt) {
   Load(kHeadings, 2);
   instance->state.Set(State::PrintPreview);
