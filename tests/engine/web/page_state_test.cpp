@@ -154,6 +154,38 @@ TEST_F(PageState, UserChangesFindTheirRowsByKeyAndReplayHappensOnlyForAnotherPag
   EXPECT_EQ(Names(), (std::vector<std::string>{"one", "x", "three"}));
 }
 
+// A user's change of a row that the page's own changes touched names it by the row it was posted with: a replayed
+// change of the same kind gives it the row that change reached, whatever its keys say; a replayed change of
+// another kind does not, and the keys decide.
+TEST_F(PageState, AUserChangeTakesTheRowOfTheReplayedChangeOfItsKindPostedForTheSameRow) {
+  struct Case {
+    const char* what;
+    std::string server;
+    std::string client;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"modify after modify",
+       "(ModifyRow 1 ((1 0 '2')) ((2 0 'server')))",
+       "(ModifyRow 1 ((1 0 '77')) ((2 0 'user')))",
+       {"one", "user", "three"}},
+      {"modify after modify of another row",
+       "(ModifyRow 2 ((1 0 '2')) ((2 0 'server')))",
+       "(ModifyRow 1 ((1 0 '77')) ((2 0 'user')))",
+       {"one", "server", "three"}},
+      {"modify after insert",
+       "(InsertRow 0 ((1 0 '4')(2 0 'four')))",
+       "(ModifyRow 0 ((1 0 '3')) ((2 0 'user')))",
+       {"four", "one", "it's", "user"}},
+  };
+  for (const Case& c : cases) {
+    Open(Definition(false));
+    // A fresh instance replays the page's changes before the user's.
+    EXPECT_EQ(Post("", State(40, c.server, c.client)), 0) << c.what;
+    EXPECT_EQ(Names(), c.names) << c.what;
+  }
+}
+
 // Applying a posted state on its own is for a host that serves pages, or for a state marked as a transfer; any
 // other caller is refused and nothing changes.
 TEST_F(PageState, AStateAppliedOnItsOwnNeedsAServingHostOrATransferMark) {
