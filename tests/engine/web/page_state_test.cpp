@@ -12,7 +12,9 @@
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/nested_report.h"
+#include "engine/data/query_criteria.h"
 #include "engine/data/stored_rows.h"
+#include "engine/data/table_record.h"
 #include "engine/web/page_state.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_system.h"
@@ -156,7 +158,7 @@ TEST_F(PageState, UserChangesFindTheirRowsByKeyAndReplayHappensOnlyForAnotherPag
 
 // A user's change of a row that the page's own changes touched names it by the row it was posted with: a replayed
 // change of the same kind gives it the row that change reached, whatever its keys say; a replayed change of
-// another kind does not, and the keys decide.
+// another kind does not, and the keys decide. Criteria follow a replayed change of any kind.
 TEST_F(PageState, AUserChangeTakesTheRowOfTheReplayedChangeOfItsKindPostedForTheSameRow) {
   struct Case {
     const char* what;
@@ -184,6 +186,13 @@ TEST_F(PageState, AUserChangeTakesTheRowOfTheReplayedChangeOfItsKindPostedForThe
     EXPECT_EQ(Post("", State(40, c.server, c.client)), 0) << c.what;
     EXPECT_EQ(Names(), c.names) << c.what;
   }
+  // Criteria take the row of a replayed change of any kind posted for the same row.
+  Open(Definition(false));
+  EXPECT_EQ(Post("", State(40, "(InsertRow 5 ((1 0 '4')))", "(Query 5 ((1 0 '99')) ((2 0 'crit')))")), 0);
+  ASSERT_TRUE(instance->state.Has(State::QueryMode));
+  ASSERT_NE(instance->table->queryCriteria, nullptr);
+  EXPECT_EQ(rpCriterionText(instance->table->queryCriteria->Cell(3, 2)), u"crit ");
+  EXPECT_TRUE(instance->table->queryCriteria->Cell(5, 2).empty());
 }
 
 // Applying a posted state on its own is for a host that serves pages, or for a state marked as a transfer; any
