@@ -12,7 +12,9 @@
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/nested_report.h"
+#include "engine/data/query_criteria.h"
 #include "engine/data/stored_rows.h"
+#include "engine/data/table_record.h"
 #include "engine/web/page_state.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_system.h"
@@ -152,6 +154,45 @@ TEST_F(PageState, UserChangesFindTheirRowsByKeyAndReplayHappensOnlyForAnotherPag
   EXPECT_EQ(Names(), (std::vector<std::string>{"one", "x", "three"}));
   EXPECT_EQ(Post("", State(0, "", "(ModifyRow 5 ((1 0 '99')) ((2 0 'y')))")), 0);
   EXPECT_EQ(Names(), (std::vector<std::string>{"one", "x", "three"}));
+}
+
+// A user's change of a row that the page's own changes touched names it by the row it was posted with: a replayed
+// change of the same kind gives it the row that change reached, whatever its keys say; a replayed change of
+// another kind does not, and the keys decide. Criteria follow a replayed change of any kind.
+TEST_F(PageState, AUserChangeTakesTheRowOfTheReplayedChangeOfItsKindPostedForTheSameRow) {
+  struct Case {
+    const char* what;
+    std::string server;
+    std::string client;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"modify after modify",
+       "(ModifyRow 1 ((1 0 '2')) ((2 0 'server')))",
+       "(ModifyRow 1 ((1 0 '77')) ((2 0 'user')))",
+       {"one", "user", "three"}},
+      {"modify after modify of another row",
+       "(ModifyRow 2 ((1 0 '2')) ((2 0 'server')))",
+       "(ModifyRow 1 ((1 0 '77')) ((2 0 'user')))",
+       {"one", "server", "three"}},
+      {"modify after insert",
+       "(InsertRow 0 ((1 0 '4')(2 0 'four')))",
+       "(ModifyRow 0 ((1 0 '3')) ((2 0 'user')))",
+       {"four", "one", "it's", "user"}},
+  };
+  for (const Case& c : cases) {
+    Open(Definition(false));
+    // A fresh instance replays the page's changes before the user's.
+    EXPECT_EQ(Post("", State(40, c.server, c.client)), 0) << c.what;
+    EXPECT_EQ(Names(), c.names) << c.what;
+  }
+  // Criteria take the row of a replayed change of any kind posted for the same row.
+  Open(Definition(false));
+  EXPECT_EQ(Post("", State(40, "(InsertRow 5 ((1 0 '4')))", "(Query 5 ((1 0 '99')) ((2 0 'crit')))")), 0);
+  ASSERT_TRUE(instance->state.Has(State::QueryMode));
+  ASSERT_NE(instance->table->queryCriteria, nullptr);
+  EXPECT_EQ(rpCriterionText(instance->table->queryCriteria->Cell(3, 2)), u"crit ");
+  EXPECT_TRUE(instance->table->queryCriteria->Cell(5, 2).empty());
 }
 
 // Applying a posted state on its own is for a host that serves pages, or for a state marked as a transfer; any
