@@ -1,3 +1,4 @@
+#include <regex>
 #include <string>
 
 #include "engine_text.h"
@@ -88,6 +89,27 @@ std::string ValueForm(int type) {
   }
 }
 
+// The range of a number column, as a text to follow a refusal of a value that has a number's form but lies beyond
+// it; empty when the value does not have that form (so the form is what went wrong) or the column is no number.
+std::string RangeOf(int type, const std::string& value) {
+  static const std::regex kWhole{R"([+-]?[0-9]+)"};
+  static const std::regex kNumber{R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)"};
+  switch (type) {
+    case RP_TYPE_LONG:
+      return std::regex_match(value, kWhole) ? ", a whole number from -2147483648 to 2147483647" : "";
+    case RP_TYPE_ULONG:
+      return std::regex_match(value, kWhole) ? ", a whole number from 0 to 4294967295" : "";
+    case RP_TYPE_DECIMAL:
+      return std::regex_match(value, kNumber) ? ", a decimal of at most 33 digits, its places among them" : "";
+    case RP_TYPE_NUMBER:
+      return std::regex_match(value, kNumber) ? ", a number of at most 1.7976931348623157e308 either way" : "";
+    case RP_TYPE_REAL:
+      return std::regex_match(value, kNumber) ? ", a real of at most 3.4028235e38 either way" : "";
+    default:
+      return {};
+  }
+}
+
 // How many characters a text column holds ("char(40)": 40); 0 for a column of another type or no limit.
 std::size_t TextLimit(RPHwnd control, int column) {
   std::u16string request = u"#";
@@ -152,6 +174,8 @@ bool Session::Set(const Step& step, std::string& error) {
     if (limit > 0 && value->size() > limit) {
       error = "\"" + step.operands[2] + "\" is too long for column " + step.operands[1] + ": it holds at most " +
               std::to_string(limit) + " characters, the value has " + std::to_string(value->size());
+    } else if (const std::string range = RangeOf(rpGetItemType(control_, column), step.operands[2]); !range.empty()) {
+      error = "\"" + step.operands[2] + "\" is beyond the range of column " + step.operands[1] + range;
     } else {
       error = "\"" + step.operands[2] + "\" does not read as the type of column " + step.operands[1] +
               ValueForm(rpGetItemType(control_, column));

@@ -93,6 +93,41 @@ TEST(ProgramMessages, ASortOrFilterThatDoesNotCompileSaysWhy) {
   }
 }
 
+TEST(ProgramMessages, ANumberBeyondItsColumnsRangeIsNamedWithTheRange) {
+  const struct {
+    const char* column;
+    const char* value;
+    const char* range;
+  } cases[] = {
+      {"id", "2147483648", "a whole number from -2147483648 to 2147483647"},
+      {"id", "-99999999999999999999", "a whole number from -2147483648 to 2147483647"},
+      {"price", "1e400", "a decimal of at most 33 digits"},
+      {"price", "-1e308", "a decimal of at most 33 digits"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = RunProgram({Items(), "--insert", "0", "--set", "1", c.column, c.value});
+    EXPECT_EQ(run.exitCode, 1) << c.value;
+    EXPECT_NE(run.err.find("--set: \"" + std::string(c.value) + "\" is beyond the range of column " + c.column + ", " +
+                           c.range),
+              std::string::npos)
+        << run.err;
+  }
+  // A number column refuses a text beyond a double's range, where it stored infinity, and says so.
+  const std::string numbers = Written("messages_numbers.rps",
+                                      "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+                                      "table(column=(type=number name=n dbname=\"n\"))\n"
+                                      "column(name=n band=detail id=1 x=\"0\" y=\"0\" width=\"100\" height=\"16\")\n");
+  const ProgramRun huge = RunProgram({numbers, "--insert", "0", "--set", "1", "n", "-1e400", "--get", "1", "n"});
+  EXPECT_EQ(huge.exitCode, 1);
+  EXPECT_EQ(huge.out, "");
+  EXPECT_NE(huge.err.find("is beyond the range of column n, a number of at most 1.7976931348623157e308"),
+            std::string::npos)
+      << huge.err;
+  const ProgramRun largest = RunProgram({numbers, "--insert", "0", "--set", "1", "n", "1e308", "--get", "1", "n"});
+  EXPECT_EQ(largest.exitCode, 0) << largest.err;
+  EXPECT_EQ(largest.out, "1e+308\n");
+}
+
 TEST(ProgramMessages, AValueThatDoesNotReadAsItsColumnsTypeIsNamedWithItsForm) {
   const struct {
     const char* column;

@@ -184,7 +184,12 @@ std::optional<RPItemValue> rpTextToItemValue(const RPColumnDef& column, std::u16
       if (!parts) {
         return std::nullopt;
       }
-      return runtime::shNumberPartsToDouble(*parts, thousands);
+      // A text beyond a double's range is refused, as "inf" is: it would be stored as infinity.
+      const double v = runtime::shNumberPartsToDouble(*parts, thousands);
+      if (!std::isfinite(v)) {
+        return std::nullopt;
+      }
+      return v;
     }
     case ColumnType::Real: {
       const std::optional<runtime::NumberTextParts> parts = scanNumber();

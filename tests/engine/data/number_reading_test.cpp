@@ -56,8 +56,14 @@ std::optional<RPItemValue> Expected(const RPColumnDef& column, std::u16string_vi
   // The neutral text still holds its blanks and sign: the reading form of it without them.
   const std::string ascii = Narrow(runtime::shNormalizeNumberText(*form, u'.', runtime::kNoGrouping));
   switch (column.type) {
-    case ColumnType::Number:
-      return ReadNeutral(ascii);
+    case ColumnType::Number: {
+      // Beyond a double's range is no number (it would be stored as infinity).
+      const double v = ReadNeutral(ascii);
+      if (!std::isfinite(v)) {
+        return std::nullopt;
+      }
+      return v;
+    }
     case ColumnType::Real: {
       const double v = ReadNeutral(ascii);
       if (!(std::fabs(v) - 1.1920928955078125e-07 <= 3.4028234663852886e+38)) {
