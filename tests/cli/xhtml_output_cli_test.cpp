@@ -261,7 +261,7 @@ TEST(XhtmlOutput, ALivePageTakesAboutAsLongAsTheLivePositionedHtmlPage) {
   }
   EXPECT_GE(CountOf(xhtmlPage, "_detail_"), 1000u);
   EXPECT_GE(CountOf(htmlPage, "Name 1000"), 1u);
-  EXPECT_LT(xhtml, 3 * html) << "XHTML " << xhtml << " s, positioned HTML " << html << " s";
+  EXPECT_LT(xhtml, 2 * html) << "XHTML " << xhtml << " s, positioned HTML " << html << " s";
 }
 
 }  // namespace
