@@ -404,31 +404,29 @@ if wanted web; then
   done
   rm -f "$work/web.csv" "$work/web.html"
 
-  # The live pages, as --serve makes them (posting back to themselves, with their client script) over a tenth of
-  # the rows and over the rows: the positioned HTML page, the XHTML page and the XML web page.
-  live="--modify recordpane.htmlrp=yes --modify recordpane.htmlgen.selfLink='/'"
+  # The live pages, as --serve makes them (posting back to themselves, with their client script; the steps that
+  # make them so are the arguments) over a tenth of the rows and over the rows: the positioned HTML page, the XHTML
+  # page and the XML web page.
   for kind in positioned xhtml xmlweb; do
     sed 's/ generateJavaScript="no"//' "$work/sales-web-$kind.rps" >"$work/sales-live-$kind.rps"
   done
+  set -- --modify recordpane.htmlrp=yes --modify "recordpane.htmlgen.selfLink='/'"
   for rows in $((web / 10)) "$web"; do
     db=$(database "$rows")
     round=1
     while [ "$round" -le "$large_rounds" ]; do
       echo "bench: live web pages of $rows rows, round $round of $large_rounds" >&2
-      # shellcheck disable=SC2086 # the modify steps are words on purpose
-      clocked "livehtml.$rows" "$recordpane" "$work/sales-live-positioned.rps" --db "$db" --retrieve $live \
+      clocked "livehtml.$rows" "$recordpane" "$work/sales-live-positioned.rps" --db "$db" --retrieve "$@" \
         --describe recordpane.data.html
       written=$(grep -o 'width:100%' "$work/livehtml.$rows.out" | wc -l)
       [ "$written" -gt "$rows" ] || fail "the live positioned page of $rows rows holds $written bands"
       if [ "$xhtml" = yes ]; then
-        # shellcheck disable=SC2086
-        clocked "livexhtml.$rows" "$recordpane" "$work/sales-live-xhtml.rps" --db "$db" --retrieve $live \
+        clocked "livexhtml.$rows" "$recordpane" "$work/sales-live-xhtml.rps" --db "$db" --retrieve "$@" \
           --describe recordpane.data.xhtml
         written=$(grep -o '_detail_[0-9]*"' "$work/livexhtml.$rows.out" | sort -u | wc -l)
         [ "$written" -ge "$rows" ] || fail "the live XHTML page of $rows rows holds $written detail bands"
         rm -f "$work"/xml/*.xml
-        # shellcheck disable=SC2086
-        clocked "livexmlweb.$rows" "$recordpane" "$work/sales-live-xmlweb.rps" --db "$db" --retrieve $live \
+        clocked "livexmlweb.$rows" "$recordpane" "$work/sales-live-xmlweb.rps" --db "$db" --retrieve "$@" \
           --describe recordpane.data.xmlweb
         written=$(cat "$work"/xml/*.xml | grep -o '<detail row=' | wc -l)
         [ "$written" -ge "$rows" ] || fail "the live XML web data of $rows rows holds $written detail rows"
