@@ -626,8 +626,8 @@ awk -v small="$small" -v large="$large" -v part="$part" -v web="$web" '
     if ("xml" in peak) row(group(part) " sales: XML export, peak memory (MB)", peak["xml"] / 1024, "<= 300", 300)
     row(group(part) " sales as a tabular report: save as PDF / print to PDF", ratio("savepdf", "printpdf"), "<= 2.0", 2.0)
     if ("printpdf" in time) row(group(part) " sales as a tabular report: print to PDF (seconds)", time["printpdf"], "(reference)", "")
-    if (has("print.20000") && !has("reportlab.20000")) printf "%-74s | %8s | %s\n", "20,000 sales as a tabular report printed to PDF / ReportLab drawing the strings", "-", "no baseline"
-    row("20,000 sales as a tabular report printed to PDF / ReportLab drawing the strings", ratio("print.20000", "reportlab.20000"), "<= 0.8", 0.8)
+    if (has("print.20000") && !has("reportlab.20000")) printf "%-74s | %8s | %s\n", "20,000 sales as a tabular report printed to PDF / ReportLab drawing them", "-", "no baseline"
+    row("20,000 sales as a tabular report printed to PDF / ReportLab drawing them", ratio("print.20000", "reportlab.20000"), "<= 0.8", 0.8)
     row("200,000 / 20,000 sales as a tabular report: print to PDF", ratio("print.200000", "print.20000"), "<= 10.5", 10.5)
     row("XSL-FO document of the tabular report: 200,000 / 20,000 sales", ratio("xslfo.200000", "xslfo.20000"), "<= 13", 13)
     row(group(web) " sales: HTML table page / CSV save", ratio("webtable." web, "webcsv." web), "<= 3", 3)
