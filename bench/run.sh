@@ -14,7 +14,7 @@
 #   -R ROUNDS rounds of the large table's measures, of the XML and of the PDF (2)
 #   -s, -l    rows of the small and the large sales table (1000000 and 10000000)
 #   -p ROWS   rows of the XML and PDF measures (500000)
-#   -w ROWS   rows of the web pages; ten times as many make the grown page (100000)
+#   -w ROWS   rows of the web pages; ten times as many make the grown page, a tenth the small live page (100000)
 # MEASURE is any of retrieve sort filter sum save crosstab paths resultset send import grow odbc xml pdf xslfo web
 # graphs edits compile programs (default: all); compile reads a definition of 40,000 text objects against one of
 # 4,000; paths reads a column through a script's dot path, on the small table only, and
@@ -141,6 +141,14 @@ sized_round() {
     clocked "crosstab.$rows" "$recordpane" "$here/crosstab.rps" --db "$db" --retrieve --count --get 1 product \
       --get 1 qty --get 1 qty_19
     expect "crosstab of $rows" "crosstab.$rows" "$(cat "$work/crosstab.$rows")"
+    # The same pivot in SQL, a line per product: the first product's sums of Region A and of Region T agree (an
+    # empty field is a null sum).
+    clocked "pivot.$rows" sqlite3 -csv "$db" "$pivot"
+    [ "$(wc -l <"$work/pivot.$rows.out")" -eq "$(cut -d' ' -f1 "$work/crosstab.$rows")" ] ||
+      fail "the pivot in SQL of $rows has $(wc -l <"$work/pivot.$rows.out") lines"
+    [ "$(head -n 1 "$work/pivot.$rows.out" | awk -F, '{ print ($2 == "" ? "null!" : $2), ($21 == "" ? "null!" : $21) }')" = \
+      "$(awk '{ print $(NF - 1), $NF }' "$work/crosstab.$rows")" ] ||
+      fail "the pivot in SQL of $rows begins \"$(head -n 1 "$work/pivot.$rows.out")\""
   fi
   if wanted_sized resultset && [ "$rows" = "$small" ]; then
     # The control rebuilt from a result set of its rows: every row copied into a new object.
@@ -178,6 +186,9 @@ sized_round() {
   fi
 }
 wanted_sized() { case " $sized " in *" $1 "*) return 0 ;; esac; return 1; }
+# The crosstab's baseline: product by region, the sum of qty, as one query of the SQLite shell.
+pivot="select product$(for region in A B C D E F G H I J K L M N O P Q R S T; do
+  printf ", sum(case when region = 'Region %s' then qty end)" "$region"; done) from sales group by product order by product"
 
 # The answers sqlite3 gives for the table of ROWS rows. The engine sorts texts in the root locale's linguistic
 # order; these customer names differ only in their digits, where that order and SQLite's byte order agree.
@@ -300,6 +311,33 @@ if wanted pdf; then
     round=$((round + 1))
   done
   rm -f "$work/saved.pdf" "$work/printed.pdf"
+  # 20,000 rows of the tabular report printed to PDF beside a ReportLab script that only draws the same rows'
+  # strings (Debian's python3-reportlab; without it the row says so), and 200,000 rows printed against 20,000.
+  python=''
+  for candidate in python3 /usr/bin/python3; do
+    if "$candidate" -c 'import reportlab' >/dev/null 2>&1; then python=$candidate && break; fi
+  done
+  [ -n "$python" ] || echo "bench: python3-reportlab is not installed: the print has no baseline" >&2
+  round=1
+  while [ "$round" -le "$large_rounds" ]; do
+    for rows in 20000 200000; do
+      db=$(database "$rows")
+      echo "bench: $rows rows printed to PDF, round $round of $large_rounds" >&2
+      rm -f "$work/printed.pdf"
+      clocked "print.$rows" "$recordpane" "$report" --db "$db" --retrieve --print "$work/printed.pdf"
+      pages=$(pdfinfo "$work/printed.pdf" | awk '/^Pages:/ { print $2 }')
+      pdftotext -f "$pages" -l "$pages" "$work/printed.pdf" - | grep -q "^$rows sales$" ||
+        fail "the last page of $rows rows printed does not say \"$rows sales\""
+      if [ "$rows" = 20000 ] && [ -n "$python" ]; then
+        rm -f "$work/baseline.pdf"
+        clocked "reportlab.$rows" "$python" "$here/print_baseline.py" "$db" "$work/baseline.pdf"
+        [ "$(pdfinfo "$work/baseline.pdf" | awk '/^Pages:/ { print $2 }')" -eq $((rows / 50)) ] ||
+          fail "the ReportLab baseline of $rows rows has another page count"
+      fi
+    done
+    round=$((round + 1))
+  done
+  rm -f "$work/printed.pdf" "$work/baseline.pdf"
 fi
 
 # The web pages of WEB sales rows, each against the CSV save of the same rows: the page laid out as a table, the
@@ -336,6 +374,13 @@ if wanted web; then
       clocked "webtable.$rows" "$recordpane" "$here/sales-web.rps" --db "$db" --retrieve --save-as htmltable "$work/web.html"
       written=$(page_text "$work/web.html" | grep -o '<TR' | wc -l)
       [ "$written" -gt "$rows" ] || fail "the table page of $rows rows holds $written table rows"
+      # The HTML 3.2 page, laid out as a table, against the SQLite shell's HTML table of the same rows.
+      rm -f "$work/web.html"
+      clocked "webhtml.$rows" "$recordpane" "$here/sales-web.rps" --db "$db" --retrieve --save-as html "$work/web.html"
+      written=$(page_text "$work/web.html" | grep -o '<TR' | wc -l)
+      [ "$written" -gt "$rows" ] || fail "the HTML 3.2 page of $rows rows holds $written table rows"
+      clocked "sqlitehtml.$rows" sqlite3 -html "$db" "select id, region, customer, product, qty, price, discount, sold from sales"
+      [ "$(grep -c '^<TR>' "$work/sqlitehtml.$rows.out")" -eq "$rows" ] || fail "sqlite3 -html of $rows rows"
       if [ "$rows" = "$web" ]; then
         rm -f "$work/web.html"
         clocked "webpositioned.$rows" "$recordpane" "$positioned" --db "$db" --retrieve --save-as html "$work/web.html"
@@ -358,6 +403,37 @@ if wanted web; then
     done
   done
   rm -f "$work/web.csv" "$work/web.html"
+
+  # The live pages, as --serve makes them (posting back to themselves, with their client script; the steps that
+  # make them so are the arguments) over a tenth of the rows and over the rows: the positioned HTML page, the XHTML
+  # page and the XML web page.
+  for kind in positioned xhtml xmlweb; do
+    sed 's/ generateJavaScript="no"//' "$work/sales-web-$kind.rps" >"$work/sales-live-$kind.rps"
+  done
+  set -- --modify recordpane.htmlrp=yes --modify "recordpane.htmlgen.selfLink='/'"
+  for rows in $((web / 10)) "$web"; do
+    db=$(database "$rows")
+    round=1
+    while [ "$round" -le "$large_rounds" ]; do
+      echo "bench: live web pages of $rows rows, round $round of $large_rounds" >&2
+      clocked "livehtml.$rows" "$recordpane" "$work/sales-live-positioned.rps" --db "$db" --retrieve "$@" \
+        --describe recordpane.data.html
+      written=$(grep -o 'width:100%' "$work/livehtml.$rows.out" | wc -l)
+      [ "$written" -gt "$rows" ] || fail "the live positioned page of $rows rows holds $written bands"
+      if [ "$xhtml" = yes ]; then
+        clocked "livexhtml.$rows" "$recordpane" "$work/sales-live-xhtml.rps" --db "$db" --retrieve "$@" \
+          --describe recordpane.data.xhtml
+        written=$(grep -o '_detail_[0-9]*"' "$work/livexhtml.$rows.out" | sort -u | wc -l)
+        [ "$written" -ge "$rows" ] || fail "the live XHTML page of $rows rows holds $written detail bands"
+        rm -f "$work"/xml/*.xml
+        clocked "livexmlweb.$rows" "$recordpane" "$work/sales-live-xmlweb.rps" --db "$db" --retrieve "$@" \
+          --describe recordpane.data.xmlweb
+        written=$(cat "$work"/xml/*.xml | grep -o '<detail row=' | wc -l)
+        [ "$written" -ge "$rows" ] || fail "the live XML web data of $rows rows holds $written detail rows"
+      fi
+      round=$((round + 1))
+    done
+  done
 fi
 
 # The tabular report as an XSL-FO document (save type 18), over 200,000 rows against 20,000. Every document must
@@ -532,6 +608,8 @@ awk -v small="$small" -v large="$large" -v part="$part" -v web="$web" '
     row(s " sales: sum of an expression, beyond the retrieve / dump", over(beyond("sum", small), has(dump) ? time[dump] : NONE), "<= 0.1", 0.1)
     row(s " sales: save as CSV, beyond the retrieve / dump", over(beyond("save", small), has(dump) ? time[dump] : NONE), "<= 0.5", 0.5)
     row(s " sales: crosstab of product by region, beyond the retrieve / dump", over(beyond("crosstab", small), has(dump) ? time[dump] : NONE), "<= 1.5", 1.5)
+    row(s " sales: crosstab of product by region / the same pivot in SQL", ratio("crosstab." small, "pivot." small), "<= 1.3", 1.3)
+    if (("crosstab." small) in peak) row(s " sales: peak memory of that crosstab (MB)", peak["crosstab." small] / 1024, "<= 250", 250)
     row(s " sales: a column read by a dot path, beyond the retrieve / dump", over(beyond("pathread", small), has(dump) ? time[dump] : NONE), "<= 1.0", 1.0)
     row(s " sales: copied through a result set, beyond the retrieve / dump", over(beyond("resultset", small), has(dump) ? time[dump] : NONE), "<= 3.0", 3.0)
     row(s " sales: sent to a do-nothing server, beyond the retrieve / dump", over(beyond("send", small), has(dump) ? time[dump] : NONE), "<= 2.0", 2.0)
@@ -542,16 +620,26 @@ awk -v small="$small" -v large="$large" -v part="$part" -v web="$web" '
     split("sort filter sum save", grown, " ")
     for (i = 1; i <= 4; i++)
       row(l " / " s " sales: " grown[i] ", beyond the retrieve", over(beyond(grown[i], large), beyond(grown[i], small)), "<= 11", 11)
-    row(l " / " s " sales: crosstab of product by region", ratio("crosstab." large, "crosstab." small), "<= 13", 13)
+    row(l " / " s " sales: crosstab of product by region", ratio("crosstab." large, "crosstab." small), "<= 10.5", 10.5)
     row(l " / " s " sales: the dump", ratio("dump." large, dump), "(reference)", "")
     row(s " sales from PostgreSQL: retrieve over ODBC / psql --csv", ratio("odbc", "psql"), "<= 1.2", 1.2)
     if ("xml" in peak) row(group(part) " sales: XML export, peak memory (MB)", peak["xml"] / 1024, "<= 300", 300)
     row(group(part) " sales as a tabular report: save as PDF / print to PDF", ratio("savepdf", "printpdf"), "<= 2.0", 2.0)
     if ("printpdf" in time) row(group(part) " sales as a tabular report: print to PDF (seconds)", time["printpdf"], "(reference)", "")
+    if (has("print.20000") && !has("reportlab.20000")) printf "%-74s | %8s | %s\n", "20,000 sales as a tabular report printed to PDF / ReportLab drawing them", "-", "no baseline"
+    row("20,000 sales as a tabular report printed to PDF / ReportLab drawing them", ratio("print.20000", "reportlab.20000"), "<= 0.8", 0.8)
+    row("200,000 / 20,000 sales as a tabular report: print to PDF", ratio("print.200000", "print.20000"), "<= 10.5", 10.5)
     row("XSL-FO document of the tabular report: 200,000 / 20,000 sales", ratio("xslfo.200000", "xslfo.20000"), "<= 13", 13)
     row(group(web) " sales: HTML table page / CSV save", ratio("webtable." web, "webcsv." web), "<= 3", 3)
     row(group(web) " sales: positioned HTML page / CSV save", ratio("webpositioned." web, "webcsv." web), "<= 5", 5)
     row(group(web * 10) " / " group(web) " sales: HTML table page", ratio("webtable." web * 10, "webtable." web), "<= 11", 11)
+    row(group(web) " sales: HTML 3.2 page / sqlite3 -html", ratio("webhtml." web, "sqlitehtml." web), "<= 2", 2)
+    row(group(web * 10) " / " group(web) " sales: HTML 3.2 page", ratio("webhtml." web * 10, "webhtml." web), "<= 10.5", 10.5)
+    row(group(web / 10) " sales: live XHTML page / live positioned HTML page", ratio("livexhtml." web / 10, "livehtml." web / 10), "<= 3", 3)
+    row(group(web / 10) " sales: live XML web page / live positioned HTML page", ratio("livexmlweb." web / 10, "livehtml." web / 10), "<= 3", 3)
+    row(group(web) " / " group(web / 10) " sales: live positioned HTML page", ratio("livehtml." web, "livehtml." web / 10), "<= 10.5", 10.5)
+    row(group(web) " / " group(web / 10) " sales: live XHTML page", ratio("livexhtml." web, "livexhtml." web / 10), "<= 10.5", 10.5)
+    row(group(web) " / " group(web / 10) " sales: live XML web page", ratio("livexmlweb." web, "livexmlweb." web / 10), "<= 10.5", 10.5)
     row(group(web) " sales: XHTML page / positioned HTML page", ratio("webxhtml." web, "webpositioned." web), "<= 3", 3)
     row(group(web * 10) " / " group(web) " sales: XHTML page", ratio("webxhtml." web * 10, "webxhtml." web), "<= 11", 11)
     row(group(web) " sales: XML web page / XHTML page", ratio("webxmlweb." web, "webxhtml." web), "<= 2", 2)

@@ -58,10 +58,10 @@ RPXHTMLRenderer::RPXHTMLRenderer(std::unique_ptr<RPXHTMLGenArgs> arguments) : ge
 
 RPXHTMLRenderer::~RPXHTMLRenderer() = default;
 
-const char16_t* RPXHTMLRenderer::LoadTemplateResource(std::int16_t id) {
+std::u16string_view RPXHTMLRenderer::LoadTemplateResource(std::int16_t id) {
   // The client script of the live page, which the HTML pages share.
-  if (id != 400) return nullptr;
-  return ClientScriptTemplate().data();
+  if (id != 400) return {};
+  return ClientScriptTemplate();
 }
 
 RPXHTML10* RPXHTMLRenderer::Writer() const {

@@ -126,8 +126,8 @@ class RPXHTMLRenderer : public RPTextRenderer {
                                        std::int32_t resultKind, std::u16string& functionName);
   // The calendar frame and what else waits for the page's end.
   virtual void AppendCalendarFrame(std::u16string& output);
-  // The script template of the module (not owned); null when there is none.
-  static const char16_t* LoadTemplateResource(std::int16_t id);
+  // The script template of the module (not owned); empty when there is none.
+  static std::u16string_view LoadTemplateResource(std::int16_t id);
   virtual std::int32_t CountWrappedLines(std::u16string_view text, std::int32_t width, bool wordWrap, std::int32_t cap);
   virtual void GrowForBorder(RPCellStyle& cell, int sides);
   virtual void ShrinkForBorder(RPCellStyle& cell, int sides);
@@ -140,9 +140,9 @@ class RPXHTMLRenderer : public RPTextRenderer {
   std::int32_t FirstRow() const { return firstRow_; }
   std::int32_t EndRowOfPage() const { return endRow_; }
   RPHTMLTemplateArgs& TemplateArguments() { return templateArgs_; }
-  const char16_t* TemplateText() const { return templateText_; }
+  std::u16string_view TemplateText() const { return templateText_; }
   // The script template this page expands (not owned; it must outlive the renderer). Tests give their own.
-  void SetTemplateText(const char16_t* text) { templateText_ = text; }
+  void SetTemplateText(std::u16string_view text) { templateText_ = text; }
   std::u16string& ScriptBuffer() { return scriptBuffer_; }
   std::u16string& TreeScriptBuffer() { return treeScriptBuffer_; }
   const std::u16string& FormName() const { return formName_; }
@@ -183,7 +183,7 @@ class RPXHTMLRenderer : public RPTextRenderer {
   std::unique_ptr<RPXHTMLGenArgs> genArgs_;
   std::int32_t currentRow_ = -1;
   bool bandPass_ = false;
-  const char16_t* templateText_ = nullptr;
+  std::u16string_view templateText_;  // empty: no template, every section expands to nothing
   RPHTMLTemplateArgs templateArgs_;
   std::int32_t firstRow_ = -1;
   std::int32_t endRow_ = -1;

@@ -1007,9 +1007,9 @@ std::int32_t RPXHTML10::PublishScriptFile(std::u16string_view script, std::u16st
 
 // --- Template sections.
 
-void RPXHTML10::ExpandTemplateSection(const char16_t* templateText, std::u16string_view section,
+void RPXHTML10::ExpandTemplateSection(std::u16string_view templateText, std::u16string_view section,
                                       RPHTMLTemplateArgs& arguments, std::u16string* destination) {
-  if (templateText == nullptr) return;  // no template: every section is empty
+  if (templateText.empty()) return;  // no template: every section is empty
   runtime::TemplateExpander& expander = expander_;
   std::u16string& out = destination != nullptr ? *destination : raw_;
   if (!expander.ExpandSection(templateText, section, out, arguments)) return;  // no such section

@@ -289,8 +289,8 @@ class RPXHTML10 {
   std::u16string& DeferredScript() { return deferredScript_; }
 
   // --- Script template sections, expanded with the renderer's arguments into `destination` (null: the raw
-  // buffer).
-  virtual void ExpandTemplateSection(const char16_t* templateText, std::u16string_view section,
+  // buffer). An empty template has no sections.
+  virtual void ExpandTemplateSection(std::u16string_view templateText, std::u16string_view section,
                                      RPHTMLTemplateArgs& arguments, std::u16string* destination);
   virtual void ExpandTemplate(RPHTMLTemplateArgs& arguments, std::u16string_view text, std::u16string* destination);
 
