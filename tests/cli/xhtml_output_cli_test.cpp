@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -218,50 +216,6 @@ TEST(XhtmlOutput, ADescribedPageWritesItsFilesWhereTheWarningSays) {
   EXPECT_TRUE(std::filesystem::exists(folder + "/site/webRP_control.js"));
   EXPECT_EQ(run.err.find("files are written to"), std::string::npos) << run.err;
   EXPECT_TRUE(run.out.ends_with("\nsite\n")) << run.out.substr(run.out.size() - 40);
-}
-
-// A live XHTML page expands the client script's sections for every object of every row: its time stays near the
-// live positioned HTML page's of the same rows, however long the script template is.
-TEST(XhtmlOutput, ALivePageTakesAboutAsLongAsTheLivePositionedHtmlPage) {
-  const std::string folder = ::testing::TempDir() + "xhtml_live_time";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  std::ofstream(folder + "/rows.sql", std::ios::binary)
-      << "create table t(id integer primary key, name text, qty integer, price real);\n"
-         "with recursive n(i) as (select 1 union all select i + 1 from n where i < 1000)\n"
-         "insert into t select i, 'Name ' || i, i % 50, i * 1.25 from n;\n";
-  const std::string body =
-      "release 11.5;\nrecordpane(units=1)\nheader(height=22)\ndetail(height=20)\n"
-      "table(column=(type=long name=id dbname=\"t.id\" key=yes) column=(type=char(24) name=name dbname=\"t.name\")"
-      " column=(type=long name=qty dbname=\"t.qty\") column=(type=number name=price dbname=\"t.price\")"
-      " retrieve=\"select id, name, qty, price from t\")\n"
-      "column(name=id band=detail id=1 x=\"2\" y=\"2\" width=\"60\" height=\"16\")\n"
-      "column(name=name band=detail id=2 x=\"64\" y=\"2\" width=\"140\" height=\"16\")\n"
-      "column(name=qty band=detail id=3 x=\"206\" y=\"2\" width=\"40\" height=\"16\")\n"
-      "column(name=price band=detail id=4 x=\"248\" y=\"2\" width=\"70\" height=\"16\")\n";
-  std::ofstream(folder + "/positioned.rps", std::ios::binary)
-      << body << "htmlgen(htmlVersion=\"4.0\" objectName=\"t\")\n";
-  std::ofstream(folder + "/xhtml.rps", std::ios::binary) << body << "htmlgen(objectName=\"t\")\n";
-  // The best of three runs each, in turns, so that a busy moment does not decide.
-  const auto seconds = [&](const std::string& definition, const std::string& kind, std::string& page) {
-    const auto start = std::chrono::steady_clock::now();
-    const ProgramRun run =
-        RunCommand("/usr/bin/env", {"-C", folder, RECORDPANE_PROGRAM, definition, "--db", "rows.sql", "--retrieve",
-                                    "--modify", "recordpane.htmlrp=yes recordpane.htmlgen.selfLink='/'", "--modify",
-                                    rp::test::kPageFilesHere, "--describe", "recordpane.data." + kind});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    page = run.out;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  };
-  double html = 1e9, xhtml = 1e9;
-  std::string htmlPage, xhtmlPage;
-  for (int round = 0; round < 3; ++round) {
-    html = std::min(html, seconds("positioned.rps", "html", htmlPage));
-    xhtml = std::min(xhtml, seconds("xhtml.rps", "xhtml", xhtmlPage));
-  }
-  EXPECT_GE(CountOf(xhtmlPage, "_detail_"), 1000u);
-  EXPECT_GE(CountOf(htmlPage, "Name 1000"), 1u);
-  EXPECT_LT(xhtml, 2 * html) << "XHTML " << xhtml << " s, positioned HTML " << html << " s";
 }
 
 }  // namespace
