@@ -153,6 +153,38 @@ test('a page with nested reports loads every script it links and keeps its own c
   });
 });
 
+// The colour a screenshot of the page holds at each point (in CSS pixels of the page).
+async function pixels(page, points) {
+  const shot = (await page.screenshot()).toString('base64');
+  return page.evaluate(async ({ shot, points }) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${shot}`;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    return points.map(([x, y]) => [...context.getImageData(Math.floor(x), Math.floor(y), 1, 1).data.slice(0, 3)]);
+  }, { shot, points });
+}
+
+test('a sunken group box shows all four of its edges on a white page', { skip }, async () => {
+  await withExample('form.rps', 'shop.sql', async (page, seen) => {
+    assert.deepEqual(seen.errors, []);
+    const frame = await page.evaluateHandle(() => [...document.querySelectorAll('div')].find((element) =>
+      getComputedStyle(element).borderTopStyle === 'inset' && element.getBoundingClientRect().width > 400));
+    const box = await frame.asElement().boundingBox();
+    const middle = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    const edges = await pixels(page, [[box.x, middle.y], [middle.x, box.y], [box.x + box.width - 1, middle.y],
+      [middle.x, box.y + box.height - 1]]);
+    // The page is white: an edge is seen when it is clearly darker.
+    for (const [edge, colour] of ['left', 'top', 'right', 'bottom'].map((name, i) => [name, edges[i]])) {
+      assert.ok(Math.max(...colour) < 225, `${edge} edge ${colour}`);
+    }
+  });
+});
+
 test('a graph of a served page is a picture that the server answers', { skip }, async () => {
   await withExample(path.join('graphs', 'bar.rps'), 'sales.sql', async (page, seen) => {
     assert.deepEqual(seen.pictures, ['200 image/png']);

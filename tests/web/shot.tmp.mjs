@@ -1,0 +1,10 @@
+import fs from 'node:fs';
+import { launchBrowser, openPage } from './browser.mjs';
+const [base, out, w, h] = process.argv.slice(2);
+const browser = await launchBrowser();
+const { page, errors } = await openPage(browser, base);
+await page.setViewportSize({ width: +w, height: +h });
+await page.screenshot({ path: out });
+fs.writeFileSync(out + '.html', await page.content());
+console.log(errors);
+await browser.close();
