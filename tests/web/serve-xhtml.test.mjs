@@ -185,6 +185,38 @@ test('a sunken group box shows all four of its edges on a white page', { skip },
   });
 });
 
+test('a sunken input holds its text inside its borders on XHTML and XML web pages', { skip }, async () => {
+  const form = path.join(folder, 'form.rps');
+  fs.writeFileSync(form, fs.readFileSync(path.join(sourceRoot, 'examples', 'form.rps'), 'utf8')
+    .replace('name=name band=detail id=2', 'name=name band=detail id=2 tabsequence=10'));
+  for (const kind of ['xhtml', 'xmlweb']) {
+    const served = await startServer([form, '--db', path.join(sourceRoot, 'examples', 'shop.sql'), '--retrieve',
+      '--serve', kind, '127.0.0.1:0']);
+    try {
+      const page = await browser.newPage();
+      await page.goto(served.base, { waitUntil: 'load' });
+      const input = page.locator('input[type="text"]').first();
+      await input.waitFor();
+      // The room inside the borders and padding, and the height of the text's glyphs in the input's font.
+      const [room, glyphs, value] = await input.evaluate((element) => {
+        const style = getComputedStyle(element);
+        const inside = element.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+        const context = document.createElement('canvas').getContext('2d');
+        context.font = style.font;
+        const text = context.measureText(element.value);
+        return [inside, text.actualBoundingBoxAscent + text.actualBoundingBoxDescent, element.value];
+      });
+      assert.ok(value.length > 0, kind);
+      assert.ok(room >= glyphs, `${kind}: ${room} px inside for ${glyphs} px of "${value}"`);
+      await page.close();
+    } finally {
+      const ended = new Promise((resolve) => served.server.on('exit', resolve));
+      served.server.kill('SIGTERM');
+      await ended;
+    }
+  }
+});
+
 test('a graph of a served page is a picture that the server answers', { skip }, async () => {
   await withExample(path.join('graphs', 'bar.rps'), 'sales.sql', async (page, seen) => {
     assert.deepEqual(seen.pictures, ['200 image/png']);

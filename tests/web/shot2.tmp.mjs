@@ -5,7 +5,7 @@ const page0 = await browser.newPage({ deviceScaleFactor: 3, viewport: { width: 4
 await page0.goto(base);
 if (css) await page0.addStyleTag({ content: css });
 await page0.screenshot({ path: out, clip: { x: 0, y: 50, width: 460, height: 150 } });
-const box = await page0.evaluate(() => { const e = document.querySelector('.webRP2_name_0'); const r = e.getBoundingClientRect(); const s = getComputedStyle(e); return [e.tagName, r.height, s.boxSizing, s.overflow, s.lineHeight, s.paddingTop, s.borderTopWidth, s.borderTopColor, s.borderBottomColor]; });
+const box = await page0.evaluate(() => { const e = document.querySelector('input[type=text]'); const r = e.getBoundingClientRect(); const s = getComputedStyle(e); return [e.tagName, r.height, s.boxSizing, s.overflow, s.lineHeight, s.paddingTop, s.borderTopWidth, s.borderTopColor, s.borderBottomColor]; });
 console.log(box);
 const fs = await page0.evaluate(() => { const e = document.querySelector('.webRP2_card_0_0'); const s = getComputedStyle(e); return [e.tagName, s.borderStyle, s.borderTopColor, s.borderRightColor, s.borderBottomColor, s.borderLeftColor]; });
 console.log(fs);

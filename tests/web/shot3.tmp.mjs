@@ -1,0 +1,10 @@
+import { launchBrowser } from './browser.mjs';
+const [base, out, css] = process.argv.slice(2);
+const browser = await launchBrowser();
+const page = await browser.newPage({ deviceScaleFactor: 3, viewport: { width: 600, height: 120 } });
+await page.goto(base);
+if (css) await page.addStyleTag({ content: css });
+await page.screenshot({ path: out });
+const info = await page.evaluate(() => { const t = [...document.querySelectorAll('*')].find((e) => e.childNodes.length === 1 && e.textContent.trim() === 'Customer'); const r = t.getBoundingClientRect(); const s = getComputedStyle(t); return [t.tagName, t.className, r.x, r.width, s.paddingLeft, s.borderLeftWidth, s.borderLeftStyle, s.textAlign, t.parentElement.tagName, t.parentElement.className, getComputedStyle(t.parentElement).borderLeftWidth, getComputedStyle(t.parentElement).borderRightWidth]; });
+console.log(info);
+await browser.close();
