@@ -7,7 +7,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
-import { browserMissing, startServer } from './browser.mjs';
+import { browserMissing, startServer, stopServer } from './browser.mjs';
 import { sourceRoot } from './support.mjs';
 
 const skip = browserMissing() || (fs.existsSync('/usr/bin/sqlite3') ? false : 'no sqlite3');
@@ -210,9 +210,7 @@ test('a sunken input holds its text inside its borders on XHTML and XML web page
       assert.ok(room >= glyphs, `${kind}: ${room} px inside for ${glyphs} px of "${value}"`);
       await page.close();
     } finally {
-      const ended = new Promise((resolve) => served.server.on('exit', resolve));
-      served.server.kill('SIGTERM');
-      await ended;
+      await stopServer(served.server);
     }
   }
 });

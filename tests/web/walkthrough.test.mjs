@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { execFileSync, spawn } from 'node:child_process';
-import { browserMissing, launchBrowser, openPage, program } from './browser.mjs';
+import { browserMissing, launchBrowser, openPage, program, servedAddress, stopServer } from './browser.mjs';
 import { sourceRoot } from './support.mjs';
 
 const missing = ['/usr/bin/sqlite3', '/usr/bin/pdftotext'].find((tool) => !fs.existsSync(tool));
@@ -49,17 +49,7 @@ test('the walk-through runs as written: a grid, a grouped report, its PDF, a cha
 
       const command = all[serving].replace('127.0.0.1:8080', '127.0.0.1:0');
       server = spawn('sh', ['-eu', '-c', `exec ${command.trim()}`], { cwd: sourceRoot, env, stdio: ['ignore', 'pipe', 'pipe'] });
-      let stderr = '';
-      server.stderr.on('data', (chunk) => (stderr += chunk));
-      const base = await new Promise((resolve, reject) => {
-        let out = '';
-        server.stdout.on('data', (chunk) => {
-          out += chunk;
-          const address = /serving (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
-          if (address) resolve(address[1]);
-        });
-        server.on('exit', (code) => reject(new Error(`the server ended with ${code}: ${stderr}`)));
-      });
+      const base = await servedAddress(server);
       browser = await launchBrowser();
       const { page, errors } = await openPage(browser, base);
       const messages = [];
@@ -81,11 +71,7 @@ test('the walk-through runs as written: a grid, a grouped report, its PDF, a cha
       assert.deepEqual(errors, []);
     } finally {
       await browser?.close();
-      if (server && server.exitCode === null) {
-        const ended = new Promise((resolve) => server.on('exit', resolve));
-        server.kill('SIGTERM');
-        await ended;
-      }
+      await stopServer(server);
       fs.rmSync(folder, { recursive: true, force: true });
     }
   });
