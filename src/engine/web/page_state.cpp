@@ -22,6 +22,7 @@
 #include "engine/data/table_record.h"
 #include "runtime/syntax/tokenizer.h"
 #include "runtime/text/text_basics.h"
+#include "runtime/value/number_text.h"
 
 namespace rp {
 namespace {
@@ -463,16 +464,14 @@ std::u16string TypeRefusal(const RPColumnDef& def, std::u16string_view text) {
     case ColumnType::Decimal:
     case ColumnType::Long:
     case ColumnType::ULong: {
-      // A text that reads as a number of the widest kind is a number the column cannot hold.
-      RPColumnDef widest;
-      widest.type = ColumnType::Number;
-      const std::optional<RPItemValue> read = rpTextToItemValue(widest, text);
-      const double* value = read ? std::get_if<double>(&*read) : nullptr;
-      if (value != nullptr && std::isfinite(*value)) {
-        return column + Quoted(text) + u": the number does not fit the column's type.";
+      // A posted number is neutral: "." before the places, no grouping. One that reads so is a number the column
+      // cannot hold: beyond any double, or beyond the column's own type.
+      const std::optional<runtime::NumberTextParts> parts = runtime::ScanNumberText(text, u'.', runtime::kNoGrouping);
+      if (!parts) return column + Quoted(text) + u": it is not a number.";
+      if (!std::isfinite(runtime::shNumberPartsToDouble(*parts, runtime::kNoGrouping))) {
+        return column + Quoted(text) + u": the number is too large.";
       }
-      if (value != nullptr) return column + Quoted(text) + u": the number is too large.";
-      return column + Quoted(text) + u": it is not a number.";
+      return column + Quoted(text) + u": the number does not fit the column's type.";
     }
     case ColumnType::Date:
       return column + Quoted(text) + u": it is not a date.";
