@@ -269,8 +269,11 @@ bool Session::Serve(const std::string& kind, const std::string& address, std::st
                           : "<!DOCTYPE html>\n<html>\n") +
         "<head>\n<meta " +
         (xhtml ? "http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />" : "charset=\"utf-8\">") +
-        "\n<title>" + HtmlEscaped(title.empty() ? name : title) +
-        "</title>\n<style>input, select, textarea { box-sizing: border-box; } hr { margin: 0; }\n"
+        "\n<title>" + HtmlEscaped(title.empty() ? name : title) + "</title>\n<style>" +
+        // An HTML page sizes its inputs with their borders; an XHTML page (and the XHTML of an XML web page) has
+        // taken the borders out of the sizes already, so that its inputs keep the room their text needs inside.
+        (xhtml || xmlWeb ? "" : "input, select, textarea { box-sizing: border-box; } ") +
+        "hr { margin: 0; }\n"
         ".recordpane-message { color: #a00000; font: 10pt sans-serif; margin: 4px 0; }</style>\n" +
         CallbackScript(name) + "</head>\n<body>\n";
     if (!message.empty()) out += "<p class=\"recordpane-message\">" + HtmlEscaped(message) + "</p>\n";

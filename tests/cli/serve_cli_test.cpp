@@ -194,13 +194,64 @@ TEST_F(Serve, ARefusedPostSaysItsOwnReason) {
   EXPECT_NE(served.Request("GET", "/").find("refused (-1): Amounts are never negative"), std::string::npos);
   served.Request("POST", "/", Post("Update", "(orders 0)(0 )((ModifyRow 0 ((1 0 '1')) ((9 0 'x'))))"));
   const std::string badColumn = served.Request("GET", "/");
-  EXPECT_NE(badColumn.find("refused (-2)</p>"), std::string::npos) << badColumn;
+  EXPECT_NE(badColumn.find("refused (-2): The page names column 9, which this object does not have: its columns "
+                           "are 1 to 3.</p>"),
+            std::string::npos)
+      << badColumn;
   // A second row with key 1.
   served.Request("POST", "/", Post("Update", "(orders 0)(0 )((InsertRow 3 ((1 0 '1')(2 0 'again')(3 1))))"));
   const std::string duplicate = served.Request("GET", "/");
   EXPECT_NE(duplicate.find("refused (-1): "), std::string::npos) << duplicate;
   EXPECT_NE(duplicate.find("UNIQUE"), std::string::npos) << duplicate;
   EXPECT_EQ(Sql("select count(*) from t"), "3\n");
+}
+
+// A posted value that its column cannot take is refused with the column's name and the reason, on the page and on
+// standard error, and nothing of the post is written.
+TEST_F(Serve, APostedValueItsColumnCannotTakeNamesTheColumnAndTheReason) {
+  const std::string db = (dir_ / "dated.db").string();
+  std::filesystem::remove(db);
+  ASSERT_EQ(RunCommand("sqlite3", {db,
+                                   "create table t (id integer primary key, note varchar(40), paid date, "
+                                   "amount decimal(10,2), qty integer); "
+                                   "insert into t values (1, 'one', '2024-05-01', 10.5, 2);"})
+                .exitCode,
+            0);
+  const std::string definition = (dir_ / "dated.rps").string();
+  std::ofstream(definition) << "release 11.5;\ndetail(height=24)\n"
+                               "table(column=(type=long name=id dbname=\"t.id\" key=yes update=yes) "
+                               "column=(type=char(40) name=note dbname=\"t.note\" update=yes) "
+                               "column=(type=date name=paid dbname=\"t.paid\" update=yes) "
+                               "column=(type=decimal(2) name=amount dbname=\"t.amount\" update=yes) "
+                               "column=(type=long name=qty dbname=\"t.qty\" update=yes) "
+                               "retrieve=\"select id, note, paid, amount, qty from t\" update=\"t\" updatewhere=0)\n"
+                               "column(band=detail id=1 x=\"1\" y=\"1\" height=\"20\" width=\"40\" name=id)\n"
+                               "column(band=detail id=2 x=\"50\" y=\"1\" height=\"20\" width=\"200\" name=note)\n"
+                               "htmlgen(objectName=\"orders\")\n";
+  Served served({definition, "--db", db, "--retrieve", "--serve", "html", "127.0.0.1:0"});
+  ASSERT_GT(served.Port(), 0);
+  const auto modify = [](const std::string& items) {
+    return "(orders 0)(0 )((ModifyRow 0 ((1 0 '1')) (" + items + ")))";
+  };
+  const struct {
+    std::string state, shown;
+  } cases[] = {
+      {modify("(4 0 'ten')"), "refused (-5): Column amount does not take 'ten': it is not a number."},
+      {modify("(4 0 '1e400')"), "refused (-5): Column amount does not take '1e400': the number is too large."},
+      {modify("(5 0 '3000000000')"),
+       "refused (-5): Column qty does not take '3000000000': the number does not fit the column's type."},
+      {modify("(3 0 '2024-13-45')"), "refused (-5): Column paid does not take '2024-13-45': it is not a date."},
+      {modify("(2 0 '" + std::string(41, 'x') + "')"),
+       "refused (-5): Column note does not take a text of 41 characters: it holds at most 40."},
+      {"(orders 0)(0 )((ModifyRow 0 ((1 0 '1')) ((2 0 'unclosed", "refused (-5): The page's state could not be read"},
+  };
+  for (const auto& c : cases) {
+    served.Request("POST", "/", Post("Update", c.state));
+    const std::string page = served.Request("GET", "/");
+    EXPECT_NE(page.find(c.shown), std::string::npos) << c.state << "\n" << page.substr(page.find("<p class"), 300);
+  }
+  EXPECT_EQ(RunCommand("sqlite3", {db, "select * from t"}).out, "1|one|2024-05-01|10.5|2\n");
+  EXPECT_NE(served.End().find("refused (-5): Column note does not take a text of 41 characters"), std::string::npos);
 }
 
 // Inputs of objects without a font are sized for the default font: a box 120 pixels wide holds some 17

@@ -29,16 +29,30 @@ export function run(args, settings) {
 export async function startServer(args, env = {}) {
   const server = spawn(program, args,
     { env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0', ...env }, stdio: ['ignore', 'pipe', 'pipe'] });
-  const base = await new Promise((resolve, reject) => {
+  return { server, base: await servedAddress(server) };
+}
+
+// The address that a started --serve step prints; refused when the program ends first, with what it said.
+export function servedAddress(server) {
+  return new Promise((resolve, reject) => {
     let out = '';
+    let said = '';
+    server.stderr?.on('data', (chunk) => (said += chunk));
     server.stdout.on('data', (chunk) => {
       out += chunk;
       const found = /serving (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
       if (found) resolve(found[1]);
     });
-    server.on('exit', (code) => reject(new Error(`the server ended with ${code}`)));
+    server.on('exit', (code) => reject(new Error(`the server ended with ${code}: ${said}`)));
   });
-  return { server, base };
+}
+
+// Ends a started server, if it still runs, and waits until it has.
+export async function stopServer(server) {
+  if (!server || server.exitCode !== null || server.signalCode !== null) return;
+  const ended = new Promise((resolve) => server.on('exit', resolve));
+  server.kill('SIGTERM');
+  await ended;
 }
 
 // The system's chromium, headless.

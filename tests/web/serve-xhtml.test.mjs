@@ -7,7 +7,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
-import { browserMissing, startServer } from './browser.mjs';
+import { browserMissing, startServer, stopServer } from './browser.mjs';
 import { sourceRoot } from './support.mjs';
 
 const skip = browserMissing() || (fs.existsSync('/usr/bin/sqlite3') ? false : 'no sqlite3');
@@ -151,6 +151,68 @@ test('a page with nested reports loads every script it links and keeps its own c
     assert.equal(await page.evaluate(() => webRP.rowCount), 5);
     assert.equal(await page.locator('script[id="webRP_rowscript"]').count(), 1);
   });
+});
+
+// The colour a screenshot of the page holds at each point (in CSS pixels of the page).
+async function pixels(page, points) {
+  const shot = (await page.screenshot()).toString('base64');
+  return page.evaluate(async ({ shot, points }) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${shot}`;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    return points.map(([x, y]) => [...context.getImageData(Math.floor(x), Math.floor(y), 1, 1).data.slice(0, 3)]);
+  }, { shot, points });
+}
+
+test('a sunken group box shows all four of its edges on a white page', { skip }, async () => {
+  await withExample('form.rps', 'shop.sql', async (page, seen) => {
+    assert.deepEqual(seen.errors, []);
+    const frame = await page.evaluateHandle(() => [...document.querySelectorAll('div')].find((element) =>
+      getComputedStyle(element).borderTopStyle === 'inset' && element.getBoundingClientRect().width > 400));
+    const box = await frame.asElement().boundingBox();
+    const middle = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    const edges = await pixels(page, [[box.x, middle.y], [middle.x, box.y], [box.x + box.width - 1, middle.y],
+      [middle.x, box.y + box.height - 1]]);
+    // The page is white: an edge is seen when it is clearly darker.
+    for (const [edge, colour] of ['left', 'top', 'right', 'bottom'].map((name, i) => [name, edges[i]])) {
+      assert.ok(Math.max(...colour) < 225, `${edge} edge ${colour}`);
+    }
+  });
+});
+
+test('a sunken input holds its text inside its borders on XHTML and XML web pages', { skip }, async () => {
+  const form = path.join(folder, 'form.rps');
+  fs.writeFileSync(form, fs.readFileSync(path.join(sourceRoot, 'examples', 'form.rps'), 'utf8')
+    .replace('name=name band=detail id=2', 'name=name band=detail id=2 tabsequence=10'));
+  for (const kind of ['xhtml', 'xmlweb']) {
+    const served = await startServer([form, '--db', path.join(sourceRoot, 'examples', 'shop.sql'), '--retrieve',
+      '--serve', kind, '127.0.0.1:0']);
+    try {
+      const page = await browser.newPage();
+      await page.goto(served.base, { waitUntil: 'load' });
+      const input = page.locator('input[type="text"]').first();
+      await input.waitFor();
+      // The room inside the borders and padding, and the height of the text's glyphs in the input's font.
+      const [room, glyphs, value] = await input.evaluate((element) => {
+        const style = getComputedStyle(element);
+        const inside = element.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+        const context = document.createElement('canvas').getContext('2d');
+        context.font = style.font;
+        const text = context.measureText(element.value);
+        return [inside, text.actualBoundingBoxAscent + text.actualBoundingBoxDescent, element.value];
+      });
+      assert.ok(value.length > 0, kind);
+      assert.ok(room >= glyphs, `${kind}: ${room} px inside for ${glyphs} px of "${value}"`);
+      await page.close();
+    } finally {
+      await stopServer(served.server);
+    }
+  }
 });
 
 test('a graph of a served page is a picture that the server answers', { skip }, async () => {

@@ -153,6 +153,41 @@ test('a value the rule refuses is refused with its message on the page and by th
   await page.close();
 });
 
+test('a refused value then a click on Update: one message, the focus back in the cell, nothing posted',
+  { skip }, async () => {
+    const { page, errors } = await open();
+    const messages = [];
+    page.on('dialog', (dialog) => {
+      messages.push(dialog.message());
+      // A person reads the message before pressing OK; no more than a few of them would be pressed.
+      if (messages.length < 20) dialog.accept();
+    });
+    let posts = 0;
+    page.on('request', (request) => {
+      if (request.method() === 'POST') posts++;
+    });
+    const before = sql('select amount from t order by id');
+    await page.click('input[name="amount_0"]');
+    await page.fill('input[name="amount_0"]', '-3');
+    await page.click('input[name="update_b"]');
+    await page.waitForTimeout(500);
+    assert.deepEqual(messages, ['Amounts are never negative']);
+    assert.equal(await page.evaluate(() => document.activeElement?.name), 'amount_0');
+    assert.equal(posts, 0);
+    // A second click says it once more, and a value the rule takes then goes through.
+    await page.click('input[name="update_b"]');
+    await page.waitForTimeout(500);
+    assert.deepEqual(messages, ['Amounts are never negative', 'Amounts are never negative']);
+    assert.equal(await page.evaluate(() => document.activeElement?.name), 'amount_0');
+    assert.equal(sql('select amount from t order by id'), before);
+    await page.fill('input[name="amount_0"]', '7.25');
+    await press(page, 'update_b');
+    assert.equal(sql('select amount from t order by id limit 1'), '7.25\n');
+    assert.equal(messages.length, 2);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
 // Posts an action with the page's own state, as the page's control does, and loads the page that follows.
 async function postAction(page, action, extra = '') {
   await page.evaluate(async ({ action, extra }) => {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -21,6 +22,7 @@
 #include "engine/data/table_record.h"
 #include "runtime/syntax/tokenizer.h"
 #include "runtime/text/text_basics.h"
+#include "runtime/value/number_text.h"
 
 namespace rp {
 namespace {
@@ -440,17 +442,69 @@ std::int32_t RPPostedKeyIndex::Find(const RPDataBuffer& rows, const std::vector<
 
 // ---- Storing posted texts ----
 
+namespace {
+
+// The posted text as a message quotes it: a long one is cut.
+std::u16string Quoted(std::u16string_view text) {
+  constexpr std::size_t kShown = 40;
+  if (text.size() <= kShown) return u"'" + std::u16string(text) + u"'";
+  return u"'" + std::u16string(text.substr(0, kShown)) + u"...'";
+}
+
+// Why a column does not take a posted text that is no value of its type.
+std::u16string TypeRefusal(const RPColumnDef& def, std::u16string_view text) {
+  const std::u16string column = u"Column " + def.name + u" does not take ";
+  switch (def.type) {
+    case ColumnType::Char:
+    case ColumnType::Timestamp:
+      return column + u"a text of " + runtime::shNumberText(static_cast<std::int64_t>(text.size())) +
+             u" characters: it holds at most " + runtime::shNumberText(def.size - 1) + u".";
+    case ColumnType::Number:
+    case ColumnType::Real:
+    case ColumnType::Decimal:
+    case ColumnType::Long:
+    case ColumnType::ULong: {
+      // A posted number is neutral: "." before the places, no grouping. One that reads so is a number the column
+      // cannot hold: beyond any double, or beyond the column's own type.
+      const std::optional<runtime::NumberTextParts> parts = runtime::ScanNumberText(text, u'.', runtime::kNoGrouping);
+      if (!parts) return column + Quoted(text) + u": it is not a number.";
+      if (!std::isfinite(runtime::shNumberPartsToDouble(*parts, runtime::kNoGrouping))) {
+        return column + Quoted(text) + u": the number is too large.";
+      }
+      return column + Quoted(text) + u": the number does not fit the column's type.";
+    }
+    case ColumnType::Date:
+      return column + Quoted(text) + u": it is not a date.";
+    case ColumnType::Time:
+      return column + Quoted(text) + u": it is not a time.";
+    case ColumnType::DateTime:
+      return column + Quoted(text) + u": it is not a date and time.";
+    default:
+      return column + Quoted(text) + u".";
+  }
+}
+
+}  // namespace
+
 std::int16_t rpSetItemFromPostedText(RPInstance& instance, int column, std::int32_t row,
                                      const std::optional<std::u16string>& text, int buffer) {
   if (instance.table == nullptr) return -1;
   RPTableRecord& table = rpRowOwner(*instance.table);
-  if (column < 1 || column >= table.ColumnCount()) return -2;
+  if (column < 1 || column >= table.ColumnCount()) {
+    instance.messageText = u"The page names column " + runtime::shNumberText(column) +
+                           u", which this object does not have: its columns are 1 to " +
+                           runtime::shNumberText(table.ColumnCount() - 1) + u".";
+    return -2;
+  }
   RPColumnDef& def = table.columns[static_cast<std::size_t>(column)];
   if (IsBlobType(def.type)) return 0;
   const RPDataBuffer* rows = rpBufferByNumber(table, buffer);
   if (rows == nullptr || row < 1 || row > rows->RowCount()) return -1;
   if (text) {
-    if (!rpTextToItemValue(def, *text)) return -5;
+    if (!rpTextToItemValue(def, *text)) {
+      instance.messageText = TypeRefusal(def, *text);
+      return -5;
+    }
   }
   // The rule reads the rows of the Primary buffer: a Filter row is checked by type alone.
   if (buffer == 0 && !rpPassesValidationRule(instance, def, row - 1, text)) {
@@ -590,6 +644,7 @@ RPAppliedPageState rpApplyPageState(RPInstance& instance, std::u16string_view te
   RPAppliedPageState result;
   RPHTMLRPContext context;
   if (!context.Parse(text)) {
+    instance.messageText = u"The page's state could not be read, so nothing of it was applied.";
     result.status = -5;
     return result;
   }

@@ -552,6 +552,7 @@ function HTRP_RecordpaneClass(name)
     this.currentControl = null;
     this.bSingleRow = false;
     this.acceptControl = null;
+    this.refusedOnLoseFocus = null;
     this.bDisallowFocusChange = false;
     this.bProcessingLoseFocus = false;
     this.nOutOfFocusTabSeq = -1;
@@ -951,6 +952,14 @@ function HTRP_AcceptText(fromLoseFocus)
         text = element.value;
     }
     if (this.acceptControl == element) return 1;
+    // The cell lost the focus to the control that now acts (a button, an action): its refusal has been told once
+    // already, so the action is refused without a second message and the focus goes back to the cell.
+    var told = this.refusedOnLoseFocus;
+    this.refusedOnLoseFocus = null;
+    if (!fromLoseFocus && told && told.element == element && told.text == text) {
+        this.forceBackFocus(element, false);
+        return -1;
+    }
     this.acceptControl = element;
     this.exprCtx.row = row;
     this.exprCtx.currentText = text;
@@ -1025,6 +1034,7 @@ function HTRP_AcceptText(fromLoseFocus)
         }
     }
     if (action < 2) this.forceBackFocus(element, !!fromLoseFocus);
+    if (action < 2 && fromLoseFocus) this.refusedOnLoseFocus = { element: element, text: text };
     this.acceptControl = null;
     gMask = "";
     return action < 2 ? -1 : 1;

@@ -136,6 +136,10 @@ int RPXHTMLRenderer::WriteGroupBox(RPObjectRecord* object, RPCellStyle* cell, co
     return 1;
   }
   frame.textColour = 0;
+  // A sunken or raised frame without a colour of its own is shaded from a mid grey: from black (the text colour)
+  // a browser draws its lit edges nearly white, and on a white page two sides of the box vanish.
+  constexpr std::int32_t kFrameShadeGrey = 0x808080;
+  if (frame.borderColour < 0 && frame.borderKind >= 5 && frame.borderKind <= 8) frame.borderColour = kFrameShadeGrey;
   const std::int32_t half = cell->fontHeight / 2;
   frame.y = cell->y + half + px(1);
   frame.height = cell->height - half;
