@@ -2134,6 +2134,40 @@ TEST(RecordpaneProgram, ThousandsOfNestedGroupsCostMemoryForTheRowsAndTheGroupsN
   EXPECT_LT(many.peakKb - one.peakKb, 64 * 1024) << many.peakKb << " against " << one.peakKb;
 }
 
+// A retrieve holds a row in the room of its values and a repeated text once, however late it repeats: 200,000 rows
+// whose customers cycle through 50,021 names (none repeats before the cycle ends), with numbers between the texts.
+// The same definition over one row is the measure; the last row is in its place with its values.
+TEST(RecordpaneProgram, ARetrieveHoldsRepeatedTextsOnceAndRowsWithoutPadding) {
+  const std::string dir = ::testing::TempDir() + "cli_row_memory/";
+  std::filesystem::create_directories(dir);
+  const std::string definition = dir + "rows.rps";
+  std::ofstream(definition)
+      << "release 11.5;\ntable(column=(type=long name=id dbname=\"t.id\") column=(type=char(12) name=region "
+         "dbname=\"t.region\") column=(type=long name=qty dbname=\"t.qty\") column=(type=char(24) name=customer "
+         "dbname=\"t.customer\") column=(type=decimal(2) name=price dbname=\"t.price\") "
+         "retrieve=\"select id, region, qty, customer, price from t\")\n";
+  const auto rows = [&](int count) {
+    const std::string path = dir + std::to_string(count) + ".sql";
+    std::ofstream(path) << "create table t (id integer primary key, region varchar(12), qty integer, "
+                           "customer varchar(24), price decimal(10,2));\n"
+                           "with recursive n(i) as (select 1 union all select i + 1 from n where i < "
+                        << count
+                        << ") insert into t select i, 'Region ' || char(65 + i % 20), i % 50, "
+                           "'Customer ' || printf('%06d', i * 7919 % 50021), i / 100.0 from n;\n";
+    return path;
+  };
+  const rp::test::FreeingAtOnce measured;
+  const ProgramRun one = RunProgram({definition, "--db", rows(1), "--retrieve", "--count"});
+  ASSERT_EQ(one.exitCode, 0) << one.err;
+  const ProgramRun many = RunProgram({definition, "--db", rows(200000), "--retrieve", "--count", "--get", "200000",
+                                      "customer", "--get", "200000", "price"});
+  ASSERT_EQ(many.exitCode, 0) << many.err;
+  EXPECT_EQ(many.out, "200000 0 0\nCustomer 035098\n2000\n");
+  // The rows take 88 bytes each, their customers 50,021 texts: less than 24 MB under the sanitizer; 96 bytes a
+  // row and a text per row took 31 MB.
+  EXPECT_LT(many.peakKb - one.peakKb, 24 * 1024) << many.peakKb << " against " << one.peakKb;
+}
+
 // A report file of a nesting that repeats itself (a definition that nests itself, two that nest each other)
 // holds the levels down to the bound and stops there with the warning, as a print does; it is a file that opens
 // again with its rows. Each level has three rows, so a save that went on below the bound would not end.

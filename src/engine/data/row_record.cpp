@@ -244,14 +244,20 @@ RPRowLayout rpBuildRowLayout(const RPTableRecord& table) {
   const auto count = static_cast<std::uint32_t>(table.columns.size());
   layout.types.reserve(count);
   layout.offset.assign(count, 0);
-  std::uint32_t at = 0;
   for (std::uint32_t c = 0; c < count; ++c) {
-    const ColumnType type = c == 0 ? ColumnType::Row : table.columns[c].type;
-    layout.types.push_back(type);
-    const SlotShape shape = c == 0 ? SlotShape{} : ShapeOf(type);
-    at = AlignUp(at, shape.alignment);
-    layout.offset[c] = at;
-    at += shape.size;
+    layout.types.push_back(c == 0 ? ColumnType::Row : table.columns[c].type);
+  }
+  // The slots of the widest alignment first, each kind in column order: a slot never waits for padding after one
+  // of a narrower alignment, so a row of mixed columns is no wider than its values.
+  std::uint32_t at = 0;
+  for (const std::uint32_t alignment : {8u, 4u, 2u, 1u}) {
+    for (std::uint32_t c = 1; c < count; ++c) {
+      const SlotShape shape = ShapeOf(layout.types[c]);
+      if (shape.alignment != alignment) continue;
+      at = AlignUp(at, shape.alignment);
+      layout.offset[c] = at;
+      at += shape.size;
+    }
   }
   layout.fixedBytes = at;
   // The bits follow the fixed area, whose slots then need no padding before them.

@@ -11,11 +11,12 @@
 
 namespace rp {
 
-// Sharing pays only for a column that repeats its texts: one whose first kTrial texts are mostly distinct stops
-// looking them up, and at most kMostShared texts are kept, so that the table stays in the cache. The table is open
-// addressing over an array of slots, each with its text's hash, so that a look-up reads one slot in most cases; the
-// array doubles as the texts kept fill half of it, up to twice kMostShared slots, so that a column of few texts
-// probes a few cache lines only.
+// Sharing pays only for a column that repeats its texts, and a column may show its first repeat late: one that
+// cycles through a hundred thousand names repeats none before the hundred-thousandth row. So every text is kept
+// until kMostShared are; a column that by then found fewer repeats than half its look-ups stops looking them up and
+// lets the table go, any other keeps looking up the texts it has. The table is open addressing over an array of
+// slots, each with its text's hash, so that a look-up reads one slot in most cases; the array doubles as the texts
+// kept fill half of it, so that a column of few texts probes a few cache lines only.
 class SharedTexts {
  public:
   // The item of `text`: one shared with an earlier row of the same text, or a new one.
@@ -37,14 +38,14 @@ class SharedTexts {
       }
     }
     TextRef item(text);
-    if (lookups_ == kTrial && hits_ * 2 < lookups_) {
-      off_ = true;
-      slots_.clear();
-      slots_.shrink_to_fit();
-    } else if (kept_ < kMostShared) {
+    if (kept_ < kMostShared) {
       slots_[at] = Slot{hash, item};
       ++kept_;
-      if (kept_ * 2 > slots_.size() && slots_.size() < kSlots) {
+      if (kept_ == kMostShared && hits_ * 2 < lookups_) {
+        off_ = true;
+        slots_.clear();
+        slots_.shrink_to_fit();
+      } else if (kept_ * 2 > slots_.size() && slots_.size() < kSlots) {
         Grow();
       }
     }
@@ -96,8 +97,7 @@ class SharedTexts {
     return hash ^ (hash >> 32);
   }
 
-  static constexpr std::size_t kTrial = 4096;
-  static constexpr std::size_t kMostShared = 4096;
+  static constexpr std::size_t kMostShared = std::size_t{1} << 18;
   static constexpr std::size_t kSlots = 2 * kMostShared;  // the most slots: a power of two, never more than half full
   static constexpr std::size_t kFirstSlots = 64;          // a power of two
   std::vector<Slot> slots_;
