@@ -16,7 +16,8 @@ namespace rp {
 // until kMostShared are; a column that by then found fewer repeats than half its look-ups stops looking them up and
 // lets the table go, any other keeps looking up the texts it has. The table is open addressing over an array of
 // slots, each with its text's hash, so that a look-up reads one slot in most cases; the array doubles as the texts
-// kept fill half of it, so that a column of few texts probes a few cache lines only.
+// kept fill half of it, so that a column of few texts probes a few cache lines only; the slots of the most texts
+// kept take 4 MB.
 class SharedTexts {
  public:
   // The item of `text`: one shared with an earlier row of the same text, or a new one.
@@ -97,7 +98,7 @@ class SharedTexts {
     return hash ^ (hash >> 32);
   }
 
-  static constexpr std::size_t kMostShared = std::size_t{1} << 18;
+  static constexpr std::size_t kMostShared = std::size_t{1} << 17;
   static constexpr std::size_t kSlots = 2 * kMostShared;  // the most slots: a power of two, never more than half full
   static constexpr std::size_t kFirstSlots = 64;          // a power of two
   std::vector<Slot> slots_;

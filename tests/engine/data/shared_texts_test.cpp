@@ -51,12 +51,12 @@ TEST(SharedTexts, AColumnThatRepeatsItsTextsLateSharesThem) {
   }
 }
 
-// A column whose texts are all distinct keeps a quarter of a million of them at most, then lets its table go: a
-// text seen before is not shared after that.
+// A column whose texts are all distinct keeps 131,072 of them at most, then lets its table go: a text seen
+// before is not shared after that.
 TEST(SharedTexts, AColumnOfDistinctTextsStopsLookingThemUp) {
   SharedTexts shared;
   const TextRef first = shared.Text(Name(0));
-  for (int k = 1; k < (1 << 18); ++k) shared.Text(Name(k));
+  for (int k = 1; k < (1 << 17); ++k) shared.Text(Name(k));
   const TextRef again = shared.Text(Name(0));
   EXPECT_EQ(again.View(), Name(0));
   EXPECT_NE(again.CStr(), first.CStr());
