@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/data/table_record.h"
+#include "runtime/memory/aligned_pages.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define RP_ROW_STORE_POISONS 1
@@ -187,8 +188,8 @@ void* RPRowStore::Allocate(std::uint32_t rowBytes) {
   Block* block = withRoom_;
   while (block != nullptr && block->slotBytes != rowBytes) block = block->next;
   if (block == nullptr) {
-    void* room = std::aligned_alloc(kBlockBytes, kBlockBytes);
-    if (room == nullptr) throw std::bad_alloc();
+    // From the system's pages: the allocator would keep a padding page in front of each block it aligns.
+    void* room = runtime::AllocateAlignedPages(kBlockBytes);
     block = new (room) Block();
     block->store = this;
     block->slotBytes = rowBytes;
@@ -230,7 +231,7 @@ void RPRowStore::Free(void* row) {
     }
     Reachable(block->Slot(0), kBlockBytes - Block::kSlotsAt);
     block->~Block();
-    std::free(block);
+    runtime::FreeAlignedPages(block, kBlockBytes);
   } else if (!hadRoom && store != nullptr) {
     // Its freed slot is the first to be used again.
     store->Unlink(block);
