@@ -2153,7 +2153,7 @@ TEST(RecordpaneProgram, ARetrieveHoldsRepeatedTextsOnceAndRowsWithoutPadding) {
                            "with recursive n(i) as (select 1 union all select i + 1 from n where i < "
                         << count
                         << ") insert into t select i, 'Region ' || char(65 + i % 20), i % 50, "
-                           "'Customer ' || printf('%06d', i * 7919 % 50021), i / 100.0 from n;\n";
+                           "'Customer number ' || printf('%06d', i * 7919 % 50021), i / 100.0 from n;\n";
     return path;
   };
   const rp::test::FreeingAtOnce measured;
@@ -2162,10 +2162,10 @@ TEST(RecordpaneProgram, ARetrieveHoldsRepeatedTextsOnceAndRowsWithoutPadding) {
   const ProgramRun many = RunProgram({definition, "--db", rows(200000), "--retrieve", "--count", "--get", "200000",
                                       "customer", "--get", "200000", "price"});
   ASSERT_EQ(many.exitCode, 0) << many.err;
-  EXPECT_EQ(many.out, "200000 0 0\nCustomer 035098\n2000\n");
-  // The rows take 88 bytes each, their customers 50,021 texts: less than 24 MB under the sanitizer; 96 bytes a
-  // row and a text per row took 31 MB.
-  EXPECT_LT(many.peakKb - one.peakKb, 24 * 1024) << many.peakKb << " against " << one.peakKb;
+  EXPECT_EQ(many.out, "200000 0 0\nCustomer number 035098\n2000\n");
+  // The rows take 88 bytes each and their customers 50,021 texts: some 26 MB under the sanitizer, where 96 bytes a
+  // row and a text per row took 40.
+  EXPECT_LT(many.peakKb - one.peakKb, 32 * 1024) << many.peakKb << " against " << one.peakKb;
 }
 
 // A report file of a nesting that repeats itself (a definition that nests itself, two that nest each other)
