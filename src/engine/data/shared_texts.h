@@ -21,7 +21,21 @@ namespace rp {
 class SharedTexts {
  public:
   // The item of `text`: one shared with an earlier row of the same text, or a new one.
-  TextRef Text(std::u16string_view text) {
+  TextRef Text(std::u16string_view text) { return Text(text, HashOf(text)); }
+
+  // The look-up of `text` begun: its slot is asked from memory while the caller does other work, and the hash
+  // returned finishes it (Text with the hash). A table of many texts is larger than the cache, so a look-up that
+  // waits for its slot waits for memory.
+  std::uint64_t Expect(std::u16string_view text) const {
+    const std::uint64_t hash = HashOf(text);
+    if (!off_ && !slots_.empty()) {
+      __builtin_prefetch(&slots_[static_cast<std::size_t>(hash) & (slots_.size() - 1)]);
+    }
+    return hash;
+  }
+
+  // The item of `text` whose hash Expect gave.
+  TextRef Text(std::u16string_view text, std::uint64_t hash) {
     if (off_) {
       return TextRef(text);
     }
@@ -29,7 +43,6 @@ class SharedTexts {
     if (slots_.empty()) {
       slots_.resize(kFirstSlots);
     }
-    const std::uint64_t hash = HashOf(text);
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = static_cast<std::size_t>(hash) & mask;
     for (; slots_[at].item; at = (at + 1) & mask) {
