@@ -86,9 +86,6 @@ void SortByAddress(RPRowRecord** first, RPRowRecord** end) {
   if (from != first) std::copy(from, from + count, first);
 }
 
-// A slot array of `capacity` null slots. Its memory comes zeroed from the allocator: a large array is fresh pages
-// from the system, which are not touched (nor faulted in) until a slot is written, so room made ahead of the rows,
-// or grown by a tenth, costs only the slots used.
 // The deleter of a slot array; one whose array was resized in place (ResizeArray) frees nothing.
 struct FreeSlots {
   bool owned = true;
@@ -97,6 +94,9 @@ struct FreeSlots {
   }
 };
 
+// A slot array of `capacity` null slots. Its memory comes zeroed from the allocator: a large array is fresh pages
+// from the system, which are not touched (nor faulted in) until a slot is written, so room made ahead of the rows,
+// or grown by a tenth, costs only the slots used.
 std::shared_ptr<RPRowRecord* []> NullSlots(std::uint32_t capacity) {
   void* slots = std::calloc(std::max<std::uint32_t>(capacity, 1), sizeof(RPRowRecord*));
   if (slots == nullptr) throw std::bad_alloc();
