@@ -2100,6 +2100,36 @@ TEST(RecordpaneProgram, ADefinitionThatNestsItselfStopsAtTheDepthBound) {
   EXPECT_LE(levels, 17u);
 }
 
+// A script that makes table t of `count` rows: `columns` as a create statement gives them, each row the `values`
+// of its number i (from 1). Kept in `dir`, named for the count.
+std::string NumberedRows(const std::string& dir, int count, const std::string& columns, const std::string& values) {
+  const std::string path = dir + std::to_string(count) + ".sql";
+  std::ofstream(path) << "create table t (" << columns << ");\n"
+                      << "with recursive n(i) as (select 1 union all select i + 1 from n where i < " << count
+                      << ") insert into t select " << values << " from n;\n";
+  return path;
+}
+
+// A retrieve's memory beyond the same retrieve over one row: the retrieve of `definition` over the rows of `many`,
+// whose peak is measured against one over those of `one`.
+struct RetrieveMemory {
+  ProgramRun many;
+  long onePeakKb = 0;
+  long beyondOneKb = 0;
+};
+RetrieveMemory MemoryBeyondOneRow(const std::string& definition, const std::string& one, const std::string& many,
+                                  const std::vector<std::string>& then) {
+  const rp::test::FreeingAtOnce measured;
+  const ProgramRun single = RunProgram({definition, "--db", one, "--retrieve", "--count"});
+  EXPECT_EQ(single.exitCode, 0) << single.err;
+  std::vector<std::string> args{definition, "--db", many, "--retrieve", "--count"};
+  args.insert(args.end(), then.begin(), then.end());
+  RetrieveMemory result{RunProgram(args), single.peakKb, 0};
+  EXPECT_EQ(result.many.exitCode, 0) << result.many.err;
+  result.beyondOneKb = result.many.peakKb - single.peakKb;
+  return result;
+}
+
 // Groups nested thousands deep, each breaking at every row: the retrieve keeps in memory what the rows and the
 // groups need, not a record per row and group (what the rows' group breaks and the runs' results would hold).
 // The same definition over one row is the measure; the last row is still in its place with its value.
@@ -2116,22 +2146,39 @@ TEST(RecordpaneProgram, ThousandsOfNestedGroupsCostMemoryForTheRowsAndTheGroupsN
     }
     out << "column(name=id band=detail id=1 x=\"2\" y=\"2\" width=\"60\" height=\"16\")\n";
   }
-  const auto rows = [&](int count) {
-    const std::string path = dir + std::to_string(count) + ".sql";
-    std::ofstream(path) << "create table t (id integer primary key);\n"
-                           "with recursive n(i) as (select 1 union all select i + 1 from n where i < "
-                        << count << ") insert into t select i from n;\n";
-    return path;
-  };
-  const rp::test::FreeingAtOnce measured;
-  const ProgramRun one = RunProgram({definition, "--db", rows(1), "--retrieve", "--count"});
-  ASSERT_EQ(one.exitCode, 0) << one.err;
-  const ProgramRun many = RunProgram({definition, "--db", rows(400), "--retrieve", "--count", "--get", "400", "id"});
-  ASSERT_EQ(many.exitCode, 0) << many.err;
-  EXPECT_EQ(many.out, "400 0 0\n400\n");
+  const auto rows = [&](int count) { return NumberedRows(dir, count, "id integer primary key", "i"); };
+  const RetrieveMemory memory = MemoryBeyondOneRow(definition, rows(1), rows(400), {"--get", "400", "id"});
+  EXPECT_EQ(memory.many.out, "400 0 0\n400\n");
   // 400 rows by 5,000 groups are two million pairs: the start rows of the runs, kept by a few readers, cost some
   // bytes a pair; a record or a slot a pair costs many times that.
-  EXPECT_LT(many.peakKb - one.peakKb, 64 * 1024) << many.peakKb << " against " << one.peakKb;
+  EXPECT_LT(memory.beyondOneKb, 64 * 1024) << memory.many.peakKb << " against " << memory.onePeakKb;
+}
+
+// A retrieve holds a row in the room of its values and a repeated text once, however late it repeats: 200,000 rows
+// whose customers cycle through 50,021 names (none repeats before the cycle ends), with numbers between the texts.
+// The same definition over one row is the measure; the last row is in its place with its values.
+TEST(RecordpaneProgram, ARetrieveHoldsRepeatedTextsOnceAndRowsWithoutPadding) {
+  const std::string dir = ::testing::TempDir() + "cli_row_memory/";
+  std::filesystem::create_directories(dir);
+  const std::string definition = dir + "rows.rps";
+  std::ofstream(definition)
+      << "release 11.5;\ntable(column=(type=long name=id dbname=\"t.id\") column=(type=char(12) name=region "
+         "dbname=\"t.region\") column=(type=long name=qty dbname=\"t.qty\") column=(type=char(24) name=customer "
+         "dbname=\"t.customer\") column=(type=decimal(2) name=price dbname=\"t.price\") "
+         "retrieve=\"select id, region, qty, customer, price from t\")\n";
+  const auto rows = [&](int count) {
+    return NumberedRows(dir, count,
+                        "id integer primary key, region varchar(12), qty integer, customer varchar(24), "
+                        "price decimal(10,2)",
+                        "i, 'Region ' || char(65 + i % 20), i % 50, "
+                        "'Customer number ' || printf('%06d', i * 7919 % 50021), i / 100.0");
+  };
+  const RetrieveMemory memory = MemoryBeyondOneRow(definition, rows(1), rows(200000),
+                                                   {"--get", "200000", "customer", "--get", "200000", "price"});
+  EXPECT_EQ(memory.many.out, "200000 0 0\nCustomer number 035098\n2000\n");
+  // The rows take 88 bytes each and their customers 50,021 texts: some 26 MB under the sanitizer, where 96 bytes a
+  // row and a text per row took 40.
+  EXPECT_LT(memory.beyondOneKb, 32 * 1024) << memory.many.peakKb << " against " << memory.onePeakKb;
 }
 
 // A report file of a nesting that repeats itself (a definition that nests itself, two that nest each other)

@@ -86,14 +86,21 @@ void SortByAddress(RPRowRecord** first, RPRowRecord** end) {
   if (from != first) std::copy(from, from + count, first);
 }
 
+// The deleter of a slot array; one whose array was resized in place (ResizeArray) frees nothing.
+struct FreeSlots {
+  bool owned = true;
+  void operator()(RPRowRecord** array) const {
+    if (owned) std::free(array);
+  }
+};
+
 // A slot array of `capacity` null slots. Its memory comes zeroed from the allocator: a large array is fresh pages
 // from the system, which are not touched (nor faulted in) until a slot is written, so room made ahead of the rows,
 // or grown by a tenth, costs only the slots used.
 std::shared_ptr<RPRowRecord* []> NullSlots(std::uint32_t capacity) {
   void* slots = std::calloc(std::max<std::uint32_t>(capacity, 1), sizeof(RPRowRecord*));
   if (slots == nullptr) throw std::bad_alloc();
-  return std::shared_ptr<RPRowRecord*[]>(static_cast<RPRowRecord**>(slots),
-                                         [](RPRowRecord** array) { std::free(array); });
+  return std::shared_ptr<RPRowRecord*[]>(static_cast<RPRowRecord**>(slots), FreeSlots{});
 }
 
 bool HoldsRows(const RPTableRecord& table) {
@@ -169,6 +176,21 @@ RPRowRecord* RPDataBuffer::Row(std::int32_t index) const {
 }
 
 void RPDataBuffer::ResizeArray(std::uint32_t capacity) {
+  // An array that no other buffer shows is resized where it lies: a large one keeps its pages, which the system
+  // moves without copying them or faulting them in again.
+  if (rows_ && rows_.use_count() == 1) {
+    if (FreeSlots* deleter = std::get_deleter<FreeSlots>(rows_)) {
+      void* resized = std::realloc(rows_.get(), std::max<std::uint32_t>(capacity, 1) * sizeof(RPRowRecord*));
+      if (resized == nullptr) throw std::bad_alloc();
+      deleter->owned = false;
+      rows_.reset();
+      auto* slots = static_cast<RPRowRecord**>(resized);
+      if (capacity > capacity_) std::fill(slots + capacity_, slots + capacity, nullptr);
+      rows_ = std::shared_ptr<RPRowRecord*[]>(slots, FreeSlots{});
+      capacity_ = capacity;
+      return;
+    }
+  }
   std::shared_ptr<RPRowRecord*[]> grown = NullSlots(capacity);
   if (rows_) {
     std::copy_n(rows_.get(), std::min(capacity_, capacity), grown.get());

@@ -513,8 +513,11 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
   const FetchingScope fetching(table, parent != nullptr ? parent->table.get() : nullptr);
   std::int32_t code = runtime::kDbOk;
   std::vector<SharedTexts> shared(boundColumns_.size());
-  // The row's items, stored together once the row is whole.
+  // The row's items, stored together once the row is whole. A text's look-up is begun when its column comes and
+  // finished once the other columns are read, so that its table is read from memory meanwhile.
   std::vector<RPItemValue> items(boundColumns_.size());
+  std::vector<std::uint64_t> textHashes(boundColumns_.size());
+  std::vector<const std::u16string*> texts(boundColumns_.size());
   for (std::int32_t fetched = 0; fetched < maxRows; ++fetched) {
     if (!work->Fetch(fetched_)) {
       code = work->ErrorCode();
@@ -529,9 +532,11 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
       const runtime::DbValue none;
       const runtime::DbValue& value = made < fetched_.size() ? fetched_[made] : none;
       if (const auto* text = type == ColumnType::Char ? std::get_if<std::u16string>(&value) : nullptr) {
-        items[made] = shared[made].Text(*text);
+        texts[made] = text;
+        textHashes[made] = shared[made].Expect(*text);
         continue;
       }
+      texts[made] = nullptr;
       const auto* bytes = std::get_if<runtime::DbBytes>(&value);
       std::optional<RPItemValue> item =
           bytes != nullptr && type == ColumnType::Char && def.flagsA.Has(ColumnFlagA::BinaryHex)
@@ -545,6 +550,9 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
         break;
       }
       items[made] = std::move(*item);
+    }
+    for (std::size_t k = 0; k < made; ++k) {
+      if (texts[k] != nullptr) items[k] = shared[k].Text(*texts[k], textHashes[k]);
     }
     // A value that does not fit ends the fetch with the items before it stored.
     if (made > 0 && table.primary->AppendRowWith(std::span<const int>(boundColumns_).first(made),

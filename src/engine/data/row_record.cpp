@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/data/table_record.h"
+#include "runtime/memory/aligned_pages.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define RP_ROW_STORE_POISONS 1
@@ -187,8 +188,8 @@ void* RPRowStore::Allocate(std::uint32_t rowBytes) {
   Block* block = withRoom_;
   while (block != nullptr && block->slotBytes != rowBytes) block = block->next;
   if (block == nullptr) {
-    void* room = std::aligned_alloc(kBlockBytes, kBlockBytes);
-    if (room == nullptr) throw std::bad_alloc();
+    // From the system's pages: the allocator would keep a padding page in front of each block it aligns.
+    void* room = runtime::AllocateAlignedPages(kBlockBytes);
     block = new (room) Block();
     block->store = this;
     block->slotBytes = rowBytes;
@@ -230,7 +231,7 @@ void RPRowStore::Free(void* row) {
     }
     Reachable(block->Slot(0), kBlockBytes - Block::kSlotsAt);
     block->~Block();
-    std::free(block);
+    runtime::FreeAlignedPages(block, kBlockBytes);
   } else if (!hadRoom && store != nullptr) {
     // Its freed slot is the first to be used again.
     store->Unlink(block);
@@ -244,14 +245,20 @@ RPRowLayout rpBuildRowLayout(const RPTableRecord& table) {
   const auto count = static_cast<std::uint32_t>(table.columns.size());
   layout.types.reserve(count);
   layout.offset.assign(count, 0);
-  std::uint32_t at = 0;
   for (std::uint32_t c = 0; c < count; ++c) {
-    const ColumnType type = c == 0 ? ColumnType::Row : table.columns[c].type;
-    layout.types.push_back(type);
-    const SlotShape shape = c == 0 ? SlotShape{} : ShapeOf(type);
-    at = AlignUp(at, shape.alignment);
-    layout.offset[c] = at;
-    at += shape.size;
+    layout.types.push_back(c == 0 ? ColumnType::Row : table.columns[c].type);
+  }
+  // The slots of the widest alignment first, each kind in column order: a slot never waits for padding after one
+  // of a narrower alignment, so a row of mixed columns is no wider than its values.
+  std::uint32_t at = 0;
+  for (const std::uint32_t alignment : {8u, 4u, 2u, 1u}) {
+    for (std::uint32_t c = 1; c < count; ++c) {
+      const SlotShape shape = ShapeOf(layout.types[c]);
+      if (shape.alignment != alignment) continue;
+      at = AlignUp(at, shape.alignment);
+      layout.offset[c] = at;
+      at += shape.size;
+    }
   }
   layout.fixedBytes = at;
   // The bits follow the fixed area, whose slots then need no padding before them.

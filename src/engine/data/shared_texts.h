@@ -11,15 +11,31 @@
 
 namespace rp {
 
-// Sharing pays only for a column that repeats its texts: one whose first kTrial texts are mostly distinct stops
-// looking them up, and at most kMostShared texts are kept, so that the table stays in the cache. The table is open
-// addressing over an array of slots, each with its text's hash, so that a look-up reads one slot in most cases; the
-// array doubles as the texts kept fill half of it, up to twice kMostShared slots, so that a column of few texts
-// probes a few cache lines only.
+// Sharing pays only for a column that repeats its texts, and a column may show its first repeat late: one that
+// cycles through a hundred thousand names repeats none before the hundred-thousandth row. So every text is kept
+// until kMostShared are; a column that by then found fewer repeats than half its look-ups stops looking them up and
+// lets the table go, any other keeps looking up the texts it has. The table is open addressing over an array of
+// slots, each with its text's hash, so that a look-up reads one slot in most cases; the array doubles as the texts
+// kept fill half of it, so that a column of few texts probes a few cache lines only; the slots of the most texts
+// kept take 4 MB.
 class SharedTexts {
  public:
   // The item of `text`: one shared with an earlier row of the same text, or a new one.
-  TextRef Text(std::u16string_view text) {
+  TextRef Text(std::u16string_view text) { return Text(text, HashOf(text)); }
+
+  // The look-up of `text` begun: its slot is asked from memory while the caller does other work, and the hash
+  // returned finishes it (Text with the hash). A table of many texts is larger than the cache, so a look-up that
+  // waits for its slot waits for memory.
+  std::uint64_t Expect(std::u16string_view text) const {
+    const std::uint64_t hash = HashOf(text);
+    if (!off_ && !slots_.empty()) {
+      __builtin_prefetch(&slots_[static_cast<std::size_t>(hash) & (slots_.size() - 1)]);
+    }
+    return hash;
+  }
+
+  // The item of `text` whose hash Expect gave.
+  TextRef Text(std::u16string_view text, std::uint64_t hash) {
     if (off_) {
       return TextRef(text);
     }
@@ -27,7 +43,6 @@ class SharedTexts {
     if (slots_.empty()) {
       slots_.resize(kFirstSlots);
     }
-    const std::uint64_t hash = HashOf(text);
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = static_cast<std::size_t>(hash) & mask;
     for (; slots_[at].item; at = (at + 1) & mask) {
@@ -37,14 +52,14 @@ class SharedTexts {
       }
     }
     TextRef item(text);
-    if (lookups_ == kTrial && hits_ * 2 < lookups_) {
-      off_ = true;
-      slots_.clear();
-      slots_.shrink_to_fit();
-    } else if (kept_ < kMostShared) {
+    if (kept_ < kMostShared) {
       slots_[at] = Slot{hash, item};
       ++kept_;
-      if (kept_ * 2 > slots_.size() && slots_.size() < kSlots) {
+      if (kept_ == kMostShared && hits_ * 2 < lookups_) {
+        off_ = true;
+        slots_.clear();
+        slots_.shrink_to_fit();
+      } else if (kept_ * 2 > slots_.size() && slots_.size() < kSlots) {
         Grow();
       }
     }
@@ -96,8 +111,7 @@ class SharedTexts {
     return hash ^ (hash >> 32);
   }
 
-  static constexpr std::size_t kTrial = 4096;
-  static constexpr std::size_t kMostShared = 4096;
+  static constexpr std::size_t kMostShared = std::size_t{1} << 17;
   static constexpr std::size_t kSlots = 2 * kMostShared;  // the most slots: a power of two, never more than half full
   static constexpr std::size_t kFirstSlots = 64;          // a power of two
   std::vector<Slot> slots_;

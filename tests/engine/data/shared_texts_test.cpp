@@ -37,5 +37,30 @@ TEST(SharedTexts, TextsKeptWhileTheTableGrowsAreSharedWithTheirLaterRows) {
   EXPECT_NE(shared.Text(u"Product 2997x").CStr(), first[2997].CStr());
 }
 
+// A column that cycles through many names repeats none of them before the cycle ends: 100,003 customers, each
+// seen once, are shared all the same by every row of the next cycle.
+TEST(SharedTexts, AColumnThatRepeatsItsTextsLateSharesThem) {
+  constexpr int kNames = 100003;
+  SharedTexts shared;
+  std::vector<TextRef> first;
+  first.reserve(kNames);
+  for (int k = 0; k < kNames; ++k) first.push_back(shared.Text(Name(k * 7919 % kNames)));
+  for (int k = 0; k < 50000; ++k) {
+    const TextRef again = shared.Text(Name(k * 7919 % kNames));
+    ASSERT_EQ(again.CStr(), first[static_cast<std::size_t>(k)].CStr()) << k;
+  }
+}
+
+// A column whose texts are all distinct keeps 131,072 of them at most, then lets its table go: a text seen
+// before is not shared after that.
+TEST(SharedTexts, AColumnOfDistinctTextsStopsLookingThemUp) {
+  SharedTexts shared;
+  const TextRef first = shared.Text(Name(0));
+  for (int k = 1; k < (1 << 17); ++k) shared.Text(Name(k));
+  const TextRef again = shared.Text(Name(0));
+  EXPECT_EQ(again.View(), Name(0));
+  EXPECT_NE(again.CStr(), first.CStr());
+}
+
 }  // namespace
 }  // namespace rp
