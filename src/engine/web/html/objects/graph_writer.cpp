@@ -4,6 +4,7 @@
 #include "engine/core/units.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/graph_gob.h"
+#include "engine/paint/objects/graph_painter.h"
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/html_renderer.h"
@@ -20,9 +21,14 @@ int RPHTMLRenderer::WriteGraph(RPObjectRecord* object, RPCellStyle* cell, const 
   if (a.runtime != nullptr && a.runtime->graphImageCallback && object->kind == ObjectKind::Graph) {
     const RPGraphPart& part = object->KindPart<RPGraphPart>();
     Writer().RestoreDeviceResolution();
-    const std::int32_t width = rpUnitsToPixelsX(*instance_, EvaluateNumber(part.width.get()));
-    const std::int32_t height = rpUnitsToPixelsY(*instance_, EvaluateNumber(part.height.get()));
+    std::int32_t width = rpUnitsToPixelsX(*instance_, EvaluateNumber(part.width.get()));
+    std::int32_t height = rpUnitsToPixelsY(*instance_, EvaluateNumber(part.height.get()));
     Writer().ApplyOutputResolution();
+    // A graph that fills the display is drawn as large as the window shows it.
+    if (const std::optional<platform::Size> display = rpGraphDisplaySize(*instance_, *object)) {
+      width = display->cx;
+      height = display->cy;
+    }
     const std::string png = rpGraphObjectPng(*instance_, *object, width, height);
     std::u16string answer;
     if (!png.empty() && a.runtime->graphImageCallback(png, object->name, currentRow_, answer)) source = answer;
