@@ -327,9 +327,10 @@ TEST(WebOutput, AGeneratedGraphOfTheBackgroundShowsAtTheSizeOfTheWindow) {
   };
   const std::string shown =
       saved("shown", "recordpane.htmlgen.htmlversion='4.0' recordpane.htmlgen.renderbackground=yes");
-  EXPECT_NE(shown.find("<IMG SRC=\"shown_gr_1.png\" CLASS=htmlrp3 STYLE=\"position:absolute; left:0.000in; "
-                       "top:0.000in; width:8.333in; height:6.250in\">"),
-            std::string::npos)
+  EXPECT_NE(
+      shown.find("<IMG SRC=\"shown_gr_1.png\" border=\"0\" CLASS=htmlrp3 STYLE=\"position:absolute; left:0.000in; "
+                 "top:0.000in; width:8.333in; height:6.250in\">"),
+      std::string::npos)
       << shown;
   const std::string png = ReadFile(dir + "shown_gr_1.png");
   ASSERT_GT(png.size(), 1000u);

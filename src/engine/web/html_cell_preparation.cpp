@@ -254,14 +254,16 @@ void RPHTMLRenderer::PrepareCell(RPObjectRecord* object, RPCellStyle& cell, std:
     case ObjectKind::Graph:
       if (genArgs_->renderGraph) {
         pictureGeometry();
-        // A graph that fills the display stands where the window shows it, as large as the window.
+        borderKind();
+        // A graph that fills the display stands where the window shows it, as large as the window, and without
+        // the border that the window does not draw around it either.
         if (const std::optional<platform::Size> display = rpGraphDisplaySize(*instance_, *object)) {
           cell.x = 0;
           cell.y = 0;
           cell.width = genArgs_->isNetscape ? display->cx : PixelsToOutputX(display->cx);
           cell.height = genArgs_->isNetscape ? display->cy : PixelsToOutputY(display->cy);
+          cell.borderKind = 0;
         }
-        borderKind();
         ThinBorderCorrections(cell);
       }
       break;

@@ -1,5 +1,7 @@
 // Graph objects on both pages: the picture of the drawn graph.
 
+#include <optional>
+
 #include "engine/core/generator_records.h"
 #include "engine/core/units.h"
 #include "engine/expr/attr_eval.h"
@@ -62,8 +64,12 @@ int RPXHTMLRenderer::WriteGraph(RPObjectRecord* object, RPCellStyle* cell, const
   std::u16string source;
   if (a.runtime != nullptr && a.runtime->graphImageCallback && object->kind == ObjectKind::Graph) {
     const RPGraphPart& part = object->KindPart<RPGraphPart>();
-    const std::int32_t width = rpEvalNumAttr(*instance_, part.width.get());
-    const std::int32_t height = rpEvalNumAttr(*instance_, part.height.get());
+    std::int32_t width = rpEvalNumAttr(*instance_, part.width.get());
+    std::int32_t height = rpEvalNumAttr(*instance_, part.height.get());
+    if (const std::optional<platform::Size> display = rpGraphDisplaySize(*instance_, *object)) {
+      width = display->cx;
+      height = display->cy;
+    }
     const std::string png = rpGraphObjectPng(*instance_, *object, width, height);
     std::u16string answer;
     if (!png.empty() && a.runtime->graphImageCallback(png, object->name, currentRow_, answer)) source = answer;
