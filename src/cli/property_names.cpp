@@ -16,11 +16,6 @@ char16_t Folded(char16_t c) {
   return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
 }
 
-bool SameName(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return Folded(x) == Folded(y); });
-}
-
 // The edits (insert, delete, replace, swap of two neighbours) that turn one name into the other, case ignored.
 std::size_t Distance(std::u16string_view a, std::u16string_view b) {
   std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
@@ -52,7 +47,13 @@ std::vector<std::u16string> Names(const std::u16string& answer) {
   return names;
 }
 
-// "; nearest: NAME" for the name of `names` closest to `word`, when one is close enough to be a likely meaning.
+}  // namespace
+
+bool SameName(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return Folded(x) == Folded(y); });
+}
+
 std::string Nearest(std::u16string_view word, const std::vector<std::u16string>& names) {
   const std::u16string* best = nullptr;
   std::size_t bestDistance = 0;
@@ -67,9 +68,7 @@ std::string Nearest(std::u16string_view word, const std::vector<std::u16string>&
   return best != nullptr && bestDistance <= allowed ? "; nearest: " + Utf16ToUtf8(*best) : std::string();
 }
 
-// The item names of a request: each blank-separated word outside quotes and parentheses, up to its "=" in a
-// modify request.
-std::vector<std::u16string> ItemNames(const std::u16string& request, RequestKind kind) {
+std::vector<std::u16string> RequestItems(const std::u16string& request) {
   std::vector<std::u16string> items;
   std::size_t at = 0;
   while (at < request.size()) {
@@ -98,12 +97,20 @@ std::vector<std::u16string> ItemNames(const std::u16string& request, RequestKind
         break;
       }
     }
-    std::u16string item = request.substr(start, at - start);
-    if (kind == RequestKind::Modify) {
-      item = item.substr(0, item.find(u'='));
-    }
-    if (!item.empty()) items.push_back(std::move(item));
+    if (at > start) items.push_back(request.substr(start, at - start));
   }
+  return items;
+}
+
+namespace {
+
+// The item names of a request: each item up to its "=" in a modify request.
+std::vector<std::u16string> ItemNames(const std::u16string& request, RequestKind kind) {
+  std::vector<std::u16string> items = RequestItems(request);
+  if (kind == RequestKind::Modify) {
+    for (std::u16string& item : items) item = item.substr(0, item.find(u'='));
+  }
+  std::erase_if(items, [](const std::u16string& item) { return item.empty(); });
   return items;
 }
 

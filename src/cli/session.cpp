@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine_text.h"
+#include "graph_lists.h"
 #include "info_step.h"
 #include "page_files.h"
 #include "progress.h"
@@ -596,7 +597,8 @@ bool Session::Open(const CommandLine& line, std::string& error) {
     error = "the generated definition has no table to retrieve into";
     return false;
   }
-  return true;
+  // A graph list that names no column would draw empty axes: the definition is refused, as a filter would be.
+  return GraphListsCompile(object_, error);
 }
 
 namespace {
@@ -755,13 +757,14 @@ bool Session::Modify(const std::string& request, std::string& error) {
   }
   EngineText refused(rpModify(control_, Units(*text)));
   if (refused.text != nullptr && refused.text[0] != 0) {
-    const std::string unknown = UnknownPropertyNote(control_, *text, RequestKind::Modify);
+    std::string unknown = UnknownPropertyNote(control_, *text, RequestKind::Modify);
+    if (unknown.empty()) unknown = GraphListNote(object_, *text);
     error =
         (unknown.empty() ? std::string() : unknown + "; the engine answered: ") + Utf16ToUtf8(FromUnits(refused.text));
     error += MarkedLine(*text, error);
     return false;
   }
-  return true;
+  return GraphListsCompile(object_, error);
 }
 
 bool Session::Import(const std::string& path, std::string& error) {

@@ -3662,6 +3662,29 @@ TEST(RecordpaneProgram, RowsMoreThanAWorkbookHoldsAreRefusedWithItsLimit) {
   EXPECT_FALSE(std::filesystem::exists(target));
 }
 
+// A workbook is assembled in the temporary folder: when that cannot take it, the save says so, once, in words of
+// its own, and none of the writer library's lines reach the standard error.
+TEST(RecordpaneProgram, AWorkbookThatTheTemporaryFolderCannotHoldSaysWhy) {
+  const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
+  const std::string dir = ::testing::TempDir() + "cli_xlsx_limited";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string target = ::testing::TempDir() + "cli_xlsx_limited.xlsx";
+  std::filesystem::remove(target);
+  // Files of at most 1 KiB (the program ignores the signal, so that a longer write fails as on a full disk).
+  const ProgramRun run =
+      RunCommand("sh", {"-c", "trap '' XFSZ; ulimit -f 2; TMPDIR=$1; export TMPDIR; shift; exec \"$@\"", "sh", dir,
+                        RECORDPANE_PROGRAM, examples + "tabular.rps", "--db", examples + "shop.sql", "--retrieve",
+                        "--save-as", "xlsx", target});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err.find("recordpane: --save-as: cannot save the rows as xlsx into " + target +
+                         ": File too large: " + dir + "\n"),
+            0u)
+      << run.err;
+  EXPECT_EQ(run.err.find("[ERROR]"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(target));
+}
+
 // Each save type whose file holds fewer rows than there are names what it holds; nothing is written.
 TEST(RecordpaneProgram, RowsMoreThanASaveTypeHoldsAreRefusedWithItsLimit) {
   const std::string dir = ::testing::TempDir();

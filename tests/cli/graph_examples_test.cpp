@@ -278,6 +278,30 @@ TEST(GraphExamples, HugeAndNonFiniteValuesAreDrawnAndPrinted) {
     EXPECT_NE(Find(pie, label), nullptr) << label;
 }
 
+// Values beyond every number (Nordstadt's sums overflow to infinity; one less than another is no number) stand on
+// no axis: they are drawn as nulls, the others on an axis that holds them, and the program warns of them.
+TEST(GraphExamples, ValuesBeyondEveryNumberAreLeftOutWithAWarning) {
+  const struct {
+    std::string values, warned;
+  } cases[] = {
+      {"sum(if(branch='Nordstadt', 1e308, 5) for graph)", "Graph revenue: 12 values are beyond the largest number"},
+      {"sum(if(branch='Nordstadt', 1e308, 5) for graph) - sum(if(branch='Nordstadt', 1e308, 0) for graph)",
+       "Graph revenue: 12 values are beyond the largest number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.values);
+    const std::string pdf = ::testing::TempDir() + "graph_beyond.pdf";
+    const ProgramRun run = RunProgram({kExamples + "graphs/column.rps", "--db", kSales, "--retrieve", "--modify",
+                                       "revenue.values=\"" + c.values + "\"", "--print", pdf});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("recordpane: warning: " + c.warned), std::string::npos) << run.err;
+  }
+  // The other branches' sums of 20 reach the top of an axis of 0 to 20, not past one of 0 to 10.
+  const std::vector<PrintedWord> words =
+      PrintedWords("column", "revenue.values=\"sum(if(branch='Nordstadt', 1e308, 5) for graph)\"");
+  for (const std::string label : {"0", "5", "10", "15", "20"}) EXPECT_NE(Find(words, label), nullptr) << label;
+}
+
 // A graph created into a retrieved report shows the column it is built from: a set of one of its values builds it
 // again, so its picture is that of the same graph created after the set.
 TEST(GraphExamples, AGraphCreatedByAModifyIsBuiltAgainAfterASet) {

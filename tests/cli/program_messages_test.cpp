@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -384,12 +385,77 @@ TEST(ProgramMessages, AGenerationFromALockedDatabaseNamesItsStep) {
   const std::string db = ::testing::TempDir() + "messages_locked_generation.db";
   std::filesystem::remove(db);
   ASSERT_EQ(RunCommand("sqlite3", {db, "create table t (id integer primary key, name text);"}).exitCode, 0);
+  const std::vector<std::string> args = {"--db", db, "--from-sql", "select * from t", "style(type=grid)", "--count"};
+  const auto seconds = [](auto since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+  };
+  auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(RunProgram(args).exitCode, 0);
+  const double unlocked = seconds(started);
   // Another connection holds the database whole: not even its tables can be read.
-  const ProgramRun run =
-      WhileLocked(db, "exclusive", {"--db", db, "--from-sql", "select * from t", "style(type=grid)", "--count"});
+  started = std::chrono::steady_clock::now();
+  const ProgramRun run = WhileLocked(db, "exclusive", args);
+  const double locked = seconds(started);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("recordpane: --from-sql: database is locked"), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("style text"), std::string::npos) << run.err;
+  // One wait of five seconds, as a retrieve or an update waits, not one for the catalog and one for the statement.
+  EXPECT_LT(locked - unlocked, 7.5) << "unlocked " << unlocked << " s, locked " << locked << " s";
 }
 
 }  // namespace
+
+TEST(ProgramMessages, AGraphListThatNamesNoColumnIsRefusedNamingTheWord) {
+  std::ifstream file(kExamples + "graphs/column.rps");
+  const std::string column((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  int written = 0;
+  const auto typo = [&](const std::string& from, const std::string& to) {
+    std::string text = column;
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return Written("messages_graph_typo_" + std::to_string(++written) + ".rps", text);
+  };
+  const std::vector<std::string> generated = {"--db", kExamples + "sales.sql", "--from-sql",
+                                              "select category, sum(revenue) as revenue from sales group by category",
+                                              "style(type=graph)"};
+  const auto withGenerated = [&](std::vector<std::string> steps) {
+    std::vector<std::string> args = generated;
+    args.insert(args.end(), steps.begin(), steps.end());
+    return args;
+  };
+  const std::string columns = "the columns are month, branch, category, revenue, units, profit";
+  const struct {
+    std::vector<std::string> args;
+    std::string said;
+  } cases[] = {
+      {{typo("category=\"month\"", "category=\"genr\""), "--count"},
+       "recordpane: graph revenue: the category \"genr\" does not compile: genr is not a column; " + columns +
+           " (Expression is not valid.)"},
+      {{typo("sum(revenue for graph)", "sum(salse for graph)"), "--count"},
+       "recordpane: graph revenue: the values \"sum(salse for graph)\" do not compile: salse is not a column; " +
+           columns},
+      {{typo("series=\"branch\"", "series=\"brnach\""), "--count"},
+       "the series \"brnach\" does not compile: brnach is not a column; nearest: branch; " + columns},
+      {{kExamples + "graphs/column.rps", "--modify", "revenue.category='genr'"},
+       "recordpane: --modify: graph revenue: the category \"genr\" does not compile: genr is not a column"},
+      // A generated graph's column of a computed select item is named by its number, not by the select's name.
+      {withGenerated({"--modify", "gr_1.values='sum(revenue for graph)'"}),
+       "--modify: graph gr_1: the values \"sum(revenue for graph)\" do not compile: revenue is not a column; the "
+       "columns are category, compute_0002 (Expecting NUMBER expression.); the engine answered: Line 1  Column 37: "
+       "incorrect syntax."},
+      {withGenerated({"--modify", "gr_1.category='category' gr_1.values='sum(compute_002 for graph)'"}),
+       "compute_002 is not a column; nearest: compute_0002"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = RunProgram(c.args);
+    EXPECT_EQ(run.exitCode, 1) << c.said;
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err.substr(0, 2000);
+  }
+  // Modified with the names there are, the generated graph draws.
+  const std::string png = ::testing::TempDir() + "messages_generated_graph.png";
+  const ProgramRun right = RunProgram(withGenerated(
+      {"--modify", "gr_1.category='category' gr_1.values='sum(compute_0002 for graph)'", "--snapshot", png}));
+  EXPECT_EQ(right.exitCode, 0) << right.err;
+  EXPECT_EQ(right.err.find("recordpane:"), std::string::npos) << right.err;
+}

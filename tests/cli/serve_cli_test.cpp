@@ -384,6 +384,30 @@ TEST_F(Serve, AServedGraphLeavesThePicturesOfTheLastPagesOnly) {
   EXPECT_NE(picture.find("image/png"), std::string::npos);
 }
 
+// A generated graph fills the display from the background band: on a served XHTML page that shows the band, its
+// picture is drawn at the size the window shows (the program's window is 800 by 600 pixels) and stands as large.
+TEST_F(Serve, AGeneratedGraphOfTheBackgroundShowsAtTheSizeOfTheWindow) {
+  Served served({"--db", db_, "--from-sql", "select name, sum(amount) as total from t group by name",
+                 "style(type=graph)", "--modify",
+                 "recordpane.htmlgen.renderbackground=yes gr_1.category='name' "
+                 "gr_1.values='sum(compute_0002 for graph)'",
+                 "--retrieve", "--serve", "xhtml", "127.0.0.1:0"});
+  ASSERT_GT(served.Port(), 0);
+  const std::string page = served.Request("GET", "/");
+  std::smatch named;
+  ASSERT_TRUE(std::regex_search(page, named, std::regex("/files/[^\"]+\\.png"))) << page;
+  const std::string picture = served.Request("GET", named[0]);
+  const std::size_t png = picture.find("\x89PNG\r\n\x1a\n");
+  ASSERT_NE(png, std::string::npos) << picture.substr(0, 300);
+  EXPECT_EQ(picture.substr(png + 16, 8), std::string("\0\0\x03\x20\0\0\x02\x58", 8)) << "800 by 600 pixels";
+  std::smatch sheet;
+  ASSERT_TRUE(std::regex_search(page, sheet, std::regex("/files/[^\"]+\\.css"))) << page;
+  const std::string styles = served.Request("GET", sheet[0]);
+  EXPECT_NE(styles.find("_gr_1{position:absolute;left:0.000in;top:0.000in;width:8.333in;height:6.250in;}"),
+            std::string::npos)
+      << styles;
+}
+
 TEST_F(Serve, ListensOnTheLoopbackAddressOnly) {
   for (const char* address : {"0.0.0.0:8080", "example.org:80", "127.0.0.1:", "127.0.0.1:99999"}) {
     const auto run = RunProgram({definition_, "--serve", "html", address});

@@ -310,6 +310,39 @@ TEST(WebOutput, APositionedPageShowsItsGraphAsAPictureBesideIt) {
   EXPECT_FALSE(std::filesystem::exists(dir + "table_revenue.png"));
 }
 
+// A generated graph fills the display from the background band: asked for, the band shows on an HTML 4.0 page,
+// its graph drawn at the size the window shows (the program's window is 800 by 600 pixels).
+TEST(WebOutput, AGeneratedGraphOfTheBackgroundShowsAtTheSizeOfTheWindow) {
+  const std::string dir = ::testing::TempDir() + "web_output_generated_graph/";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto saved = [&](const std::string& name, const std::string& modify) {
+    const ProgramRun run =
+        RunProgram({"--db", kExamples + "sales.sql", "--from-sql",
+                    "select category, sum(revenue) as revenue from sales group by category", "style(type=graph)",
+                    "--modify", "gr_1.category='category' gr_1.values='sum(compute_0002 for graph)' " + modify,
+                    "--retrieve", "--save-as", "html", dir + name + ".html"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return ReadFile(dir + name + ".html");
+  };
+  const std::string shown =
+      saved("shown", "recordpane.htmlgen.htmlversion='4.0' recordpane.htmlgen.renderbackground=yes");
+  EXPECT_NE(
+      shown.find("<IMG SRC=\"shown_gr_1.png\" border=\"0\" CLASS=htmlrp3 STYLE=\"position:absolute; left:0.000in; "
+                 "top:0.000in; width:8.333in; height:6.250in\">"),
+      std::string::npos)
+      << shown;
+  const std::string png = ReadFile(dir + "shown_gr_1.png");
+  ASSERT_GT(png.size(), 1000u);
+  EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x03\x20\0\0\x02\x58", 8)) << "800 by 600 pixels, as the window";
+  // Without the background, and on an HTML 3.2 page, the band stays out.
+  EXPECT_EQ(saved("plain", "recordpane.htmlgen.htmlversion='4.0'").find("<IMG"), std::string::npos);
+  EXPECT_EQ(saved("old", "recordpane.htmlgen.htmlversion='3.2' recordpane.htmlgen.renderbackground=yes").find("<IMG"),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir + "plain_gr_1.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "old_gr_1.png"));
+}
+
 TEST(WebOutput, TheHtmlPageIsADocumentAndTheTextExportFailsIntoAMissingFolder) {
   const std::string dir = ::testing::TempDir();
   const std::string html = dir + "web_output_page.html";

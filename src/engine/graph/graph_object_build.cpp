@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <map>
 #include <string>
 #include <utility>
@@ -40,6 +41,7 @@
 #include "engine/paint/stored_colour.h"
 #include "platform/draw/device_context.h"
 #include "platform/text/font.h"
+#include "platform/window/message_box.h"
 #include "platform/window/system_metrics.h"
 #include "recordpane/graph.h"
 #include "runtime/text/text_basics.h"
@@ -289,6 +291,7 @@ class GraphBuild {
   RPObjectRecord& object_;
   P& part_;
   const platform::DeviceContext& dc_;
+  std::int32_t unshownValues_ = 0;  // values beyond every number (a sum that overflowed, no number), drawn as null
 };
 
 bool GraphBuild::Reusable() const {
@@ -615,6 +618,11 @@ void GraphBuild::LoadData(BGRGraphHandle graph, RangeRows& rows, std::size_t s) 
     instance_.evaluationRow = start;
     RowValue x = categoryKeys[static_cast<std::size_t>(start)];
     RowValue y = RowValue::Of(value, valueKind, context);
+    // Infinity and no number stand on no axis: the point keeps its place as a null, and the build says so.
+    if (!y.null && (valueKind == ValueKind::Number || valueKind == ValueKind::Decimal) && !std::isfinite(y.number)) {
+      y.null = true;
+      ++unshownValues_;
+    }
     RPDateTime xMoment{}, yMoment{};
     BGRHostValue records[2] = {HostRecord(x, xMoment), HostRecord(y, yMoment)};
     if (x.null || y.null) {
@@ -694,6 +702,17 @@ std::uintptr_t GraphBuild::Run(std::int32_t width, std::int32_t height) {
     RangeRows rows(rpEvalContextFor(instance_), std::move(order));
     const std::size_t seriesCount = std::max<std::size_t>(ListCount(part_.series), 1);
     for (std::size_t s = 0; s < seriesCount; ++s) LoadData(graph, rows, s);
+  }
+  if (unshownValues_ > 0) {
+    // Built as it is drawn, the graph shows no box: the host's log of unshown messages hears it.
+    const std::u16string count = runtime::shNumberText(unshownValues_);
+    platform::LogUnshownMessage(u"Graph " + object_.name + u": " + count +
+                                    (unshownValues_ == 1 ? u" value is" : u" values are") +
+                                    u" beyond the largest number (a sum that overflowed, or no number) and "
+                                    u"cannot be drawn: "
+                                    u"the graph shows " +
+                                    (unshownValues_ == 1 ? u"it" : u"them") + u" as null.",
+                                u"Recordpane");
   }
   const std::uintptr_t handle = reinterpret_cast<std::uintptr_t>(graph);
   if (!reused) rpFireGraphBuilt(instance_, object_);

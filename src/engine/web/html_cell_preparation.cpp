@@ -3,6 +3,7 @@
 // itself, columns and computed fields raise the band's running height to the bottom of their measured text.
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "engine/gobs/shape_gob.h"
 #include "engine/gobs/text_gob.h"
 #include "engine/paint/objects/column_painter.h"
+#include "engine/paint/objects/graph_painter.h"
 #include "engine/paint/stored_colour.h"
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/html_label_text.h"
@@ -253,6 +255,15 @@ void RPHTMLRenderer::PrepareCell(RPObjectRecord* object, RPCellStyle& cell, std:
       if (genArgs_->renderGraph) {
         pictureGeometry();
         borderKind();
+        // A graph that fills the display stands where the window shows it, as large as the window, and without
+        // the border that the window does not draw around it either.
+        if (const std::optional<platform::Size> display = rpGraphDisplaySize(*instance_, *object)) {
+          cell.x = 0;
+          cell.y = 0;
+          cell.width = genArgs_->isNetscape ? display->cx : PixelsToOutputX(display->cx);
+          cell.height = genArgs_->isNetscape ? display->cy : PixelsToOutputY(display->cy);
+          cell.borderKind = 0;
+        }
         ThinBorderCorrections(cell);
       }
       break;

@@ -107,6 +107,14 @@ std::int32_t RPHTMLRenderer::PixelsToOutputY(std::int32_t pixels) {
   return rpUnitsToPixelsY(*instance_, units);
 }
 
+std::int32_t RPHTMLRenderer::PixelsToOutputX(std::int32_t pixels) {
+  if (instance_ == nullptr || genArgs_ == nullptr || genArgs_->tagWriter == nullptr) return pixels;
+  Writer().RestoreDeviceResolution();
+  const std::int32_t units = rpPixelsToUnitsX(*instance_, pixels);
+  Writer().ApplyOutputResolution();
+  return rpUnitsToPixelsX(*instance_, units);
+}
+
 std::int32_t RPHTMLRenderer::OutputToPixelsY(std::int32_t output) {
   if (instance_ == nullptr || genArgs_ == nullptr || genArgs_->tagWriter == nullptr) return output;
   const std::int32_t units = rpPixelsToUnitsY(*instance_, output);

@@ -225,6 +225,8 @@ class RPHTMLRenderer : public RPTextRenderer {
   // One screen pixel vertically in output units, and back.
   std::int32_t PixelsToOutputY(std::int32_t pixels);
   std::int32_t OutputToPixelsY(std::int32_t units);
+  // Screen pixels across in output units.
+  std::int32_t PixelsToOutputX(std::int32_t pixels);
   void SetScratchText(std::u16string_view text) { scratchText_.assign(text); }
 
   RPHTMLGenArgs* Arguments() const { return genArgs_.get(); }

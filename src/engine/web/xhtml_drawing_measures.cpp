@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/core/band_record.h"
 #include "engine/core/instance.h"
@@ -16,6 +17,7 @@
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
 #include "engine/gobs/shape_gob.h"
+#include "engine/paint/objects/graph_painter.h"
 #include "engine/paint/stored_colour.h"
 #include "engine/web/cell_style.h"
 #include "engine/web/html_object_parts.h"
@@ -143,9 +145,18 @@ void rpXHTMLRectangleStyle(RPXHTMLRenderer& renderer, RPObjectRecord& object, RP
 void rpXHTMLGraphStyle(RPXHTMLRenderer& renderer, RPObjectRecord& object, RPCellStyle& cell) {
   RPInstance& instance = *renderer.Instance();
   const RPWebObjectParts parts = rpWebObjectParts(object);
-  // The fixed graph picture size is never set for these pages: the graph's own place and size hold.
+  // The fixed graph picture size is never set for these pages: the graph's own place and size hold, but for a graph
+  // that fills the display, which stands where the window shows it, as large as the window and without the border
+  // that the window does not draw around it either.
   Place(instance, parts, cell);
   cell.borderKind = static_cast<std::int16_t>(Number(instance, parts.border));
+  if (const std::optional<platform::Size> display = rpGraphDisplaySize(instance, object)) {
+    cell.x = 0;
+    cell.y = 0;
+    cell.width = rpUnitsToThousandthsInchX(instance, rpPixelsToUnitsX(instance, display->cx));
+    cell.height = rpUnitsToThousandthsInchY(instance, rpPixelsToUnitsY(instance, display->cy));
+    cell.borderKind = 0;
+  }
   Correct(renderer, cell);
 }
 

@@ -668,13 +668,17 @@ class SqliteConnection final : public DriverConnection {
   }
   ~SqliteConnection() override { sqlite3_close_v2(db_); }
 
-  // Waits for a lock that another connection holds, up to five seconds for each statement step as a busy timeout
-  // would, and tells the wait to whoever shows the progress.
+  // Waits for a lock that another connection holds, up to five seconds, and tells the wait to whoever shows the
+  // progress. A wait that starts as soon as the last one ended (the statement after the catalog read that gave up,
+  // or the rollback after it) goes on with the same five seconds rather than starting them again.
   static int WaitForLock(void* self, int count) {
     constexpr auto kLongest = std::chrono::milliseconds(5000);
+    constexpr auto kSameWait = std::chrono::milliseconds(500);
     auto& connection = *static_cast<SqliteConnection*>(self);
     const auto now = std::chrono::steady_clock::now();
-    if (count == 0) connection.waitStart_ = now;
+    const bool goesOn = connection.lastWait_ && now - *connection.lastWait_ < kSameWait;
+    if (count == 0 && !goesOn) connection.waitStart_ = now;
+    connection.lastWait_ = now;
     if (now - connection.waitStart_ >= kLongest) return 0;
     NoteLockWait();
     // Short naps first, so that a lock held for a moment costs a moment.
@@ -853,6 +857,7 @@ class SqliteConnection final : public DriverConnection {
   sqlite3* db_ = nullptr;
   bool autoCommit_ = false;
   std::chrono::steady_clock::time_point waitStart_;
+  std::optional<std::chrono::steady_clock::time_point> lastWait_;  // when a lock was last waited for
 };
 
 }  // namespace

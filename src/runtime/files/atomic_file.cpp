@@ -183,6 +183,10 @@ std::optional<FileFailure> LastFileFailure() {
   return lastFailure;
 }
 
+void NoteFileFailure(int code, std::string_view file) {
+  lastFailure = FileFailure{code, std::string(file)};
+}
+
 void AtomicFile::Failed(int code) {
   failed_ = true;
   lastFailure = FileFailure{code, target_};

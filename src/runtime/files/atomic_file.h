@@ -87,6 +87,9 @@ struct FileFailure {
   std::string target;
 };
 std::optional<FileFailure> LastFileFailure();
+// Records why the save that runs failed, when the file that failed is another than its target (a file of its own
+// in the temporary folder): `code` and that file.
+void NoteFileFailure(int code, std::string_view file);
 
 // Replaces the content of `target` with `bytes` through an AtomicFile.
 bool WriteFileAtomically(std::string_view target, std::string_view bytes);

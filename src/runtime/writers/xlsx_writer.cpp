@@ -3,13 +3,20 @@
 // with the formats "yyyy-mm-dd", "yyyy-mm-dd hh:mm:ss" and "hh:mm:ss". Dates before 1900, which the workbook's
 // date system cannot hold, are ISO texts. A sheet holds 16,384 columns and 1,048,576 rows, the header row
 // included; a text of more than 32,767 characters fails its value. The workbook is assembled in a private
-// temporary directory and copied beside the target, then renamed over it.
+// temporary directory and copied beside the target, then renamed over it. What the library would print on the
+// standard error when it fails is left out: the save's failure says why, with the temporary directory.
 
+#include <sys/mman.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 
+#include "runtime/files/atomic_file.h"
 #include "runtime/files/temp_file.h"
 #include "runtime/writers/byte_output.h"
 #include "runtime/writers/cell_text.h"
@@ -21,9 +28,50 @@ namespace {
 
 constexpr std::size_t kMaxTextLength = 32767;
 
-// Closing a workbook also frees it; a workbook that is dropped unfinished is closed all the same.
+// While it lives, what is written on the standard error (the library's "[ERROR][packager.c:...]" lines) is held
+// back; `Release` writes it after all when the work succeeded, and drops it when the failure is said otherwise.
+class StandardErrorHeld {
+ public:
+  StandardErrorHeld() {
+    std::fflush(stderr);
+    held_ = ::memfd_create("rpxlsx-messages", MFD_CLOEXEC);
+    saved_ = held_ >= 0 ? ::dup(STDERR_FILENO) : -1;
+    if (saved_ < 0 || ::dup2(held_, STDERR_FILENO) < 0) Restore();
+  }
+  StandardErrorHeld(const StandardErrorHeld&) = delete;
+  StandardErrorHeld& operator=(const StandardErrorHeld&) = delete;
+  ~StandardErrorHeld() { Release(true); }
+
+  void Release(bool show) {
+    if (saved_ < 0) return Restore();
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    if (show) {
+      char buffer[4096];
+      ::lseek(held_, 0, SEEK_SET);
+      for (ssize_t got; (got = ::read(held_, buffer, sizeof buffer)) > 0;) {
+        if (::write(STDERR_FILENO, buffer, static_cast<std::size_t>(got)) != got) break;
+      }
+    }
+    Restore();
+  }
+
+ private:
+  void Restore() {
+    if (saved_ >= 0) ::close(saved_);
+    if (held_ >= 0) ::close(held_);
+    saved_ = held_ = -1;
+  }
+  int held_ = -1, saved_ = -1;
+};
+
+// Closing a workbook also frees it; a workbook that is dropped unfinished is closed all the same, quietly.
 struct WorkbookCloser {
-  void operator()(lxw_workbook* workbook) const { workbook_close(workbook); }
+  void operator()(lxw_workbook* workbook) const {
+    StandardErrorHeld messages;  // the save has failed already, and says why
+    workbook_close(workbook);
+    messages.Release(false);
+  }
 };
 using Workbook = std::unique_ptr<lxw_workbook, WorkbookCloser>;
 
@@ -37,6 +85,7 @@ class XlsxWriter final : public RowWriter {
     options.constant_memory = LXW_TRUE;
     options.tmpdir = tmpdir_.data();
     options.use_zip64 = LXW_TRUE;
+    StandardErrorHeld messages;
     workbook_.reset(workbook_new_opt(path_.c_str(), &options));
     if (workbook_) {
       sheet_ = workbook_add_worksheet(workbook_.get(), nullptr);
@@ -45,6 +94,10 @@ class XlsxWriter final : public RowWriter {
       date_ = NumberFormat("yyyy-mm-dd");
       dateTime_ = NumberFormat("yyyy-mm-dd hh:mm:ss");
       time_ = NumberFormat("hh:mm:ss");
+    }
+    if (!Started()) {
+      NoteFileFailure(errno != 0 ? errno : EIO, TemporaryDirectoryRoot());
+      messages.Release(false);
     }
   }
 
@@ -123,9 +176,15 @@ class XlsxWriter final : public RowWriter {
 
   bool Finish() override {
     lxw_workbook* workbook = workbook_.release();
+    StandardErrorHeld messages;
+    errno = 0;
     if (workbook_close(workbook) != LXW_NO_ERROR) {
+      // The workbook is assembled in the temporary directory: a full one is the usual reason.
+      NoteFileFailure(errno != 0 ? errno : EIO, TemporaryDirectoryRoot());
+      messages.Release(false);
       return false;
     }
+    messages.Release(true);
     const std::optional<std::string> bytes = ReadWholeFile(path_);
     return bytes && bytes_->Write(*bytes) && bytes_->Commit();
   }
@@ -147,7 +206,9 @@ class XlsxWriter final : public RowWriter {
 
 std::unique_ptr<RowWriter> MakeXlsxWriter(WriterSetup setup) {
   std::optional<ByteOutput> bytes = ByteOutput::Begin(setup.fileName);
+  errno = 0;
   std::optional<TempDirectory> directory = TempDirectory::Create("rpxlsx");
+  if (bytes && !directory) NoteFileFailure(errno != 0 ? errno : EIO, TemporaryDirectoryRoot());
   if (!bytes || !directory) {
     return nullptr;
   }

@@ -44,6 +44,17 @@ Rect rpSizeToDisplayRect(RPPaintService& service, RPGob& gob, bool oleObject) {
   return {left, top, left + view.splitX, oleObject ? top + view.clientHeight : view.clientHeight};
 }
 
+std::optional<platform::Size> rpGraphDisplaySize(const RPInstance& instance, const RPObjectRecord& object) {
+  if (!object.flags.Has(ObjectFlag::SizeToDisplay)) return std::nullopt;
+  platform::Size size{instance.view.clientWidth, instance.view.clientHeight};
+  if (instance.state2.Has(State2::NestedChildInstance)) {
+    if (instance.nestedLink == nullptr) return std::nullopt;
+    size = {instance.nestedLink->visible.Width(), instance.nestedLink->visible.Height()};
+  }
+  if (size.cx <= 0 || size.cy <= 0) return std::nullopt;
+  return size;
+}
+
 namespace {
 
 class RPGraphPainter final : public IRPObjectPainter {

@@ -1,9 +1,12 @@
 // Graph objects on both pages: the picture of the drawn graph.
 
+#include <optional>
+
 #include "engine/core/generator_records.h"
 #include "engine/core/units.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/graph_gob.h"
+#include "engine/paint/objects/graph_painter.h"
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/html_renderer.h"
@@ -20,9 +23,14 @@ int RPHTMLRenderer::WriteGraph(RPObjectRecord* object, RPCellStyle* cell, const 
   if (a.runtime != nullptr && a.runtime->graphImageCallback && object->kind == ObjectKind::Graph) {
     const RPGraphPart& part = object->KindPart<RPGraphPart>();
     Writer().RestoreDeviceResolution();
-    const std::int32_t width = rpUnitsToPixelsX(*instance_, EvaluateNumber(part.width.get()));
-    const std::int32_t height = rpUnitsToPixelsY(*instance_, EvaluateNumber(part.height.get()));
+    std::int32_t width = rpUnitsToPixelsX(*instance_, EvaluateNumber(part.width.get()));
+    std::int32_t height = rpUnitsToPixelsY(*instance_, EvaluateNumber(part.height.get()));
     Writer().ApplyOutputResolution();
+    // A graph that fills the display is drawn as large as the window shows it.
+    if (const std::optional<platform::Size> display = rpGraphDisplaySize(*instance_, *object)) {
+      width = display->cx;
+      height = display->cy;
+    }
     const std::string png = rpGraphObjectPng(*instance_, *object, width, height);
     std::u16string answer;
     if (!png.empty() && a.runtime->graphImageCallback(png, object->name, currentRow_, answer)) source = answer;
@@ -56,8 +64,12 @@ int RPXHTMLRenderer::WriteGraph(RPObjectRecord* object, RPCellStyle* cell, const
   std::u16string source;
   if (a.runtime != nullptr && a.runtime->graphImageCallback && object->kind == ObjectKind::Graph) {
     const RPGraphPart& part = object->KindPart<RPGraphPart>();
-    const std::int32_t width = rpEvalNumAttr(*instance_, part.width.get());
-    const std::int32_t height = rpEvalNumAttr(*instance_, part.height.get());
+    std::int32_t width = rpEvalNumAttr(*instance_, part.width.get());
+    std::int32_t height = rpEvalNumAttr(*instance_, part.height.get());
+    if (const std::optional<platform::Size> display = rpGraphDisplaySize(*instance_, *object)) {
+      width = display->cx;
+      height = display->cy;
+    }
     const std::string png = rpGraphObjectPng(*instance_, *object, width, height);
     std::u16string answer;
     if (!png.empty() && a.runtime->graphImageCallback(png, object->name, currentRow_, answer)) source = answer;
