@@ -722,6 +722,63 @@ TEST(RecordpaneProgram, HugeSizesAndPositionsStayWithinWhatAPageHolds) {
   }
 }
 
+// A size held at the largest window coordinate is said once on standard error, naming what was held and the size
+// asked for; the output is made all the same, and a definition within the limits draws without a word.
+TEST(RecordpaneProgram, SaysWhichSizeWasHeldAtTheLargestWindowCoordinate) {
+  const auto definition = [](const std::string& headerHeight, const std::string& detailHeight, const std::string& x) {
+    return "release 11.5;\nrecordpane(units=1)\nheader(height=" + headerHeight + ")\ndetail(height=" + detailHeight +
+           ")\ntable(column=(type=long name=a dbname=\"a\"))\n"
+           "column(name=a band=detail id=1 x=\"0\" y=\"0\" width=\"100\" height=\"18\")\n"
+           "text(name=t band=header x=\"" +
+           x + "\" y=\"0\" width=\"100\" height=\"18\" text=\"A\")\ndata(1, 2, 3)\n";
+  };
+  const std::string held = " pixels; it is held at 32767 pixels, the largest window coordinate.";
+  struct Case {
+    const char* what;
+    std::string definition;
+    const char* step;
+    const char* extension;
+    std::vector<std::string> said;  // each once, and nothing else
+  };
+  const Case cases[] = {
+      {"a tall detail band, drawn",
+       definition("20", "2147483647", "0"),
+       "--snapshot",
+       "png",
+       {"the height of the detail band is 2147483647" + held}},
+      {"a tall header band, drawn",
+       definition("40000", "20", "0"),
+       "--snapshot",
+       "png",
+       {"the height of the header band is 40000" + held}},
+      {"a tall detail band and a text far right, printed",
+       definition("20", "1000000", "2147483000"),
+       "--print",
+       "pdf",
+       {"the height of the detail band is 1000000" + held, "the width of the report is 2147483100" + held}},
+      {"sizes within the limits, printed", definition("20", "32767", "32000"), "--print", "pdf", {}},
+      {"sizes within the limits, drawn", definition("20", "20", "0"), "--snapshot", "png", {}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string base = ::testing::TempDir() + "cli_held_" + std::to_string(++n);
+    const std::string rps = base + ".rps", out = base + "." + c.extension;
+    std::ofstream(rps) << c.definition;
+    std::remove(out.c_str());
+    const ProgramRun run = RunProgram({rps, c.step, out});
+    EXPECT_EQ(run.exitCode, 0) << c.what << "\n" << run.err;
+    EXPECT_TRUE(std::ifstream(out).good()) << c.what;
+    std::string expected, said;
+    for (const std::string& line : c.said) expected += "recordpane: warning: " + line + "\n";
+    // The program's own lines: the sanitizers' report of suppressed leaks may follow them.
+    std::istringstream lines(run.err);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.starts_with("recordpane:")) said += line + "\n";
+    }
+    EXPECT_EQ(said, expected) << c.what;
+  }
+}
+
 TEST(RecordpaneProgram, PrintsEveryRowOnceWithPageNumbersIntoAPdf) {
   struct Case {
     int rows;
