@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -114,6 +115,58 @@ TEST(RecordpaneProgram, AFailedStepOrDefinitionExitsWithOneAndAMessage) {
     EXPECT_TRUE(run.out.empty());
     EXPECT_FALSE(run.err.empty());
   }
+}
+
+// Memory that runs out while the rows arrive fails the retrieve saying so, and at which row. The program runs with
+// a preloaded library that refuses the large allocations after the first few: the rows' blocks among them.
+TEST(RecordpaneProgram, ARetrieveThatRunsOutOfMemorySaysAtWhichRow) {
+  struct Environment {
+    const char* name;
+    std::optional<std::string> saved;
+    Environment(const char* n, const std::string& value) : name(n) {
+      if (const char* given = std::getenv(name); given != nullptr) saved = given;
+      setenv(name, value.c_str(), 1);
+    }
+    ~Environment() {
+      if (saved) {
+        setenv(name, saved->c_str(), 1);
+      } else {
+        unsetenv(name);
+      }
+    }
+  };
+  const std::string script = ::testing::TempDir() + "cli_memory_retrieve.sql";
+  std::ofstream(script) << "create table t(x integer);\n";
+  const std::vector<std::string> args = {
+      "--db",
+      script,
+      "--from-sql",
+      "with recursive c(x) as (select 1 union all select x + 1 from c where x < 20000) select x from c",
+      "style(type=grid)",
+      "--retrieve",
+      "--count"};
+  {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    // The sanitizers' runtime lets a library be loaded ahead of it.
+    const Environment order("ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0");
+    const Environment preload("LD_PRELOAD", RP_LARGE_ALLOCATION_LIMIT);
+    const Environment limit("RP_LARGE_ALLOCATIONS", "3");
+    const ProgramRun run = RunProgram(args);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    const std::string said = "--retrieve: the retrieve failed: Select Error: Row ";
+    const std::size_t at = run.err.find(said);
+    ASSERT_NE(at, std::string::npos) << run.err;
+    const std::size_t number = at + said.size();
+    const std::size_t end = run.err.find(": memory ran out.", number);
+    ASSERT_NE(end, std::string::npos) << run.err;
+    const int row = std::stoi(run.err.substr(number, end - number));
+    EXPECT_GT(row, 1) << run.err;
+    EXPECT_LT(row, 20000) << run.err;
+  }
+  // With memory enough, the same retrieve brings every row.
+  const ProgramRun whole = RunProgram(args);
+  EXPECT_EQ(whole.exitCode, 0) << whole.err;
+  EXPECT_EQ(whole.out.substr(0, 6), "20000 ") << whole.out;
 }
 
 // The database's reason, whether the statement fails at once or after its first rows have arrived.
