@@ -2210,38 +2210,64 @@ TEST(RecordpaneProgram, ADefinitionThatNestsItselfStopsAtTheDepthBound) {
   EXPECT_LE(levels, 17u);
 }
 
+// A definition of `levels` groups nested in one another, each breaking at every row of the table t (ids 1 ..),
+// with bands of no height.
+std::string NestedGroupsDefinition(const std::string& dir, int levels) {
+  const std::string definition = dir + "groups" + std::to_string(levels) + ".rps";
+  std::ofstream out(definition);
+  out << "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+         "table(column=(type=long name=id dbname=\"t.id\") retrieve=\"select id from t order by id\")\n";
+  for (int level = 1; level <= levels; ++level) {
+    out << "group(level=" << level << " header.height=0 trailer.height=0 by=(\"id\"))\n";
+  }
+  out << "column(name=id band=detail id=1 x=\"2\" y=\"2\" width=\"60\" height=\"16\")\n";
+  return definition;
+}
+
+// A script that makes the table t with the ids 1 to `count`.
+std::string NestedGroupsRows(const std::string& dir, int count) {
+  const std::string path = dir + std::to_string(count) + ".sql";
+  std::ofstream(path) << "create table t (id integer primary key);\n"
+                         "with recursive n(i) as (select 1 union all select i + 1 from n where i < "
+                      << count << ") insert into t select i from n;\n";
+  return path;
+}
+
 // Groups nested thousands deep, each breaking at every row: the retrieve keeps in memory what the rows and the
 // groups need, not a record per row and group (what the rows' group breaks and the runs' results would hold).
 // The same definition over one row is the measure; the last row is still in its place with its value.
 TEST(RecordpaneProgram, ThousandsOfNestedGroupsCostMemoryForTheRowsAndTheGroupsNotTheirProduct) {
   const std::string dir = ::testing::TempDir() + "cli_deep_groups/";
   std::filesystem::create_directories(dir);
-  const std::string definition = dir + "groups.rps";
-  {
-    std::ofstream out(definition);
-    out << "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
-           "table(column=(type=long name=id dbname=\"t.id\") retrieve=\"select id from t order by id\")\n";
-    for (int level = 1; level <= 5000; ++level) {
-      out << "group(level=" << level << " header.height=0 trailer.height=0 by=(\"id\"))\n";
-    }
-    out << "column(name=id band=detail id=1 x=\"2\" y=\"2\" width=\"60\" height=\"16\")\n";
-  }
-  const auto rows = [&](int count) {
-    const std::string path = dir + std::to_string(count) + ".sql";
-    std::ofstream(path) << "create table t (id integer primary key);\n"
-                           "with recursive n(i) as (select 1 union all select i + 1 from n where i < "
-                        << count << ") insert into t select i from n;\n";
-    return path;
-  };
+  const std::string definition = NestedGroupsDefinition(dir, 5000);
   const rp::test::FreeingAtOnce measured;
-  const ProgramRun one = RunProgram({definition, "--db", rows(1), "--retrieve", "--count"});
+  const ProgramRun one = RunProgram({definition, "--db", NestedGroupsRows(dir, 1), "--retrieve", "--count"});
   ASSERT_EQ(one.exitCode, 0) << one.err;
-  const ProgramRun many = RunProgram({definition, "--db", rows(400), "--retrieve", "--count", "--get", "400", "id"});
+  const ProgramRun many =
+      RunProgram({definition, "--db", NestedGroupsRows(dir, 400), "--retrieve", "--count", "--get", "400", "id"});
   ASSERT_EQ(many.exitCode, 0) << many.err;
   EXPECT_EQ(many.out, "400 0 0\n400\n");
   // 400 rows by 5,000 groups are two million pairs: the start rows of the runs, kept by a few readers, cost some
   // bytes a pair; a record or a slot a pair costs many times that.
   EXPECT_LT(many.peakKb - one.peakKb, 64 * 1024) << many.peakKb << " against " << one.peakKb;
+}
+
+// The row layout keeps one number a line for the group levels that break there, and the lines of the runs only
+// for levels whose bands have a height: 10,000 levels of no height over 2,000 rows (twenty million pairs) cost the
+// runs' own list of starts, not copies of it per level.
+TEST(RecordpaneProgram, TheRowLayoutOfDeepGroupsKeepsNoListPerLevelOfNoHeight) {
+  const std::string dir = ::testing::TempDir() + "cli_deeper_groups/";
+  std::filesystem::create_directories(dir);
+  const std::string definition = NestedGroupsDefinition(dir, 10000);
+  const rp::test::FreeingAtOnce measured;
+  const ProgramRun one = RunProgram({definition, "--db", NestedGroupsRows(dir, 1), "--retrieve", "--count"});
+  ASSERT_EQ(one.exitCode, 0) << one.err;
+  const ProgramRun many =
+      RunProgram({definition, "--db", NestedGroupsRows(dir, 2000), "--retrieve", "--count", "--get", "2000", "id"});
+  ASSERT_EQ(many.exitCode, 0) << many.err;
+  EXPECT_EQ(many.out, "2000 0 0\n2000\n");
+  // The runs' starts are 4 bytes a pair, 80 MB; copies of them for the layout as many again each.
+  EXPECT_LT(many.peakKb - one.peakKb, 250 * 1024) << many.peakKb << " against " << one.peakKb;
 }
 
 // A report file of a nesting that repeats itself (a definition that nests itself, two that nest each other)
