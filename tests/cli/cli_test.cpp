@@ -2233,41 +2233,37 @@ std::string NestedGroupsRows(const std::string& dir, int count) {
   return path;
 }
 
-// Groups nested thousands deep, each breaking at every row: the retrieve keeps in memory what the rows and the
-// groups need, not a record per row and group (what the rows' group breaks and the runs' results would hold).
-// The same definition over one row is the measure; the last row is still in its place with its value.
-TEST(RecordpaneProgram, ThousandsOfNestedGroupsCostMemoryForTheRowsAndTheGroupsNotTheirProduct) {
-  const std::string dir = ::testing::TempDir() + "cli_deep_groups/";
+// Retrieves the rows 1 to `rows` under `levels` nested groups, and against the same over one row, expects the
+// program to hold less than `boundMb` more at its peak; the last row is still in its place with its value.
+void ExpectNestedGroupsCostLessThan(const std::string& name, int levels, int rows, long boundMb) {
+  const std::string dir = ::testing::TempDir() + name + "/";
   std::filesystem::create_directories(dir);
-  const std::string definition = NestedGroupsDefinition(dir, 5000);
+  const std::string definition = NestedGroupsDefinition(dir, levels);
   const rp::test::FreeingAtOnce measured;
   const ProgramRun one = RunProgram({definition, "--db", NestedGroupsRows(dir, 1), "--retrieve", "--count"});
   ASSERT_EQ(one.exitCode, 0) << one.err;
+  const std::string last = std::to_string(rows);
   const ProgramRun many =
-      RunProgram({definition, "--db", NestedGroupsRows(dir, 400), "--retrieve", "--count", "--get", "400", "id"});
+      RunProgram({definition, "--db", NestedGroupsRows(dir, rows), "--retrieve", "--count", "--get", last, "id"});
   ASSERT_EQ(many.exitCode, 0) << many.err;
-  EXPECT_EQ(many.out, "400 0 0\n400\n");
+  EXPECT_EQ(many.out, last + " 0 0\n" + last + "\n");
+  EXPECT_LT(many.peakKb - one.peakKb, boundMb * 1024) << many.peakKb << " against " << one.peakKb;
+}
+
+// Groups nested thousands deep, each breaking at every row: the retrieve keeps in memory what the rows and the
+// groups need, not a record per row and group (what the rows' group breaks and the runs' results would hold).
+TEST(RecordpaneProgram, ThousandsOfNestedGroupsCostMemoryForTheRowsAndTheGroupsNotTheirProduct) {
   // 400 rows by 5,000 groups are two million pairs: the start rows of the runs, kept by a few readers, cost some
   // bytes a pair; a record or a slot a pair costs many times that.
-  EXPECT_LT(many.peakKb - one.peakKb, 64 * 1024) << many.peakKb << " against " << one.peakKb;
+  ExpectNestedGroupsCostLessThan("cli_deep_groups", 5000, 400, 64);
 }
 
 // The row layout keeps one number a line for the group levels that break there, and the lines of the runs only
 // for levels whose bands have a height: 10,000 levels of no height over 2,000 rows (twenty million pairs) cost the
 // runs' own list of starts, not copies of it per level.
 TEST(RecordpaneProgram, TheRowLayoutOfDeepGroupsKeepsNoListPerLevelOfNoHeight) {
-  const std::string dir = ::testing::TempDir() + "cli_deeper_groups/";
-  std::filesystem::create_directories(dir);
-  const std::string definition = NestedGroupsDefinition(dir, 10000);
-  const rp::test::FreeingAtOnce measured;
-  const ProgramRun one = RunProgram({definition, "--db", NestedGroupsRows(dir, 1), "--retrieve", "--count"});
-  ASSERT_EQ(one.exitCode, 0) << one.err;
-  const ProgramRun many =
-      RunProgram({definition, "--db", NestedGroupsRows(dir, 2000), "--retrieve", "--count", "--get", "2000", "id"});
-  ASSERT_EQ(many.exitCode, 0) << many.err;
-  EXPECT_EQ(many.out, "2000 0 0\n2000\n");
   // The runs' starts are 4 bytes a pair, 80 MB; copies of them for the layout as many again each.
-  EXPECT_LT(many.peakKb - one.peakKb, 250 * 1024) << many.peakKb << " against " << one.peakKb;
+  ExpectNestedGroupsCostLessThan("cli_deeper_groups", 10000, 2000, 250);
 }
 
 // A report file of a nesting that repeats itself (a definition that nests itself, two that nest each other)
