@@ -711,14 +711,21 @@ std::size_t Occurrences(const std::string& text, const std::string& word) {
   return count;
 }
 
+// A definition in pixels of a header and a detail band of the heights given, a column in the detail band, the
+// objects given and three rows.
+std::string SizedBandsDefinition(const std::string& headerHeight, const std::string& detailHeight,
+                                 const std::string& objects) {
+  return "release 11.5;\nrecordpane(units=1)\nheader(height=" + headerHeight + ")\ndetail(height=" + detailHeight +
+         ")\ntable(column=(type=long name=a dbname=\"a\"))\n"
+         "column(name=a band=detail id=1 x=\"0\" y=\"0\" width=\"100\" height=\"18\")\n" +
+         objects + "data(1, 2, 3)\n";
+}
+
 // Sizes and positions beyond what a page can hold: a band is drawn at most as high as a window coordinate reaches
 // and an object no further right, so a print stays a few pages a row, and no sum of them wraps around.
 TEST(RecordpaneProgram, HugeSizesAndPositionsStayWithinWhatAPageHolds) {
   const auto definition = [](const std::string& detailHeight, const std::string& objects) {
-    return "release 11.5;\nrecordpane(units=1)\nheader(height=20)\ndetail(height=" + detailHeight +
-           ")\ntable(column=(type=long name=a dbname=\"a\"))\n"
-           "column(name=a band=detail id=1 x=\"0\" y=\"0\" width=\"100\" height=\"18\")\n" +
-           objects + "data(1, 2, 3)\n";
+    return SizedBandsDefinition("20", detailHeight, objects);
   };
   const std::string far = "x=\"2147483000\" y=\"2147483000\" width=\"2147483000\" height=\"2147483000\"";
   struct Case {
@@ -779,11 +786,9 @@ TEST(RecordpaneProgram, HugeSizesAndPositionsStayWithinWhatAPageHolds) {
 // asked for; the output is made all the same, and a definition within the limits draws without a word.
 TEST(RecordpaneProgram, SaysWhichSizeWasHeldAtTheLargestWindowCoordinate) {
   const auto definition = [](const std::string& headerHeight, const std::string& detailHeight, const std::string& x) {
-    return "release 11.5;\nrecordpane(units=1)\nheader(height=" + headerHeight + ")\ndetail(height=" + detailHeight +
-           ")\ntable(column=(type=long name=a dbname=\"a\"))\n"
-           "column(name=a band=detail id=1 x=\"0\" y=\"0\" width=\"100\" height=\"18\")\n"
-           "text(name=t band=header x=\"" +
-           x + "\" y=\"0\" width=\"100\" height=\"18\" text=\"A\")\ndata(1, 2, 3)\n";
+    return SizedBandsDefinition(
+        headerHeight, detailHeight,
+        "text(name=t band=header x=\"" + x + "\" y=\"0\" width=\"100\" height=\"18\" text=\"A\")\n");
   };
   const std::string held = " pixels; it is held at 32767 pixels, the largest window coordinate.";
   struct Case {
