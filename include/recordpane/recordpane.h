@@ -90,7 +90,8 @@ RP_API RPHwnd rpCreateWindowEx(uint32_t exStyle, const RPChar* className, const 
                                int x, int y, int width, int height, RPHwnd parent, intptr_t id, void* module,
                                RPObject object);
 
-/* Sets whether window-less objects get a window (1 at start-up); answers the previous setting. */
+/* Sets whether window-less objects get a window (1 at start-up); answers the previous setting, or -1 (and sets
+ * nothing) on another thread than the engine's. */
 RP_API int32_t rpSetDataStoreHWndBehavior(int32_t behaviour);
 
 /* The window procedure of the control class. */

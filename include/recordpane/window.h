@@ -102,7 +102,8 @@ RP_API int rpwMessageBox(RPHwnd owner, const RPChar* text, const RPChar* caption
 /* Receives the text and caption (terminated, valid during the call) of every message that reaches no person: a
  * message box while no window is shown by rpwRunShown (it answers its default button), and every box that an
  * object keeps back because it shows none (recordpane.nouserprompt=yes): a crosstab that holds fewer columns than
- * its data, a web-service error, a database error, a refused item, an expression that does not compile. */
+ * its data, a web-service error, a database error, a refused item, an expression that does not compile; and, once
+ * per object and size, a band height or report width held at the largest window coordinate (32767 pixels). */
 typedef void (*RPMessageLogProc)(void* context, const RPChar* text, const RPChar* caption);
 /* Sets the procedure that receives those messages (null: none) with the context it is given; the last one set
  * takes them all. */

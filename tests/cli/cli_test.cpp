@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -114,6 +115,58 @@ TEST(RecordpaneProgram, AFailedStepOrDefinitionExitsWithOneAndAMessage) {
     EXPECT_TRUE(run.out.empty());
     EXPECT_FALSE(run.err.empty());
   }
+}
+
+// Memory that runs out while the rows arrive fails the retrieve saying so, and at which row. The program runs with
+// a preloaded library that refuses the large allocations after the first few: the rows' blocks among them.
+TEST(RecordpaneProgram, ARetrieveThatRunsOutOfMemorySaysAtWhichRow) {
+  struct Environment {
+    const char* name;
+    std::optional<std::string> saved;
+    Environment(const char* n, const std::string& value) : name(n) {
+      if (const char* given = std::getenv(name); given != nullptr) saved = given;
+      setenv(name, value.c_str(), 1);
+    }
+    ~Environment() {
+      if (saved) {
+        setenv(name, saved->c_str(), 1);
+      } else {
+        unsetenv(name);
+      }
+    }
+  };
+  const std::string script = ::testing::TempDir() + "cli_memory_retrieve.sql";
+  std::ofstream(script) << "create table t(x integer);\n";
+  const std::vector<std::string> args = {
+      "--db",
+      script,
+      "--from-sql",
+      "with recursive c(x) as (select 1 union all select x + 1 from c where x < 20000) select x from c",
+      "style(type=grid)",
+      "--retrieve",
+      "--count"};
+  {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    // The sanitizers' runtime lets a library be loaded ahead of it.
+    const Environment order("ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0");
+    const Environment preload("LD_PRELOAD", RP_LARGE_ALLOCATION_LIMIT);
+    const Environment limit("RP_LARGE_ALLOCATIONS", "3");
+    const ProgramRun run = RunProgram(args);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    const std::string said = "--retrieve: the retrieve failed: Select Error: Row ";
+    const std::size_t at = run.err.find(said);
+    ASSERT_NE(at, std::string::npos) << run.err;
+    const std::size_t number = at + said.size();
+    const std::size_t end = run.err.find(": memory ran out.", number);
+    ASSERT_NE(end, std::string::npos) << run.err;
+    const int row = std::stoi(run.err.substr(number, end - number));
+    EXPECT_GT(row, 1) << run.err;
+    EXPECT_LT(row, 20000) << run.err;
+  }
+  // With memory enough, the same retrieve brings every row.
+  const ProgramRun whole = RunProgram(args);
+  EXPECT_EQ(whole.exitCode, 0) << whole.err;
+  EXPECT_EQ(whole.out.substr(0, 6), "20000 ") << whole.out;
 }
 
 // The database's reason, whether the statement fails at once or after its first rows have arrived.
@@ -658,14 +711,21 @@ std::size_t Occurrences(const std::string& text, const std::string& word) {
   return count;
 }
 
+// A definition in pixels of a header and a detail band of the heights given, a column in the detail band, the
+// objects given and three rows.
+std::string SizedBandsDefinition(const std::string& headerHeight, const std::string& detailHeight,
+                                 const std::string& objects) {
+  return "release 11.5;\nrecordpane(units=1)\nheader(height=" + headerHeight + ")\ndetail(height=" + detailHeight +
+         ")\ntable(column=(type=long name=a dbname=\"a\"))\n"
+         "column(name=a band=detail id=1 x=\"0\" y=\"0\" width=\"100\" height=\"18\")\n" +
+         objects + "data(1, 2, 3)\n";
+}
+
 // Sizes and positions beyond what a page can hold: a band is drawn at most as high as a window coordinate reaches
 // and an object no further right, so a print stays a few pages a row, and no sum of them wraps around.
 TEST(RecordpaneProgram, HugeSizesAndPositionsStayWithinWhatAPageHolds) {
   const auto definition = [](const std::string& detailHeight, const std::string& objects) {
-    return "release 11.5;\nrecordpane(units=1)\nheader(height=20)\ndetail(height=" + detailHeight +
-           ")\ntable(column=(type=long name=a dbname=\"a\"))\n"
-           "column(name=a band=detail id=1 x=\"0\" y=\"0\" width=\"100\" height=\"18\")\n" +
-           objects + "data(1, 2, 3)\n";
+    return SizedBandsDefinition("20", detailHeight, objects);
   };
   const std::string far = "x=\"2147483000\" y=\"2147483000\" width=\"2147483000\" height=\"2147483000\"";
   struct Case {
@@ -719,6 +779,61 @@ TEST(RecordpaneProgram, HugeSizesAndPositionsStayWithinWhatAPageHolds) {
     const std::size_t at = info.out.find("Pages:");
     ASSERT_NE(at, std::string::npos) << info.out;
     EXPECT_LE(std::stoi(info.out.substr(at + 6)), 200) << c.what;
+  }
+}
+
+// A size held at the largest window coordinate is said once on standard error, naming what was held and the size
+// asked for; the output is made all the same, and a definition within the limits draws without a word.
+TEST(RecordpaneProgram, SaysWhichSizeWasHeldAtTheLargestWindowCoordinate) {
+  const auto definition = [](const std::string& headerHeight, const std::string& detailHeight, const std::string& x) {
+    return SizedBandsDefinition(
+        headerHeight, detailHeight,
+        "text(name=t band=header x=\"" + x + "\" y=\"0\" width=\"100\" height=\"18\" text=\"A\")\n");
+  };
+  const std::string held = " pixels; it is held at 32767 pixels, the largest window coordinate.";
+  struct Case {
+    const char* what;
+    std::string definition;
+    const char* step;
+    const char* extension;
+    std::vector<std::string> said;  // each once, and nothing else
+  };
+  const Case cases[] = {
+      {"a tall detail band, drawn",
+       definition("20", "2147483647", "0"),
+       "--snapshot",
+       "png",
+       {"the height of the detail band is 2147483647" + held}},
+      {"a tall header band, drawn",
+       definition("40000", "20", "0"),
+       "--snapshot",
+       "png",
+       {"the height of the header band is 40000" + held}},
+      {"a tall detail band and a text far right, printed",
+       definition("20", "1000000", "2147483000"),
+       "--print",
+       "pdf",
+       {"the height of the detail band is 1000000" + held, "the width of the report is 2147483100" + held}},
+      {"sizes within the limits, printed", definition("20", "32767", "32000"), "--print", "pdf", {}},
+      {"sizes within the limits, drawn", definition("20", "20", "0"), "--snapshot", "png", {}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string base = ::testing::TempDir() + "cli_held_" + std::to_string(++n);
+    const std::string rps = base + ".rps", out = base + "." + c.extension;
+    std::ofstream(rps) << c.definition;
+    std::remove(out.c_str());
+    const ProgramRun run = RunProgram({rps, c.step, out});
+    EXPECT_EQ(run.exitCode, 0) << c.what << "\n" << run.err;
+    EXPECT_TRUE(std::ifstream(out).good()) << c.what;
+    std::string expected, said;
+    for (const std::string& line : c.said) expected += "recordpane: warning: " + line + "\n";
+    // The program's own lines: the sanitizers' report of suppressed leaks may follow them.
+    std::istringstream lines(run.err);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.starts_with("recordpane:")) said += line + "\n";
+    }
+    EXPECT_EQ(said, expected) << c.what;
   }
 }
 
@@ -2130,28 +2245,56 @@ RetrieveMemory MemoryBeyondOneRow(const std::string& definition, const std::stri
   return result;
 }
 
+// A definition of `levels` groups nested in one another, each breaking at every row of the table t (ids 1 ..),
+// with bands of no height.
+std::string NestedGroupsDefinition(const std::string& dir, int levels) {
+  const std::string definition = dir + "groups" + std::to_string(levels) + ".rps";
+  std::ofstream out(definition);
+  out << "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+         "table(column=(type=long name=id dbname=\"t.id\") retrieve=\"select id from t order by id\")\n";
+  for (int level = 1; level <= levels; ++level) {
+    out << "group(level=" << level << " header.height=0 trailer.height=0 by=(\"id\"))\n";
+  }
+  out << "column(name=id band=detail id=1 x=\"2\" y=\"2\" width=\"60\" height=\"16\")\n";
+  return definition;
+}
+
+// A script that makes the table t with the ids 1 to `count`.
+std::string NestedGroupsRows(const std::string& dir, int count) {
+  return NumberedRows(dir, count, "id integer primary key", "i");
+}
+
+// Retrieves the rows 1 to `rows` under `levels` nested groups, and against the same over one row, expects the
+// program to hold less than `boundMb` more at its peak; the last row is still in its place with its value.
+void ExpectNestedGroupsCostLessThan(const std::string& name, int levels, int rows, long boundMb) {
+  const std::string dir = ::testing::TempDir() + name + "/";
+  std::filesystem::create_directories(dir);
+  const std::string definition = NestedGroupsDefinition(dir, levels);
+  const rp::test::FreeingAtOnce measured;
+  const ProgramRun one = RunProgram({definition, "--db", NestedGroupsRows(dir, 1), "--retrieve", "--count"});
+  ASSERT_EQ(one.exitCode, 0) << one.err;
+  const std::string last = std::to_string(rows);
+  const ProgramRun many =
+      RunProgram({definition, "--db", NestedGroupsRows(dir, rows), "--retrieve", "--count", "--get", last, "id"});
+  ASSERT_EQ(many.exitCode, 0) << many.err;
+  EXPECT_EQ(many.out, last + " 0 0\n" + last + "\n");
+  EXPECT_LT(many.peakKb - one.peakKb, boundMb * 1024) << many.peakKb << " against " << one.peakKb;
+}
+
 // Groups nested thousands deep, each breaking at every row: the retrieve keeps in memory what the rows and the
 // groups need, not a record per row and group (what the rows' group breaks and the runs' results would hold).
-// The same definition over one row is the measure; the last row is still in its place with its value.
 TEST(RecordpaneProgram, ThousandsOfNestedGroupsCostMemoryForTheRowsAndTheGroupsNotTheirProduct) {
-  const std::string dir = ::testing::TempDir() + "cli_deep_groups/";
-  std::filesystem::create_directories(dir);
-  const std::string definition = dir + "groups.rps";
-  {
-    std::ofstream out(definition);
-    out << "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
-           "table(column=(type=long name=id dbname=\"t.id\") retrieve=\"select id from t order by id\")\n";
-    for (int level = 1; level <= 5000; ++level) {
-      out << "group(level=" << level << " header.height=0 trailer.height=0 by=(\"id\"))\n";
-    }
-    out << "column(name=id band=detail id=1 x=\"2\" y=\"2\" width=\"60\" height=\"16\")\n";
-  }
-  const auto rows = [&](int count) { return NumberedRows(dir, count, "id integer primary key", "i"); };
-  const RetrieveMemory memory = MemoryBeyondOneRow(definition, rows(1), rows(400), {"--get", "400", "id"});
-  EXPECT_EQ(memory.many.out, "400 0 0\n400\n");
   // 400 rows by 5,000 groups are two million pairs: the start rows of the runs, kept by a few readers, cost some
   // bytes a pair; a record or a slot a pair costs many times that.
-  EXPECT_LT(memory.beyondOneKb, 64 * 1024) << memory.many.peakKb << " against " << memory.onePeakKb;
+  ExpectNestedGroupsCostLessThan("cli_deep_groups", 5000, 400, 64);
+}
+
+// The row layout keeps one number a line for the group levels that break there, and the lines of the runs only
+// for levels whose bands have a height: 10,000 levels of no height over 2,000 rows (twenty million pairs) cost the
+// runs' own list of starts, not copies of it per level.
+TEST(RecordpaneProgram, TheRowLayoutOfDeepGroupsKeepsNoListPerLevelOfNoHeight) {
+  // The runs' starts are 4 bytes a pair, 80 MB; copies of them for the layout as many again each.
+  ExpectNestedGroupsCostLessThan("cli_deeper_groups", 10000, 2000, 250);
 }
 
 // A retrieve holds a row in the room of its values and a repeated text once, however late it repeats: 200,000 rows

@@ -64,9 +64,9 @@ TEST(RichTextColumns, DrawEachRunInItsOwnColourWithinTheCell) {
   EXPECT_EQ(PixelsNear(png, note4, 0x008000) + PixelsNear(png, note4, 0x0000C0), 0);
 }
 
-// A cell shows the top of its note: a long note, well formed or a run of groups that never close, costs memory in
-// proportion to its text, not to the document a reader would make of it. Each note is measured against a short
-// one in the same cell.
+// A cell shows the top of its note: a long note, well formed, a run of groups that never close or one paragraph
+// without an end, costs memory in proportion to its text, not to the document a reader would make of it. Each note is
+// measured against a short one in the same cell.
 TEST(RichTextColumns, ALongNoteInASmallCellCostsMemoryInProportionToItsText) {
   const std::string dir = ::testing::TempDir() + "rich_long_note/";
   std::filesystem::create_directories(dir);
@@ -86,12 +86,14 @@ TEST(RichTextColumns, ALongNoteInASmallCellCostsMemoryInProportionToItsText) {
   const std::string shortNote = script("short", "'{\\rtf1\\ansi Some words of a note.\\par}'");
   const struct {
     const char* name;
-    std::string note;  // about two million characters
+    std::string note;  // two to six million characters
     bool drawn;
   } cases[] = {
       {"well formed", "'{\\rtf1\\ansi ' || replace(hex(zeroblob(80000)), '00', 'Some words of a note.\\par ') || '}'",
        true},
       {"never closed", "'{\\rtf1 ' || replace(hex(zeroblob(2000000)), '00', '{')", false},
+      {"one paragraph", "'{\\rtf1\\ansi ' || replace(hex(zeroblob(270000)), '00', 'Some words of a note. ') || '}'",
+       true},
   };
   const std::string png = dir + "note.png";
   const rp::test::FreeingAtOnce measured;

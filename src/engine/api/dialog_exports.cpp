@@ -39,15 +39,20 @@ RP_API int32_t rpInvokeCriteriaUpdate(RPCriteriaPageRecord* record) {
   using namespace rp;
   constexpr int32_t kNoObject = -5;
   if (record == nullptr) return kNoObject;
-  RPInstance* instance = rpWindowInstance(WindowOf(record->control));
-  if (instance == nullptr) return kNoObject;
-  if (record->criteria != nullptr) {
-    FreeHandedText(reinterpret_cast<std::uint16_t*>(*record->criteria));
-    *record->criteria =
-        instance->rememberedCriteria ? reinterpret_cast<RPChar*>(HandOutText(*instance->rememberedCriteria)) : nullptr;
-  }
-  record->flags = static_cast<uint8_t>(record->flags | RP_CRITERIA_PAGE_TAKEN);
-  return 0;
+  return Guarded(kNoObject, [&]() -> int32_t {
+    RPInstance* instance = rpWindowInstance(WindowOf(record->control));
+    if (instance == nullptr) return kNoObject;
+    if (record->criteria != nullptr) {
+      // The new text is handed out before the old one is freed: a failure leaves the record as it was.
+      RPChar* remembered = instance->rememberedCriteria
+                               ? reinterpret_cast<RPChar*>(HandOutText(*instance->rememberedCriteria))
+                               : nullptr;
+      FreeHandedText(reinterpret_cast<std::uint16_t*>(*record->criteria));
+      *record->criteria = remembered;
+    }
+    record->flags = static_cast<uint8_t>(record->flags | RP_CRITERIA_PAGE_TAKEN);
+    return 0;
+  });
 }
 
 RP_API RPLResult RP_Print_Filename_Proc(RPHwnd dialog, unsigned message, RPWParam wParam, RPLParam lParam) {

@@ -139,8 +139,7 @@ RP_API RPHwnd rpCreateWindowEx(uint32_t exStyle, const RPChar* /*className*/, co
 }
 
 RP_API int32_t rpSetDataStoreHWndBehavior(int32_t behaviour) {
-  RPEngineState& engine = EngineState();
-  return std::exchange(engine.dataStoreWindows, behaviour);
+  return Guarded(int32_t{-1}, [&] { return std::exchange(EngineState().dataStoreWindows, behaviour); });
 }
 
 RP_API RPLResult rpWinProc(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam) {
@@ -178,36 +177,44 @@ RP_API RPChar* rpModify(RPHwnd window, const RPChar* request) {
 }
 
 RP_API int DS_SetNotifyFunc(RPObject object, RPNotifyFunc notify) {
-  RPInstance* instance = Resolve(object);
-  if (instance == nullptr) {
-    return kNoInstance;
-  }
-  instance->events.callback = reinterpret_cast<RPHostCallback>(notify);
-  return 0;
+  return Guarded(kNoInstance, [&] {
+    RPInstance* instance = Resolve(object);
+    if (instance == nullptr) {
+      return kNoInstance;
+    }
+    instance->events.callback = reinterpret_cast<RPHostCallback>(notify);
+    return 0;
+  });
 }
 
 RP_API int rpSetRC(RPHwnd window, int32_t answer, RPObject object) {
-  RPInstance* instance = ResolveEither(window, object);
-  if (instance == nullptr) {
-    return kNoInstance;
-  }
-  instance->events.answer = answer;
-  return 0;
+  return Guarded(kNoInstance, [&] {
+    RPInstance* instance = ResolveEither(window, object);
+    if (instance == nullptr) {
+      return kNoInstance;
+    }
+    instance->events.answer = answer;
+    return 0;
+  });
 }
 
 RP_API const intptr_t* rpGetNotifyArgs(RPHwnd window, RPObject object) {
-  RPInstance* instance = ResolveEither(window, object);
-  return instance != nullptr ? instance->events.args.data() : nullptr;
+  return Guarded(static_cast<const intptr_t*>(nullptr), [&]() -> const intptr_t* {
+    RPInstance* instance = ResolveEither(window, object);
+    return instance != nullptr ? instance->events.args.data() : nullptr;
+  });
 }
 
 RP_API int rpSetEventFlags(RPHwnd window, uint32_t firstMask, uint32_t secondMask, RPObject object) {
-  RPInstance* instance = ResolveEither(window, object);
-  if (instance == nullptr) {
-    return kNoInstance;
-  }
-  instance->events.firstMask = firstMask;
-  instance->events.secondMask = secondMask;
-  return 0;
+  return Guarded(kNoInstance, [&] {
+    RPInstance* instance = ResolveEither(window, object);
+    if (instance == nullptr) {
+      return kNoInstance;
+    }
+    instance->events.firstMask = firstMask;
+    instance->events.secondMask = secondMask;
+    return 0;
+  });
 }
 
 }  // extern "C"

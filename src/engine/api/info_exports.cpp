@@ -246,7 +246,7 @@ RP_API int32_t rpInfoVerifyFilter(::RPObject object, const RPChar* text, RPChar*
 }
 
 RP_API RPHelpViewerFunc rpSetHelpViewer(RPHelpViewerFunc viewer) {
-  return rpInstallHelpViewer(viewer);
+  return Guarded(static_cast<RPHelpViewerFunc>(nullptr), [&] { return rpInstallHelpViewer(viewer); });
 }
 
 RP_API int32_t rpInfoVerifyCompute(RPInfoCheck* check) {

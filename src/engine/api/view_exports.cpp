@@ -146,19 +146,23 @@ RP_API int32_t rpSendMessage(RPHwnd window, unsigned message, RPWParam wParam, R
 }
 
 RP_API ::RPObject rpGetProgram(RPHwnd window) {
-  // A nested child that its host released (through the external call-in table) answers null.
-  RPInstance* instance = DoorInstance(window);
-  if (instance != nullptr) {
-    if (const RPHostCallIn* callIn = rpFindHostCallIn(*instance); callIn != nullptr && callIn->releasedChild) {
-      return nullptr;
+  return Guarded(static_cast<::RPObject>(nullptr), [&]() -> ::RPObject {
+    // A nested child that its host released (through the external call-in table) answers null.
+    RPInstance* instance = DoorInstance(window);
+    if (instance != nullptr) {
+      if (const RPHostCallIn* callIn = rpFindHostCallIn(*instance); callIn != nullptr && callIn->releasedChild) {
+        return nullptr;
+      }
     }
-  }
-  return reinterpret_cast<::RPObject>(HandleOfInstance(instance));
+    return reinterpret_cast<::RPObject>(HandleOfInstance(instance));
+  });
 }
 
 RP_API int32_t RP_User_Prompts_Are_NOT_Allowed(::RPObject object) {
-  const RPInstance* instance = ResolveInstance(reinterpret_cast<InstanceHandle>(object));
-  return instance != nullptr && instance->state2.Has(State2::NoMessageBoxes) ? 1 : 0;
+  return Guarded(int32_t{0}, [&]() -> int32_t {
+    const RPInstance* instance = ResolveInstance(reinterpret_cast<InstanceHandle>(object));
+    return instance != nullptr && instance->state2.Has(State2::NoMessageBoxes) ? 1 : 0;
+  });
 }
 
 RP_API int32_t DS_Destroy(::RPObject object) {

@@ -55,7 +55,7 @@ RP_API int rpwDestroyWindow(RPHwnd window) {
 }
 
 RP_API int rpwIsWindow(RPHwnd window) {
-  return rp::platform::IsWindow(rp::WindowOf(window)) ? 1 : 0;
+  return rp::Guarded(0, [&] { return rp::platform::IsWindow(rp::WindowOf(window)) ? 1 : 0; });
 }
 
 RP_API RPLResult rpwSendMessage(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam) {
@@ -74,7 +74,7 @@ RP_API RPLResult rpwDefWindowProc(RPHwnd window, unsigned message, RPWParam wPar
 }
 
 RP_API RPHwnd rpwGetParent(RPHwnd window) {
-  return Handle(rp::platform::GetParent(rp::WindowOf(window)));
+  return rp::Guarded(RPHwnd{0}, [&] { return Handle(rp::platform::GetParent(rp::WindowOf(window))); });
 }
 
 RP_API RPHwnd rpwSetFocus(RPHwnd window) {
@@ -169,15 +169,18 @@ RP_API int rpwMessageBox(RPHwnd owner, const RPChar* text, const RPChar* caption
 }
 
 RP_API void rpwSetMessageLog(RPMessageLogProc proc, void* context) {
-  if (proc == nullptr) {
-    rp::platform::SetMessageLog(nullptr);
-    return;
-  }
-  rp::platform::SetMessageLog([proc, context](std::u16string_view text, std::u16string_view caption) {
-    // Terminated copies: the views need not end in a terminator.
-    const std::u16string terminatedText(text), terminatedCaption(caption);
-    proc(context, reinterpret_cast<const RPChar*>(terminatedText.c_str()),
-         reinterpret_cast<const RPChar*>(terminatedCaption.c_str()));
+  rp::Guarded(0, [&] {
+    if (proc == nullptr) {
+      rp::platform::SetMessageLog(nullptr);
+      return 0;
+    }
+    rp::platform::SetMessageLog([proc, context](std::u16string_view text, std::u16string_view caption) {
+      // Terminated copies: the views need not end in a terminator.
+      const std::u16string terminatedText(text), terminatedCaption(caption);
+      proc(context, reinterpret_cast<const RPChar*>(terminatedText.c_str()),
+           reinterpret_cast<const RPChar*>(terminatedCaption.c_str()));
+    });
+    return 0;
   });
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <utility>
 
 #include "engine/core/host_call_in.h"
@@ -524,51 +525,58 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
       break;
     }
     const std::int32_t row = table.primary->RowCount();
-    std::size_t made = 0;
-    for (; made < boundColumns_.size(); ++made) {
-      const int column = boundColumns_[made];
-      const RPColumnDef& def = table.columns[static_cast<std::size_t>(column)];
-      const ColumnType type = def.type;
-      const runtime::DbValue none;
-      const runtime::DbValue& value = made < fetched_.size() ? fetched_[made] : none;
-      if (const auto* text = type == ColumnType::Char ? std::get_if<std::u16string>(&value) : nullptr) {
-        texts[made] = text;
-        textHashes[made] = shared[made].Expect(*text);
-        continue;
+    // Memory that runs out while the row is stored ends the fetch with the rows before it, and says at which row.
+    try {
+      std::size_t made = 0;
+      for (; made < boundColumns_.size(); ++made) {
+        const int column = boundColumns_[made];
+        const RPColumnDef& def = table.columns[static_cast<std::size_t>(column)];
+        const ColumnType type = def.type;
+        const runtime::DbValue none;
+        const runtime::DbValue& value = made < fetched_.size() ? fetched_[made] : none;
+        if (const auto* text = type == ColumnType::Char ? std::get_if<std::u16string>(&value) : nullptr) {
+          texts[made] = text;
+          textHashes[made] = shared[made].Expect(*text);
+          continue;
+        }
+        texts[made] = nullptr;
+        const auto* bytes = std::get_if<runtime::DbBytes>(&value);
+        std::optional<RPItemValue> item =
+            bytes != nullptr && type == ColumnType::Char && def.flagsA.Has(ColumnFlagA::BinaryHex)
+                ? RPItemValue{TextRef(rpBinaryHexText(*bytes))}
+                : rpItemFromDbValue(value, type, type == ColumnType::Decimal ? def.decimals : -1);
+        if (!item) {
+          const std::string rowNumber = std::to_string(row + 1);
+          fetchError_ = u"Row " + runtime::shWiden(rowNumber) + u": the value " + rpDbValueText(value) +
+                        u" does not fit column " + def.name + u".";
+          code = runtime::kDbFailed;
+          break;
+        }
+        items[made] = std::move(*item);
       }
-      texts[made] = nullptr;
-      const auto* bytes = std::get_if<runtime::DbBytes>(&value);
-      std::optional<RPItemValue> item =
-          bytes != nullptr && type == ColumnType::Char && def.flagsA.Has(ColumnFlagA::BinaryHex)
-              ? RPItemValue{TextRef(rpBinaryHexText(*bytes))}
-              : rpItemFromDbValue(value, type, type == ColumnType::Decimal ? def.decimals : -1);
-      if (!item) {
-        const std::string rowNumber = std::to_string(row + 1);
-        fetchError_ = u"Row " + runtime::shWiden(rowNumber) + u": the value " + rpDbValueText(value) +
-                      u" does not fit column " + def.name + u".";
+      for (std::size_t k = 0; k < made; ++k) {
+        if (texts[k] != nullptr) items[k] = shared[k].Text(*texts[k], textHashes[k]);
+      }
+      // A value that does not fit ends the fetch with the items before it stored.
+      if (made > 0 && table.primary->AppendRowWith(std::span<const int>(boundColumns_).first(made),
+                                                   std::span<RPItemValue>(items).first(made)) != ItemAccess::Done) {
+        code = runtime::kDbFailed;
+      }
+      if (code != runtime::kDbOk) {
+        break;
+      }
+      if (boundColumns_.empty() && table.primary->AppendNewRow() < 0) {
         code = runtime::kDbFailed;
         break;
       }
-      items[made] = std::move(*item);
-    }
-    for (std::size_t k = 0; k < made; ++k) {
-      if (texts[k] != nullptr) items[k] = shared[k].Text(*texts[k], textHashes[k]);
-    }
-    // A value that does not fit ends the fetch with the items before it stored.
-    if (made > 0 && table.primary->AppendRowWith(std::span<const int>(boundColumns_).first(made),
-                                                 std::span<RPItemValue>(items).first(made)) != ItemAccess::Done) {
-      code = runtime::kDbFailed;
-    }
-    if (code != runtime::kDbOk) {
-      break;
-    }
-    if (boundColumns_.empty() && table.primary->AppendNewRow() < 0) {
-      code = runtime::kDbFailed;
-      break;
-    }
-    // The documents of table-blob and ink-picture columns are read row by row; a failing read ends the fetch.
-    if (table.blobColumns > 0 && db_.transaction != nullptr &&
-        rpRetrieveRowBlobs(instance, db_.transaction->Db(), row, fetchError_) == 0) {
+      // The documents of table-blob and ink-picture columns are read row by row; a failing read ends the fetch.
+      if (table.blobColumns > 0 && db_.transaction != nullptr &&
+          rpRetrieveRowBlobs(instance, db_.transaction->Db(), row, fetchError_) == 0) {
+        code = runtime::kDbFailed;
+        break;
+      }
+    } catch (const std::bad_alloc&) {
+      fetchError_ = u"Row " + runtime::shNumberText(std::int64_t{row} + 1) + u": memory ran out.";
       code = runtime::kDbFailed;
       break;
     }

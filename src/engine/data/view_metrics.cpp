@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/band_record.h"
+#include "engine/core/held_size.h"
 #include "engine/core/instance.h"
 #include "engine/core/label_settings.h"
 #include "engine/core/units.h"
@@ -16,7 +17,8 @@ std::int32_t rpDetailHeightPixels(const RPInstance* instance) {
   }
   // The conversion the layout measures the band with, so that a new row takes the room the layout gives it. A row
   // is never taller than a window coordinate reaches, whatever the definition says.
-  return std::clamp(rpUnitsToPixelsY(*instance, instance->detail->height), 0, kWindowCoordinateMax);
+  return rpHoldPixels(*instance, u"the height of the detail band",
+                      rpUnitsToPixelsY(*instance, instance->detail->height));
 }
 
 std::int32_t rpRowsAcross(const RPInstance* instance) {

@@ -136,7 +136,7 @@ RPRowGeometry& rpBuiltRowGeometry(RPInstance& instance) {
       RPRowGroupLevel entry;
       entry.headerHeight = rpBandHeightPixels(instance, group.header.get());
       entry.trailerHeight = rpBandHeightPixels(instance, group.trailer.get());
-      entry.runStarts = groups->GroupStarts(level);
+      entry.sharedRunStarts = &groups->GroupStarts(level);
       shape.groups.push_back(std::move(entry));
     }
   }

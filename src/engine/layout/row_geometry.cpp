@@ -27,20 +27,30 @@ void RPRowGeometry::Reset(RPRowShape shape, Measure measure) {
   across_ = std::max(shape_.rowsAcross, 1);
   lineCount_ = static_cast<std::int32_t>((std::int64_t{shape_.rowCount} + across_ - 1) / across_);
 
-  starts_.clear();
-  std::vector<std::int32_t> outer;
-  for (const RPRowGroupLevel& level : shape_.groups) {
-    std::vector<std::int32_t> lines;
-    lines.reserve(level.runStarts.size() + outer.size() + 1);
-    if (lineCount_ > 0) lines.push_back(0);
-    for (const std::int32_t row : level.runStarts) {
-      if (row > 0 && row < shape_.rowCount) lines.push_back(row / across_);
+  const auto levels = static_cast<std::int32_t>(shape_.groups.size());
+  breakLevel_.assign(levels > 0 ? static_cast<std::size_t>(lineCount_) : 0, levels);
+  if (!breakLevel_.empty()) breakLevel_[0] = 0;
+  // Innermost first, so that each line ends with the outermost level that breaks at it.
+  for (std::int32_t l = levels - 1; l >= 0; --l) {
+    RPRowGroupLevel& level = shape_.groups[static_cast<std::size_t>(l)];
+    const std::vector<std::int32_t>& starts =
+        level.sharedRunStarts != nullptr ? *level.sharedRunStarts : level.runStarts;
+    for (const std::int32_t row : starts) {
+      if (row > 0 && row < shape_.rowCount) breakLevel_[static_cast<std::size_t>(row / across_)] = l;
     }
-    lines.insert(lines.end(), outer.begin(), outer.end());
-    std::sort(lines.begin(), lines.end());
-    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
-    outer = lines;
-    starts_.push_back(std::move(lines));
+    level.runStarts = {};
+    level.sharedRunStarts = nullptr;
+  }
+  sized_.clear();
+  sizedStarts_.clear();
+  for (std::size_t l = 0; l < shape_.groups.size(); ++l) {
+    if (shape_.groups[l].headerHeight == 0 && shape_.groups[l].trailerHeight == 0) continue;
+    std::vector<std::int32_t> lines;
+    for (std::int32_t line = 0; line < lineCount_; ++line) {
+      if (StartsAt(l, line)) lines.push_back(line);
+    }
+    sized_.push_back(l);
+    sizedStarts_.push_back(std::move(lines));
   }
 
   blocks_.clear();
@@ -56,12 +66,19 @@ void RPRowGeometry::Reset(RPRowShape shape, Measure measure) {
   ++version_;
 }
 
+bool RPRowGeometry::StartsAt(std::size_t level, std::int32_t line) const {
+  return line >= 0 && line < lineCount_ &&
+         static_cast<std::size_t>(breakLevel_[static_cast<std::size_t>(line)]) <= level;
+}
+
 std::uint32_t RPRowGeometry::StartingLevels(std::int32_t line) const {
-  std::uint32_t levels = 0;
-  for (std::size_t l = 0; l < starts_.size() && l < 32; ++l) {
-    if (std::binary_search(starts_[l].begin(), starts_[l].end(), line)) levels |= 1u << l;
-  }
-  return levels;
+  if (line < 0 || line >= lineCount_ || breakLevel_.empty()) return 0;
+  const std::size_t levels = std::min<std::size_t>(shape_.groups.size(), 32);
+  const auto first = static_cast<std::size_t>(breakLevel_[static_cast<std::size_t>(line)]);
+  if (first >= levels) return 0;
+  // Levels first .. levels - 1.
+  const std::uint32_t upTo = levels == 32 ? ~0u : (1u << levels) - 1;
+  return upTo & ~((1u << first) - 1);
 }
 
 std::uint32_t RPRowGeometry::ShownHeaderLevels(std::int32_t line, std::uint32_t hidden) const {
@@ -126,21 +143,21 @@ std::uint32_t RPRowGeometry::HeaderLevels(std::int32_t row) {
 }
 
 bool RPRowGeometry::EndsRun(std::size_t level, std::int32_t line) const {
-  return line == lineCount_ - 1 || std::binary_search(starts_[level].begin(), starts_[level].end(), line + 1);
+  return line == lineCount_ - 1 || StartsAt(level, line + 1);
 }
 
 std::int32_t RPRowGeometry::HeadersAt(std::int32_t line, std::uint32_t hidden) const {
   std::int32_t sum = 0;
-  for (std::size_t l = 0; l < starts_.size(); ++l) {
+  for (const std::size_t l : sized_) {
     if (l < 32 && (hidden & (1u << l)) != 0) continue;
-    if (std::binary_search(starts_[l].begin(), starts_[l].end(), line)) sum += shape_.groups[l].headerHeight;
+    if (StartsAt(l, line)) sum += shape_.groups[l].headerHeight;
   }
   return sum;
 }
 
 std::int32_t RPRowGeometry::TrailersAt(std::int32_t line, std::uint32_t hidden) const {
   std::int32_t sum = 0;
-  for (std::size_t l = 0; l < starts_.size(); ++l) {
+  for (const std::size_t l : sized_) {
     if (l < 32 && (hidden & (1u << l)) != 0) continue;
     if (EndsRun(l, line)) sum += shape_.groups[l].trailerHeight;
   }
@@ -185,8 +202,9 @@ void RPRowGeometry::AddBlockDelta(std::int32_t block, std::int64_t delta) {
 std::int64_t RPRowGeometry::LineTop(std::int32_t line) {
   line = std::clamp(line, 0, lineCount_);
   std::int64_t top = std::int64_t{line} * shape_.detailHeight + DeltaBefore(line);
-  for (std::size_t l = 0; l < starts_.size(); ++l) {
-    const auto& s = starts_[l];
+  for (std::size_t k = 0; k < sized_.size(); ++k) {
+    const std::size_t l = sized_[k];
+    const auto& s = sizedStarts_[k];
     // Runs that started at or before `line - 1` have their headers above; runs that ended before `line` their
     // trailers.
     const auto at = std::lower_bound(s.begin(), s.end(), line);
@@ -262,11 +280,12 @@ RPRowGeometry::SlotPart RPRowGeometry::PartAt(std::int32_t row, std::int64_t y) 
   const std::uint32_t headerLevels = ShownHeaderLevels(line, hidden);
   const auto headerShown = [&](std::size_t l) {
     if (l < 32) return (headerLevels & (1u << l)) != 0;
-    return std::binary_search(starts_[l].begin(), starts_[l].end(), line);
+    return StartsAt(l, line);
   };
   std::int64_t top = span.top;
-  // Headers outermost first above the detail row, trailers innermost first below it.
-  for (std::size_t l = 0; l < starts_.size(); ++l) {
+  // Headers outermost first above the detail row, trailers innermost first below it; levels of no height hold
+  // no part.
+  for (const std::size_t l : sized_) {
     if (!headerShown(l)) continue;
     const std::int64_t height = shape_.groups[l].headerHeight;
     if (y >= top && y < top + height) return {SlotPart::Header, static_cast<std::int32_t>(l), top};
@@ -274,7 +293,8 @@ RPRowGeometry::SlotPart RPRowGeometry::PartAt(std::int32_t row, std::int64_t y) 
   }
   if (y < span.DetailBottom()) return {SlotPart::Detail, -1, span.detailTop};
   top = span.DetailBottom();
-  for (std::size_t l = starts_.size(); l-- > 0;) {
+  for (auto k = sized_.rbegin(); k != sized_.rend(); ++k) {
+    const std::size_t l = *k;
     if (!shown(l) || !EndsRun(l, line)) continue;
     const std::int64_t height = shape_.groups[l].trailerHeight;
     if (y >= top && y < top + height) return {SlotPart::Trailer, static_cast<std::int32_t>(l), top};

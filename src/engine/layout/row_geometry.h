@@ -26,11 +26,14 @@
 namespace rp {
 
 // One group level as the row geometry sees it: the pixel heights of its header and trailer bands and the first
-// row of every run of the level (ascending, starting at row 0 when there are rows).
+// row of every run of the level (ascending, starting at row 0 when there are rows). The run starts are read by
+// Reset, either from `runStarts` or, when it is given, from the caller's list `sharedRunStarts` (which need live
+// only during the call); the geometry keeps neither.
 struct RPRowGroupLevel {
   std::int32_t headerHeight = 0;
   std::int32_t trailerHeight = 0;
   std::vector<std::int32_t> runStarts;
+  const std::vector<std::int32_t>* sharedRunStarts = nullptr;
 };
 
 // The shape of the detail area.
@@ -147,8 +150,16 @@ class RPRowGeometry {
   Measure measure_;
   std::int32_t across_ = 1;
   std::int32_t lineCount_ = 0;
-  // Per level: the lines at which a run of the level starts (outer starts merged in), ascending.
-  std::vector<std::vector<std::int32_t>> starts_;
+  // Whether a run of `level` starts at `line`: some level at or outside it breaks there.
+  bool StartsAt(std::size_t level, std::int32_t line) const;
+
+  // Per line: the outermost level whose run starts there (an outer break breaks every inner level too), or the
+  // number of levels where none does. One number a line, however many levels.
+  std::vector<std::int32_t> breakLevel_;
+  // The levels whose header or trailer has a height, outermost first, and for each the lines at which its runs
+  // start, ascending: what positions count. Levels of no height add nothing anywhere and keep no list.
+  std::vector<std::size_t> sized_;
+  std::vector<std::vector<std::int32_t>> sizedStarts_;
   std::vector<std::unique_ptr<Block>> blocks_;
   std::vector<std::int64_t> fenwick_;  // 1-based, over the blocks' sums
   std::int64_t measuredLines_ = 0;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "engine/core/band.h"
+#include "engine/core/held_size.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
@@ -18,7 +20,11 @@ namespace {
 
 // A band is never taller than a window coordinate reaches, nor less than empty, whatever its definition says.
 std::int32_t BandPixels(const RPInstance& instance, const RPBand* band) {
-  return band == nullptr ? 0 : std::clamp(rpUnitsToPixelsY(instance, band->EffectiveHeight()), 0, kWindowCoordinateMax);
+  if (band == nullptr) return 0;
+  const std::int32_t pixels = rpUnitsToPixelsY(instance, band->EffectiveHeight());
+  // The band's name is spelt out only for a size that is held.
+  if (pixels <= kWindowCoordinateMax) return std::max(pixels, 0);
+  return rpHoldPixels(instance, u"the height of the " + std::u16string(band->BandName()) + u" band", pixels);
 }
 
 std::int32_t Saturate(std::int64_t value) {

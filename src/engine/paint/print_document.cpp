@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/document_pages.h"
+#include "engine/core/held_size.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
@@ -165,8 +166,9 @@ SheetPlan PlanSheets(const RPInstance& instance, std::int32_t width, std::int32_
     plan.panelWidth = columnWidth;
   } else {
     // Nothing is drawn right of the largest window coordinate: the sheets across end there.
-    content = std::min(rpUnitsToPixelsX(instance, std::max(instance.view.maxObjectRight, instance.widestObjectExtent)),
-                       kWindowCoordinateMax);
+    content =
+        rpHoldPixels(instance, u"the width of the report",
+                     rpUnitsToPixelsX(instance, std::max(instance.view.maxObjectRight, instance.widestObjectExtent)));
     plan.panelWidth = rpDisplayWidth(instance);
   }
   // A panel width that is not positive (newspaper columns without a column width) prints one panel.

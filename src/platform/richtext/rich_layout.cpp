@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "platform/draw/picture.h"
 #include "platform/text/font.h"
@@ -35,75 +36,117 @@ Atom TextAtom(AtomKind kind, std::u16string text, const CharFormat& format, int 
 }
 
 // The paragraph as a sequence of atoms: words and blank stretches of one run each, tabs, breaks, fields, pictures.
-std::vector<Atom> Atoms(const Paragraph& paragraph, const LayoutOptions& options) {
-  std::vector<Atom> atoms;
-  int offset = 0;  // of the run in the paragraph's text
-  for (const Run& run : paragraph.runs) {
-    switch (run.kind) {
-      case RunKind::Text: {
-        std::size_t start = 0;
-        const std::u16string& t = run.text;
-        while (start < t.size()) {
-          if (t[start] == u'\t') {
-            atoms.push_back(TextAtom(AtomKind::Tab, u"", run.format, options.dpiY));
-            atoms.back().piece.offset = offset + static_cast<int>(start);
-            atoms.back().piece.length = 1;
-            ++start;
-            continue;
-          }
-          const bool blank = t[start] == u' ';
-          std::size_t end = start;
-          while (end < t.size() && t[end] != u'\t' && (t[end] == u' ') == blank) ++end;
-          atoms.push_back(TextAtom(blank ? AtomKind::Blank : AtomKind::Word, t.substr(start, end - start), run.format,
-                                   options.dpiY));
-          atoms.back().piece.offset = offset + static_cast<int>(start);
-          atoms.back().piece.length = static_cast<int>(end - start);
-          start = end;
-        }
-        break;
-      }
-      case RunKind::LineBreak:
-        atoms.push_back(TextAtom(AtomKind::Break, u"", run.format, options.dpiY));
-        atoms.back().piece.offset = offset;
-        atoms.back().piece.length = 1;
-        break;
-      case RunKind::Field: {
-        std::u16string shown = options.fieldText ? options.fieldText(run.text) : run.text;
-        CharFormat format = run.format;
-        if (format.background == kAutoColour) format.background = options.fieldBackground;
-        // Line breaks inside a value show as blanks: a field stays on one line.
-        std::replace_if(
-            shown.begin(), shown.end(), [](char16_t c) { return c == u'\r' || c == u'\n'; }, u' ');
-        Atom atom = TextAtom(AtomKind::Field, std::move(shown), format, options.dpiY);
-        atom.piece.field = true;
-        atom.piece.fieldName = run.text;
-        atom.piece.offset = offset;
-        atoms.push_back(std::move(atom));
-        break;
-      }
-      case RunKind::Picture: {
-        auto picture =
-            Picture::LoadBytes(reinterpret_cast<const std::uint8_t*>(run.pictureBytes.data()), run.pictureBytes.size());
-        if (picture == nullptr) break;
-        const Size source = picture->SourceSize();
-        int width = run.widthTwips > 0 ? Pixels(run.widthTwips, options.dpiX) : source.cx * options.dpiX / 96;
-        int height = run.heightTwips > 0 ? Pixels(run.heightTwips, options.dpiY) : source.cy * options.dpiY / 96;
-        width = std::clamp(width, 1, 20000);
-        height = std::clamp(height, 1, 20000);
-        Atom atom{AtomKind::Picture, {}, height, 0};
-        atom.piece.picture = std::move(picture);
-        atom.piece.width = width;
-        atom.piece.pictureHeight = height;
-        atom.piece.format = run.format;
-        atom.piece.offset = offset;
-        atoms.push_back(std::move(atom));
-        break;
-      }
+// The atoms are made as the lines ask for them, and those of the lines laid out are dropped: a paragraph costs the
+// memory of the lines that are laid out, however long its text.
+class AtomStream {
+ public:
+  AtomStream(const Paragraph& paragraph, const LayoutOptions& options) : paragraph_(paragraph), options_(options) {}
+
+  // Whether the paragraph has an atom `index` (counted from its first); makes the atoms up to it.
+  bool Has(std::size_t index) {
+    while (index >= first_ + made_.size()) {
+      if (!MakeNext()) return false;
     }
-    offset += run.kind == RunKind::Text ? static_cast<int>(run.text.size()) : run.kind == RunKind::LineBreak ? 1 : 0;
+    return true;
   }
-  return atoms;
-}
+  // The atom `index`, which Has made. It stays in place until Drop passes it.
+  Atom& At(std::size_t index) { return made_[index - first_]; }
+  // Forgets the atoms before `index`.
+  void Drop(std::size_t index) {
+    while (first_ < index && !made_.empty()) {
+      made_.pop_front();
+      ++first_;
+    }
+  }
+
+ private:
+  // Makes the atoms at the reading point: one, or none at the paragraph's end (a picture that cannot be read makes
+  // none and the next run is read).
+  bool MakeNext() {
+    while (run_ < paragraph_.runs.size()) {
+      const Run& run = paragraph_.runs[run_];
+      switch (run.kind) {
+        case RunKind::Text: {
+          const std::u16string& t = run.text;
+          if (start_ >= t.size()) break;
+          if (t[start_] == u'\t') {
+            Push(TextAtom(AtomKind::Tab, u"", run.format, options_.dpiY), static_cast<int>(start_), 1);
+            ++start_;
+            return true;
+          }
+          const bool blank = t[start_] == u' ';
+          std::size_t end = start_;
+          while (end < t.size() && t[end] != u'\t' && (t[end] == u' ') == blank) ++end;
+          Push(TextAtom(blank ? AtomKind::Blank : AtomKind::Word, t.substr(start_, end - start_), run.format,
+                        options_.dpiY),
+               static_cast<int>(start_), static_cast<int>(end - start_));
+          start_ = end;
+          return true;
+        }
+        case RunKind::LineBreak:
+          Push(TextAtom(AtomKind::Break, u"", run.format, options_.dpiY), 0, 1);
+          NextRun();
+          return true;
+        case RunKind::Field: {
+          std::u16string shown = options_.fieldText ? options_.fieldText(run.text) : run.text;
+          CharFormat format = run.format;
+          if (format.background == kAutoColour) format.background = options_.fieldBackground;
+          // Line breaks inside a value show as blanks: a field stays on one line.
+          std::replace_if(
+              shown.begin(), shown.end(), [](char16_t c) { return c == u'\r' || c == u'\n'; }, u' ');
+          Atom atom = TextAtom(AtomKind::Field, std::move(shown), format, options_.dpiY);
+          atom.piece.field = true;
+          atom.piece.fieldName = run.text;
+          atom.piece.offset = offset_;
+          made_.push_back(std::move(atom));
+          NextRun();
+          return true;
+        }
+        case RunKind::Picture: {
+          auto picture = Picture::LoadBytes(reinterpret_cast<const std::uint8_t*>(run.pictureBytes.data()),
+                                            run.pictureBytes.size());
+          if (picture == nullptr) break;
+          const Size source = picture->SourceSize();
+          int width = run.widthTwips > 0 ? Pixels(run.widthTwips, options_.dpiX) : source.cx * options_.dpiX / 96;
+          int height = run.heightTwips > 0 ? Pixels(run.heightTwips, options_.dpiY) : source.cy * options_.dpiY / 96;
+          width = std::clamp(width, 1, 20000);
+          height = std::clamp(height, 1, 20000);
+          Atom atom{AtomKind::Picture, {}, height, 0};
+          atom.piece.picture = std::move(picture);
+          atom.piece.width = width;
+          atom.piece.pictureHeight = height;
+          atom.piece.format = run.format;
+          atom.piece.offset = offset_;
+          made_.push_back(std::move(atom));
+          NextRun();
+          return true;
+        }
+      }
+      NextRun();
+    }
+    return false;
+  }
+  void Push(Atom atom, int at, int length) {
+    atom.piece.offset = offset_ + at;
+    atom.piece.length = length;
+    made_.push_back(std::move(atom));
+  }
+  // Moves the reading point to the next run; `offset_` counts the text before it.
+  void NextRun() {
+    const Run& run = paragraph_.runs[run_];
+    offset_ += run.kind == RunKind::Text ? static_cast<int>(run.text.size()) : run.kind == RunKind::LineBreak ? 1 : 0;
+    ++run_;
+    start_ = 0;
+  }
+
+  const Paragraph& paragraph_;
+  const LayoutOptions& options_;
+  std::size_t run_ = 0;    // the run read next
+  std::size_t start_ = 0;  // in a text run, where its next atom starts
+  int offset_ = 0;         // of the run in the paragraph's text
+  std::deque<Atom> made_;  // atoms first_, first_ + 1, ...: a deque keeps them in place as more are made
+  std::size_t first_ = 0;
+};
 
 double NextTab(const Paragraph& paragraph, double x, const LayoutOptions& options) {
   for (const int stop : paragraph.tabs) {
@@ -137,7 +180,7 @@ DocumentLayout LayOut(const RichDocument& document, const LayoutOptions& options
     if (bounded && y >= options.maxHeight) break;
     const Paragraph& paragraph = document.paragraphs[index];
     y += Pixels(paragraph.spaceBefore, options.dpiY);
-    std::vector<Atom> atoms = Atoms(paragraph, options);
+    AtomStream atoms(paragraph, options);
     const double left = Pixels(paragraph.leftIndent, options.dpiX);
     const double right = options.width - Pixels(paragraph.rightIndent, options.dpiX);
     // An empty paragraph is as high as the font it would be typed in.
@@ -151,10 +194,12 @@ DocumentLayout LayOut(const RichDocument& document, const LayoutOptions& options
       line.pageBreakBefore = firstLine && paragraph.pageBreakBefore;
       double x = left + (firstLine ? Pixels(paragraph.firstIndent, options.dpiX) : 0);
       const double lineStart = x;
+      // The atoms of the lines before are placed: their pieces moved into those lines.
+      atoms.Drop(i);
       std::vector<Atom*> placed;
       bool brokeHard = false;
-      for (; i < atoms.size(); ++i) {
-        Atom& atom = atoms[i];
+      for (; atoms.Has(i); ++i) {
+        Atom& atom = atoms.At(i);
         if (atom.kind == AtomKind::Break) {
           placed.push_back(&atom);
           ++i;
@@ -169,9 +214,9 @@ DocumentLayout LayOut(const RichDocument& document, const LayoutOptions& options
         placed.push_back(&atom);
       }
       // Blanks at a wrap are dropped; the line's end is its last visible piece.
-      while (!brokeHard && i < atoms.size() && atoms[i].kind == AtomKind::Blank) ++i;
-      while (!placed.empty() && placed.back()->kind == AtomKind::Blank && i < atoms.size()) placed.pop_back();
-      const bool lastOfParagraph = i >= atoms.size();
+      while (!brokeHard && atoms.Has(i) && atoms.At(i).kind == AtomKind::Blank) ++i;
+      const bool lastOfParagraph = !atoms.Has(i);
+      while (!placed.empty() && placed.back()->kind == AtomKind::Blank && !lastOfParagraph) placed.pop_back();
       int ascent = 0, descent = 0;
       double end = lineStart;
       int blanks = 0;
@@ -211,7 +256,7 @@ DocumentLayout LayOut(const RichDocument& document, const LayoutOptions& options
       y += line.height;
       layout.lines.push_back(std::move(line));
       firstLine = false;
-    } while (i < atoms.size() && !(bounded && y >= options.maxHeight));
+    } while (atoms.Has(i) && !(bounded && y >= options.maxHeight));
     y += Pixels(paragraph.spaceAfter, options.dpiY);
   }
   layout.height = y;

@@ -7,8 +7,11 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "recordpane/control.h"
+#include "recordpane/criteria.h"
 #include "recordpane/database.h"
 #include "recordpane/graph.h"
+#include "recordpane/help.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/window.h"
 
@@ -32,6 +35,11 @@ static const RPChar* Text(const char* ascii, RPChar* units, size_t capacity) {
   }
   units[i] = 0;
   return units;
+}
+
+static int32_t Viewer(RPHwnd owner, const RPChar* file, int32_t kind, int32_t context, const RPChar* keyword) {
+  (void)owner, (void)file, (void)kind, (void)context, (void)keyword;
+  return 1;
 }
 
 static RPLResult HostProc(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam) {
@@ -93,8 +101,11 @@ static void Work(void) {
 static void* Refused(void* unused) {
   RPChar units[512];
   RPChar error[256];
+  RPCriteriaPageRecord criteria;
   int i;
   (void)unused;
+  memset(&criteria, 0, sizeof criteria);
+  criteria.control = first.control;
   for (i = 0; i < 200; ++i) {
     CHECK(rpCompile(Text(kDefinition, units, 512), error, 256, NULL) == NULL);
     CHECK(rpwRegisterClass(Text("c99.threads.other", units, 64), &HostProc) == 0);
@@ -104,6 +115,17 @@ static void* Refused(void* unused) {
     CHECK(rpDescribe(first.control, Text("recordpane.units", units, 64)) == NULL);
     CHECK(rpGetRowCount(first.object, RP_BUFFER_PRIMARY) < 0);
     CHECK(BGR_CreateGraph(NULL, NULL, 0, 100, 100) == NULL);
+    CHECK(rpwGetParent(first.control) == 0);
+    CHECK(rpGetProgram(first.control) == NULL);
+    CHECK(RP_User_Prompts_Are_NOT_Allowed(first.object) == 0);
+    CHECK(rpSetRC(first.control, 1, NULL) == -5 && rpSetRC(0, 1, first.object) == -5);
+    CHECK(rpGetNotifyArgs(first.control, NULL) == NULL);
+    CHECK(rpSetEventFlags(first.control, 0, 0, NULL) == -5);
+    CHECK(DS_SetNotifyFunc(first.object, NULL) == -5);
+    CHECK(rpInvokeCriteriaUpdate(&criteria) == -5 && criteria.flags == 0);
+    /* Settings of the whole engine stay as the first thread made them. */
+    CHECK(rpSetDataStoreHWndBehavior(0) == -1);
+    CHECK(rpSetHelpViewer(&Viewer) == NULL);
     /* What would free or destroy the first thread's things leaves them as they are. */
     CHECK(rpwDestroyWindow(first.control) == 0);
     CHECK(rpFree(first.object) == 0);
@@ -141,6 +163,8 @@ int main(void) {
   pthread_join(other, NULL);
   /* All still stands, the text the other thread tried to free among it. */
   CHECK(rpwIsWindow(first.control) == 1 && rpGetRowCount(first.object, RP_BUFFER_PRIMARY) == 3);
+  CHECK(rpSetDataStoreHWndBehavior(1) == 1);
+  CHECK(rpSetHelpViewer(NULL) == NULL);
   rpStgFree(firstText);
   DestroyControl(&first);
 
