@@ -215,6 +215,28 @@ TEST(RichTextPresentation, PrintsOneLetterPerRowWithItsValuesAndPageNumbers) {
   }
 }
 
+// A changed computed field is printed as it now reads, and a destroyed one no longer shows its value: the
+// document's window takes its fields' texts from the object each time the definition changes.
+TEST(RichTextPresentation, ALetterShowsItsComputedFieldAsTheDefinitionNowReads) {
+  const std::string pdf = ::testing::TempDir() + "rich_letters_changed.pdf";
+  const struct {
+    std::string modify, shown, gone;
+  } cases[] = {
+      {"page_no.expression=\"'Sheet ' + page() + '/' + pagecount() + ' (' + string(orders * 10) + ')'\"",
+       "Sheet 1/5 (30)", "Page 1 of 5"},
+      {"page_no.format=\"0.00\" page_no.expression=\"total * 2\"", "32.80", "Page 1 of 5"},
+      {"destroy page_no", "page_no", "Page 1 of 5"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = RunProgram({kLetter, "--db", kShop, "--retrieve", "--modify", c.modify, "--print", pdf});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> pages = PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 5u) << c.modify;
+    EXPECT_NE(pages[0].find(c.shown), std::string::npos) << c.modify << "\n" << pages[0];
+    EXPECT_EQ(pages[0].find(c.gone), std::string::npos) << c.modify << "\n" << pages[0];
+  }
+}
+
 // Print preview shows the pages at its zoom: at 50 percent a whole letter stands centred in the window, the desk
 // beside it, and the next letter's page begins under it.
 TEST(RichTextPresentation, PrintPreviewShowsThePagesAtItsZoom) {

@@ -80,12 +80,6 @@ void DescribeField(RPInstance& instance, RPObjectRecord& field, RPRichTextFieldI
   const auto hand = [&](RPRichTextEdit::Handed which, std::u16string text) {
     return reinterpret_cast<const RPChar*>(edit.Hand(which, std::move(text)));
   };
-  const auto text = [&](const AttrRef& attribute) -> std::optional<std::u16string> {
-    if (!attribute) return std::nullopt;
-    const TextRef value = rpEvalStrAttr(instance, attribute.get());
-    if (!value || value.View().empty()) return std::nullopt;
-    return std::u16string(value.View());
-  };
   info = RPRichTextFieldInfo{};
   info.name = hand(RPRichTextEdit::Handed::Name, field.name);
   const RPRichTextFieldLayout layout = rpRichTextFieldLayout(instance, field);
@@ -96,17 +90,15 @@ void DescribeField(RPInstance& instance, RPObjectRecord& field, RPRichTextFieldI
   if (layout.lineRemove) flags |= RP_RICHTEXT_FIELD_LINEREMOVE;
   if (layout.multiline) flags |= RP_RICHTEXT_FIELD_MULTILINE;
   info.width = layout.width;
-  std::optional<std::u16string> format;
   if (field.kind == ObjectKind::Column) {
     auto& part = field.KindPart<RPColumnPart>();
     if (part.tabSequence != kTabSequenceOutside) flags |= RP_RICHTEXT_FIELD_TYPED;
     info.column = part.column;
-    format = text(part.format);
   } else {
     auto& part = field.KindPart<RPComputePart>();
     info.expression = hand(RPRichTextEdit::Handed::Expression, part.expression ? part.expression->source : u"");
-    format = text(part.format);
   }
+  std::optional<std::u16string> format = rpRichTextFormatText(instance, field);
   if (format) info.format = hand(RPRichTextEdit::Handed::Format, std::move(*format));
   info.flags = flags;
 }

@@ -19,6 +19,7 @@
 #include "engine/core/nested_link.h"
 #include "engine/core/object_walk.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/rich_text_settings.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/core/tab_order.h"
 #include "engine/data/data_buffer.h"
@@ -599,6 +600,12 @@ void RunAfterModifyWork(RPInstance& instance, RPModifyContext& context, std::u16
   }
   if (context.refreshNestedReports && instance.state2.Has(State2::HasNestedReports)) {
     rpMarkNestedReportsStale(instance);  // every nested report is measured again
+  }
+  if (instance.presentationStyle == PresentationStyle::RichText && instance.presentation) {
+    // A changed definition prepares the object again: the document's window learns its fields anew, and its pages
+    // follow.
+    instance.presentation->RebuildNameTables();
+    rpRichTextRelayout(instance);
   }
 }
 

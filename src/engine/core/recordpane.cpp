@@ -269,6 +269,11 @@ void RPRecordpane::DestroyObject(RPObjectRecord* record, RPModifyContext& contex
   rpForgetSelectedObject(instance_, *record);  // no cell range names it
   RPBand* band = FindBandById(record->band);
   if (gob != nullptr && gob->Record() == record) {
+    // The gob may stand in another band than its record's: the rich-text style keeps its input fields' gobs in
+    // its background band.
+    if (band == nullptr || band->FindGob(record) != gob) {
+      band = background_ != nullptr && background_->FindGob(record) == gob ? background_.get() : band;
+    }
     gob->Destroy(context);  // unlinks and frees the record
     if (band != nullptr) {
       band->DeleteGob(gob);
@@ -346,7 +351,12 @@ RPBand* RPRecordpane::EnsureBandObject(const RPBandRecord* record) {
     return nullptr;
   }
   if (record == instance.background.get()) {
-    background_ = std::make_unique<RPBackgroundBand>(instance, instance.background.get());
+    auto made = std::make_unique<RPBackgroundBand>(instance, instance.background.get());
+    // The objects of a background band made without a record (the rich-text style's input fields) stay.
+    if (background_) {
+      while (!background_->Gobs().empty()) made->AppendGob(background_->UnlinkGob(background_->Gobs().front().get()));
+    }
+    background_ = std::move(made);
     return background_.get();
   }
   if (record == instance.foreground.get()) {
@@ -367,6 +377,13 @@ RPBand* RPRecordpane::EnsureBandObject(const RPBandRecord* record) {
     }
   }
   return nullptr;
+}
+
+RPBand& RPRecordpane::EnsureBackgroundBand() {
+  if (!background_) {
+    background_ = std::make_unique<RPBackgroundBand>(instance_, instance_.background.get());
+  }
+  return *background_;
 }
 
 RPBand* RPRecordpane::FindBandById(const RPBandRecord* record) const {
@@ -426,6 +443,8 @@ void rpCreatePresentation(RPInstance& instance) {
       break;
     case PresentationStyle::RichText:
       instance.presentation = std::make_unique<RPRichTextRP>(instance);
+      // Prepared as soon as it is made: its input fields' objects move to its background band.
+      instance.presentation->RebuildNameTables();
       break;
     default:
       instance.presentation = std::make_unique<RPRecordpane>(instance);

@@ -481,8 +481,9 @@ class RPRecordpane : public RPVisualObject {
   // The object record registered under `name` (lower-cased), or null.
   RPObjectRecord* LookupRecord(std::u16string_view name) const;
   // Makes the name tables again from every named object record of every band: the background band, the headers
-  // in order, detail, summary, footer, foreground, then each group's header and trailer.
-  void RebuildNameTables();
+  // in order, detail, summary, footer, foreground, then each group's header and trailer. The rich-text style
+  // makes them from its input fields instead, and announces its computed fields to its window.
+  virtual void RebuildNameTables();
   void FreeNameTables();
   // The group object over `record`, or null.
   RPGroup* FindGroupEntry(const RPGroupRecord* record) const;
@@ -811,6 +812,8 @@ class RPRecordpane : public RPVisualObject {
                                       bool dynamic);
 
   RPBand* BackgroundBand() const { return background_.get(); }
+  // The background band, made without a band record when the presentation has none.
+  RPBand& EnsureBackgroundBand();
   RPBand* ForegroundBand() const { return foreground_.get(); }
   RPBand* DetailBand() const { return detail_.get(); }
   RPBand* FooterBand() const { return footer_.get(); }

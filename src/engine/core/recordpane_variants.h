@@ -72,11 +72,15 @@ class RPCrosstabRP final : public RPRecordpane {
   void NotifyProgress(std::int32_t id) override;
 };
 
+// Shows the rows as one rich-text document with input fields; its window lays its pages out from the rows whenever
+// it paints (rich_text_pages.h). Defined with the document's window.
 class RPRichTextRP final : public RPRecordpane {
  public:
   using RPRecordpane::RPRecordpane;
-  // The rebuild of the other styles serves this one too: its input fields are the bands' objects, and its window
-  // lays its pages out from the rows whenever it paints (rich_text_pages.h).
+  // Prepares the object: the name tables hold the document's input fields, columns then computed fields, with
+  // their names lower-cased; each named computed field is announced to the document's window (message 3095);
+  // the fields' objects stand in the background band, made without a band record when there is none.
+  void RebuildNameTables() override;
 };
 
 }  // namespace rp

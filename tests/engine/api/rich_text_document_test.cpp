@@ -529,6 +529,50 @@ TEST_F(RichTextDocument, TheControlReadsItsFieldsByName) {
   EXPECT_EQ(rprte_column_name(nullptr, nullptr, 4, &name), 0);
 }
 
+// The document's window lays its computed fields out with the texts it was told of (message 3095): when the object
+// is prepared, and again after a change of the definition. The fields' objects stand in a background band of
+// their own, which the definition does not show.
+TEST_F(RichTextDocument, TheWindowLaysItsComputedFieldsOutWithTheTextsItWasToldOf) {
+  RPInstance& instance = *ResolveInstance(reinterpret_cast<InstanceHandle>(object));
+  const auto shown = [&] { return rpRichTextFieldText(instance, u"page_no", 0, 1); };
+  EXPECT_TRUE(shown().starts_with(u"Page 1 of "));
+  struct Notice {
+    const char16_t* name;
+    const char16_t* expression;
+    const void* unused[2];
+    const char16_t* format;
+  };
+  struct Case {
+    Notice notice;
+    RPLResult answer;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {{u"page_no", u"'Sheet ' + page()", {}, nullptr}, 1, u"Sheet 1"},
+      {{u"page_no", u"orders * 2", {}, u"0.00"}, 1, u"6.00"},  // the format is the window's too
+      {{u"page_no", u"orders * 2", {}, nullptr}, 1, u"6"},
+      {{nullptr, u"orders * 3", {}, nullptr}, 0, u"6"},  // no name, no field
+      {{u"nothing", u"orders * 3", {}, nullptr}, 1, u"6"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(rpSendMessage(window, 3095, 0, reinterpret_cast<RPLParam>(&c.notice)), c.answer);
+    EXPECT_EQ(shown(), c.expected) << std::string(c.expected.begin(), c.expected.end());
+  }
+  // A change of the definition prepares the object again: the window is told the field's texts anew.
+  EXPECT_EQ(rpModify(window, C(Ascii("page_no.expression=\"'Leaf ' + page() + '/' + pagecount()\""))), nullptr);
+  EXPECT_EQ(shown(), u"Leaf 1/2");
+  EXPECT_EQ(rpModify(window, C(Ascii("page_no.format=\"[general]\""))), nullptr);
+  EXPECT_EQ(shown(), u"Leaf 1/2");
+
+  // The definition's bands are as they were.
+  RPChar* bands = rpDescribe(window, C(Ascii("recordpane.bands")));
+  EXPECT_EQ(Text(bands), u"header\tdetail\tsummary\tfooter");
+  rpStgFree(bands);
+  // A field destroyed goes with its object.
+  EXPECT_EQ(rpModify(window, C(Ascii("destroy page_no"))), nullptr);
+  EXPECT_EQ(shown(), u"page_no");
+}
+
 TEST_F(RichTextDocument, AReadOnlyDocumentOpensNoEditor) {
   RPInstance* instance = ResolveInstance(reinterpret_cast<InstanceHandle>(object));
   instance->richText->options.Set(RichTextOption::ReadOnly);

@@ -13,6 +13,7 @@
 #include "engine/data/table_record.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/expr/compile_expression.h"
+#include "engine/expr/opcode.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/object_record.h"
@@ -116,20 +117,65 @@ std::u16string rpRichTextFormatColumn(RPInstance& instance, const runtime::Displ
   return rpFormatItemValue(&instance, value, type, format);
 }
 
+namespace {
+
+// The value of a computed field's expression holder for the evaluation row, in a display format holder; with
+// `pageField` its calls of page() or pageabs() show the page field.
+std::u16string ComputeText(RPInstance& instance, const RPAttrValue& holder, RPAttrValue* format, bool pageField) {
+  if (pageField && holder.expression != nullptr && !holder.source.empty()) {
+    if (std::optional<std::u16string> text = rpReplacePageField(holder.source)) {
+      while (auto again = rpReplacePageField(*text)) text = std::move(again);
+      if (AttrRef replaced = rpCompileExprReport(instance, *text, holder.opcode, false)) {
+        return rpEvalToDisplayText(instance, format, replaced.get());
+      }
+    }
+  }
+  return rpEvalToDisplayText(instance, format, &holder);
+}
+
+// A display format attribute's text, or nothing when it has none.
+std::optional<std::u16string> FormatText(RPInstance& instance, const AttrRef& format) {
+  if (!format) return std::nullopt;
+  const TextRef value = rpEvalStrAttr(instance, format.get());
+  if (!value || value.View().empty()) return std::nullopt;
+  return std::u16string(value.View());
+}
+
+}  // namespace
+
+std::optional<std::u16string> rpRichTextFormatText(RPInstance& instance, const RPObjectRecord& field) {
+  if (const auto* column = dynamic_cast<const RPColumnPart*>(field.part.get())) {
+    return FormatText(instance, column->format);
+  }
+  if (const auto* compute = dynamic_cast<const RPComputePart*>(field.part.get())) {
+    return FormatText(instance, compute->format);
+  }
+  return std::nullopt;
+}
+
 std::u16string rpRichTextExprCompute(RPInstance& instance, RPObjectRecord& compute, std::int32_t row, bool pageField) {
   auto* part = compute.kind == ObjectKind::Compute ? dynamic_cast<RPComputePart*>(compute.part.get()) : nullptr;
   if (part == nullptr || !part->expression) return {};
   const ScopedValue<std::int32_t> evaluating(instance.evaluationRow, row);
-  const RPAttrValue* holder = part->expression.get();
-  if (pageField && holder->expression != nullptr && !holder->source.empty()) {
-    if (std::optional<std::u16string> text = rpReplacePageField(holder->source)) {
-      while (auto again = rpReplacePageField(*text)) text = std::move(again);
-      if (AttrRef replaced = rpCompileExprReport(instance, *text, holder->opcode, false)) {
-        return rpEvalToDisplayText(instance, part->format.get(), replaced.get());
-      }
-    }
+  return ComputeText(instance, *part->expression, part->format.get(), pageField);
+}
+
+std::u16string rpRichTextExprComputeAs(RPInstance& instance, RPObjectRecord& compute, std::int32_t row, bool pageField,
+                                       std::u16string_view expression, const std::optional<std::u16string>& format) {
+  auto* part = compute.kind == ObjectKind::Compute ? dynamic_cast<RPComputePart*>(compute.part.get()) : nullptr;
+  if (part == nullptr) return {};
+  const ScopedValue<std::int32_t> evaluating(instance.evaluationRow, row);
+  // The field's own attributes serve where the texts agree: nothing is compiled again.
+  AttrRef holder = part->expression;
+  if (!holder || holder->source != expression) {
+    holder = rpCompileExprReport(instance, expression, op::kAnyKind, false);  // of whatever type it gives
+    if (!holder) return {};
   }
-  return rpEvalToDisplayText(instance, part->format.get(), holder);
+  AttrRef formatHolder = part->format;
+  if (FormatText(instance, part->format) != format) {
+    formatHolder = format ? rpCompileExprReport(instance, *format, op::kHolderString2, false) : nullptr;
+  }
+  return ComputeText(instance, *holder, formatHolder.get(), pageField);
 }
 
 std::int32_t rpRichTextUpdateInputField(RPInstance& instance, std::int32_t row, int column, std::u16string_view text,

@@ -49,6 +49,14 @@ std::u16string rpRichTextFormatColumn(RPInstance& instance, const runtime::Displ
 // the page field ('$$PAGENO$$'), which the document replaces with the page number.
 std::u16string rpRichTextExprCompute(RPInstance& instance, RPObjectRecord& compute, std::int32_t row, bool pageField);
 
+// As rpRichTextExprCompute, with an expression text and a display format (none: the type's default display) in place
+// of the field's own; where they are the field's own texts, its own attributes serve. Empty when the expression
+// does not compile.
+std::u16string rpRichTextExprComputeAs(RPInstance& instance, RPObjectRecord& compute, std::int32_t row, bool pageField,
+                                       std::u16string_view expression, const std::optional<std::u16string>& format);
+// The text of an input field's display format for the row expressions evaluate for; nothing without one.
+std::optional<std::u16string> rpRichTextFormatText(RPInstance& instance, const RPObjectRecord& field);
+
 // Stores text typed into an input field: row from 1, the table column's number. With `notify` the item-changed
 // event (256) is raised first for the field's column; its answer 1 refuses the text (answer 0), another nonzero
 // answer keeps the old value (answer 1). A text that is no value of the column's type leaves the item as it was

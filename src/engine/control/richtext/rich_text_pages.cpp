@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/control/richtext/rich_text_callbacks.h"
+#include "engine/control/richtext/rich_text_window.h"
 #include "engine/core/flag_word.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
@@ -60,9 +61,14 @@ std::size_t CallEnd(std::u16string_view lower, std::size_t at, std::size_t nameL
   return i + 1;
 }
 
-// The value of a computed field with its page fields showing the page number.
+// The value of a computed field with its page fields showing the page number. The document's window lays its
+// pages out with the expression and display format it keeps for the field (announced when the object was
+// prepared); without a window, or for a field it was not told of, the field's own serve.
 std::u16string PageFieldValue(RPInstance& instance, RPObjectRecord& compute, std::int32_t row, int page) {
-  std::u16string value = rpRichTextExprCompute(instance, compute, row, true);
+  const RPRichTextWindowField* kept = rpRichTextWindowField(instance.window, compute.name);
+  std::u16string value = kept != nullptr
+                             ? rpRichTextExprComputeAs(instance, compute, row, true, kept->expression, kept->format)
+                             : rpRichTextExprCompute(instance, compute, row, true);
   const std::u16string number = runtime::shNumberText(page);
   const std::u16string_view literal = kPageField.substr(1, kPageField.size() - 2);
   for (std::size_t at = value.find(literal); at != std::u16string::npos; at = value.find(literal, at)) {

@@ -51,7 +51,22 @@ struct RPRichTextViewState {
   std::shared_ptr<const platform::Font> editorFont;  // the field's font, kept while the editor shows it
   // The scroll bars (WS_HSCROLL, WS_VSCROLL) that the window was asked for: the document's, not the frame's.
   std::uint32_t documentBars = 0;
+  // The computed fields the object announced (message 3095), in the order they came.
+  std::vector<RPRichTextWindowField> computes;
 };
+
+platform::LResult KeepComputeField(RPRichTextViewState& state, const RPRichTextComputeNotice* notice) {
+  if (notice == nullptr || notice->name == nullptr || *notice->name == u'\0') return 0;
+  RPRichTextWindowField field{notice->name, notice->expression != nullptr ? notice->expression : u"", std::nullopt};
+  if (notice->format != nullptr) field.format = notice->format;
+  const auto same = std::ranges::find(state.computes, field.name, &RPRichTextWindowField::name);
+  if (same != state.computes.end()) {
+    *same = std::move(field);
+  } else {
+    state.computes.push_back(std::move(field));
+  }
+  return 1;
+}
 
 RPRichTextViewState* ViewState(platform::Hwnd window) {
   return reinterpret_cast<RPRichTextViewState*>(platform::GetProp(window, kStateProperty));
@@ -275,6 +290,8 @@ platform::LResult RichTextWindowProc(platform::Hwnd window, unsigned message, pl
     }
     case kRichTextSetCurrent:
       return ShowRow(window, static_cast<std::int32_t>(lParam));
+    case kRichTextComputeField:
+      return KeepComputeField(*state, reinterpret_cast<const RPRichTextComputeNotice*>(lParam));
     case kRichTextPrintPreview:
       // The same page stays first; the pages are shown at the zoom of the view they are now in.
       if (RPInstance* instance = rpWindowInstance(window); instance != nullptr && IsLiveInstance(instance)) {
@@ -408,6 +425,14 @@ std::uint32_t rpRichTextWindowStyle(platform::Hwnd window) {
   const auto style = static_cast<std::uint32_t>(platform::GetWindowLongPtr(window, platform::GWL_STYLE));
   const RPRichTextViewState* state = ViewState(window);
   return state != nullptr ? style | state->documentBars : style;
+}
+
+const RPRichTextWindowField* rpRichTextWindowField(platform::Hwnd window, std::u16string_view name) {
+  if (!platform::IsWindow(window) || platform::GetClassName(window) != kRichTextClass) return nullptr;
+  const RPRichTextViewState* state = ViewState(window);
+  if (state == nullptr) return nullptr;
+  const auto found = std::ranges::find(state->computes, name, &RPRichTextWindowField::name);
+  return found != state->computes.end() ? &*found : nullptr;
 }
 
 std::optional<RPRichTextHit> rpRichTextHitTest(RPInstance& instance, platform::Point client) {

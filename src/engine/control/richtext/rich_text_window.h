@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/draw/device_context.h"
 #include "platform/draw/region.h"
@@ -35,6 +37,27 @@ struct RPRichTextHit {
   std::u16string field;
 };
 std::optional<RPRichTextHit> rpRichTextHitTest(RPInstance& instance, platform::Point client);
+
+// Message 3095 of the presentation's window (wParam 0): the input field of a computed field, lParam pointing to an
+// RPRichTextComputeNotice. The window keeps the field's name, expression text and display format in its field
+// table, in place of a field of the same name, and lays its pages out with them. Answers 1, 0 for a notice
+// without a name.
+inline constexpr unsigned kRichTextComputeField = 3095;
+struct RPRichTextComputeNotice {
+  const char16_t* name = nullptr;        // lower-case
+  const char16_t* expression = nullptr;  // the expression's text
+  const void* unused[2] = {nullptr, nullptr};
+  const char16_t* format = nullptr;  // the display format, null for none
+};
+// A computed field as the window keeps it.
+struct RPRichTextWindowField {
+  std::u16string name;
+  std::u16string expression;
+  std::optional<std::u16string> format;
+};
+// The computed field of that name (lower-case) in the field table of the presentation's window `window`, or null
+// (also for any other window).
+const RPRichTextWindowField* rpRichTextWindowField(platform::Hwnd window, std::u16string_view name);
 
 // Paints the document's pages into `area` of the target, from the current page on.
 int rpPaintRichTextDocument(RPInstance& instance, platform::DeviceContext& target, const platform::Rect& area);
