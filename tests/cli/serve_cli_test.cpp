@@ -254,6 +254,31 @@ TEST_F(Serve, APostedValueItsColumnCannotTakeNamesTheColumnAndTheReason) {
   EXPECT_NE(served.End().find("refused (-5): Column note does not take a text of 41 characters"), std::string::npos);
 }
 
+// A posted sort names columns only: an expression in it (which could read files or call the host's scripts) is
+// refused with the reason, and the rows keep their order; a plain sort is taken.
+TEST_F(Serve, APostedSortThatIsAnExpressionIsRefusedWithTheReason) {
+  Served served({definition_, "--db", db_, "--retrieve", "--serve", "html", "127.0.0.1:0"});
+  ASSERT_GT(served.Port(), 0);
+  const auto sort = [&](std::string text) {
+    // An apostrophe within the page state's quoted text carries a tilde before it.
+    for (std::size_t at = text.find('\''); at != std::string::npos; at = text.find('\'', at + 2)) text.insert(at, "~");
+    served.Request("POST", "/", Post("Sort", "(orders 0)(0 )((SortString '" + text + "'))"));
+    return served.Request("GET", "/");
+  };
+  for (const std::string text : {"upper(name) a", "profilestring('x.ini', 'a', 'b', 'name') d"}) {
+    const std::string page = sort(text);
+    EXPECT_NE(page.find("refused (-5): The page's sort '" + text +
+                        "' is not taken: a page sorts only by columns, named or as #n, each with an optional A or D."),
+              std::string::npos)
+        << page.substr(page.find("<p class"), 300);
+    EXPECT_LT(page.find("\"one\""), page.find("\"three\"")) << text;
+  }
+  const std::string sorted = sort("name d");
+  EXPECT_EQ(sorted.find("recordpane-message\">"), std::string::npos);
+  EXPECT_GT(sorted.find("\"one\""), sorted.find("\"three\""));
+  EXPECT_NE(served.End().find("The page's sort 'upper(name) a' is not taken"), std::string::npos);
+}
+
 // Inputs of objects without a font are sized for the default font: a box 120 pixels wide holds some 17
 // characters, not 120.
 TEST_F(Serve, InputsWithoutAFontAreSizedForTheDefaultFont) {

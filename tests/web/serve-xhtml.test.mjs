@@ -215,6 +215,40 @@ test('a sunken input holds its text inside its borders on XHTML and XML web page
   }
 });
 
+test('the grid\'s vertical rules stay under the headings\' texts on XHTML and XML web pages', { skip }, async () => {
+  for (const kind of ['xhtml', 'xmlweb']) {
+    const served = await startServer([path.join(sourceRoot, 'examples', 'order-entry.rps'), '--db',
+      path.join(sourceRoot, 'examples', 'shop.sql'), '--retrieve', '--serve', kind, '127.0.0.1:0']);
+    try {
+      const page = await browser.newPage();
+      await page.goto(served.base, { waitUntil: 'load' });
+      await page.getByText('Customer', { exact: true }).waitFor();
+      // What the browser draws on top at the first and last strokes of each heading's text: the heading itself,
+      // never a rule of the grid.
+      const tops = await page.evaluate(() => {
+        const rules = [...document.querySelectorAll('[id*="_vr"]')];
+        return ['Order', 'Customer', 'Product', 'Qty'].map((heading) => {
+          const element = [...document.querySelectorAll('div')].find((e) => e.textContent === heading &&
+            e.children.length === 0);
+          const range = document.createRange();
+          range.selectNodeContents(element);
+          const text = range.getBoundingClientRect();
+          const middle = text.top + text.height / 2;
+          const seen = [text.left + 1.5, text.right - 1.5].map((x) => document.elementFromPoint(x, middle));
+          return [heading, rules.length, seen.map((e) => (e === element ? 'heading' : e.id || e.className))];
+        });
+      });
+      for (const [heading, rules, seen] of tops) {
+        assert.equal(rules, 3, kind);
+        assert.deepEqual(seen, ['heading', 'heading'], `${kind}: ${heading}`);
+      }
+      await page.close();
+    } finally {
+      await stopServer(served.server);
+    }
+  }
+});
+
 test('a graph of a served page is a picture that the server answers', { skip }, async () => {
   await withExample(path.join('graphs', 'bar.rps'), 'sales.sql', async (page, seen) => {
     assert.deepEqual(seen.pictures, ['200 image/png']);

@@ -193,7 +193,12 @@ std::int16_t RPRecordpane::SetHTMLAction(std::u16string_view action, std::u16str
     case WebAction::Sort: {
       // A posted sort only names sort keys: an expression in it could call script functions or read files.
       const std::u16string text = words.actionText.value_or(u"");
-      if (!rpIsPlainSortText(text)) return -5;
+      if (!rpIsPlainSortText(text)) {
+        instance.messageText =
+            u"The page's sort '" + text +
+            u"' is not taken: a page sorts only by columns, named or as #n, each with an optional A or D.";
+        return -5;
+      }
       const int set = SetSort(text);
       if (set < 0) return static_cast<std::int16_t>(set);
       // The rows move and regroup with drawing off: the window shows them once, sorted.

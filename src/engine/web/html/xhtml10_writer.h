@@ -368,6 +368,8 @@ class RPXHTML10 {
   std::unique_ptr<runtime::XmlNode> fragment_;
   std::u16string raw_;
   std::uint32_t horizontalRules_ = 0;
+  // The last vertical rule placed: the next goes after it, and both before the objects of their band.
+  runtime::XmlNode* lastVerticalRule_ = nullptr;
   runtime::TemplateExpander expander_;
 };
 

@@ -543,11 +543,24 @@ std::int32_t RPXHTML10::WriteVerticalRule(std::uint32_t lineNumber, RPCellStyle*
     if (status < 0) return status;
   }
   if (templateParser_ != nullptr) templateParser_->TakeRemainingProperties();
-  return AddElement(u"div", false, [&](XmlNode& div) {
-    div.SetAttribute(u"id", name);
-    div.SetAttribute(u"class", name);
-    return kXhtmlOk;
-  });
+  if (current_ == nullptr) {
+    ReportError(runtime::string_id::kUnknownDOMExceptionAppendingXHTMLElement);
+    return kXhtmlFail;
+  }
+  // The rules stand before the objects of their band, so that a browser draws every object over them: the rule
+  // reaches into the box of the object right of it, and would otherwise cover the start of its text.
+  auto div = std::make_unique<XmlNode>(XmlNodeType::Element, u"div");
+  div->SetAttribute(u"id", name);
+  div->SetAttribute(u"class", name);
+  const XmlNode* before = lastVerticalRule_ != nullptr && lastVerticalRule_->Parent() == current_
+                              ? lastVerticalRule_->NextSibling()
+                              : current_->FirstChild();
+  lastVerticalRule_ = current_->InsertBefore(std::move(div), before);
+  if (lastVerticalRule_ == nullptr) {
+    ReportError(runtime::string_id::kUnknownDOMExceptionAppendingXHTMLElement);
+    return kXhtmlFail;
+  }
+  return kXhtmlOk;
 }
 
 std::int32_t RPXHTML10::AddVerticalRuleHeight(std::int32_t height, std::uint32_t lineCount, std::uint32_t parentRow) {
