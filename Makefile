@@ -4,7 +4,7 @@ BUILD_PACKAGES := scripts/packages-build.txt
 TEST_PACKAGES := scripts/packages-test.txt
 DEMO_PACKAGES := scripts/packages-demo.txt
 
-.PHONY: all build demo test bench fuzz format format-check clean packages-build packages-test packages-demo
+.PHONY: all build demo test bench fuzz tidy format format-check clean packages-build packages-test packages-demo
 
 all: build
 
@@ -58,6 +58,12 @@ fuzz: packages-test
 	    -artifact_prefix=$(FUZZ_SCRATCH)/$$target/findings/ \
 	    $(FUZZ_SCRATCH)/$$target/corpus fuzz/corpus/$$target fuzz/regressions/$$target; \
 	done
+
+# clang-tidy 19, with the checks of .clang-tidy, over every source of src/ in parallel, reading the test build's
+# compile database (which `make test` leaves; the build's generated headers must be there).
+tidy: packages-test
+	cmake --preset asan
+	run-clang-tidy-19 -p build/asan -clang-tidy-binary clang-tidy-19 -j $(JOBS) -quiet '^$(CURDIR)/src/.*\.(cpp|c)$$'
 
 format:
 	git ls-files -co --exclude-standard '*.cpp' '*.h' '*.c' | xargs -r clang-format -i

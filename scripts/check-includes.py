@@ -6,10 +6,13 @@ runtime < platform < the engine's model (core, expr, data, gobs) < the view (lay
 < the outputs (files, settings, xml, generate, crosstab, graph, web, resources) < api < cli.
 The public headers (include/recordpane/) may be included from anywhere, and the folders of one room may include
 each other. No header reaches itself through the headers it includes (a circle through sources, where a.cpp
-includes b.h and b.cpp a.h, is not looked for).
+includes b.h and b.cpp a.h, is not looked for). Sources, headers and included fragments (`.inc`) are read alike,
+with a line continued by a backslash joined to the next; an include that names its file through a macro cannot be
+checked and is rejected.
 
-    python3 scripts/check-includes.py          lists what breaks the order; exits 1 if anything does
-    python3 scripts/check-includes.py --count  the same, counted by pair of folders
+    python3 scripts/check-includes.py            lists what breaks the order; exits 1 if anything does
+    python3 scripts/check-includes.py --count    the same, counted by pair of folders
+    python3 scripts/check-includes.py --top DIR  checks the tree at DIR (its src/) in place of this one
 """
 import collections
 import os
@@ -30,6 +33,8 @@ ROOMS = [
     ("cli", ["cli"]),
 ]
 INCLUDE = re.compile(r'^\s*#\s*include\s+(?:"([^"]+)"|<([^>]+)>)')
+ANY_INCLUDE = re.compile(r"^\s*#\s*include\b")
+SUFFIXES = (".h", ".cpp", ".c", ".inc")
 
 
 def folder_of(path):
@@ -56,21 +61,41 @@ def resolve(src, folder, quoted, angled):
     return None
 
 
+def logical_lines(text):
+    """(number of the first line, the line) of each line of the text, a line ended by a backslash joined to the
+    next as the preprocessor joins them."""
+    joined, start, pending = [], 1, ""
+    for number, line in enumerate(text.splitlines(), 1):
+        if not pending:
+            start = number
+        if line.endswith("\\"):
+            pending += line[:-1]
+            continue
+        joined.append((start, pending + line))
+        pending = ""
+    if pending:
+        joined.append((start, pending))
+    return joined
+
+
 def main():
-    top = pathlib.Path(__file__).resolve().parent.parent
+    top = pathlib.Path(sys.argv[sys.argv.index("--top") + 1]).resolve() if "--top" in sys.argv[:-1] else \
+        pathlib.Path(__file__).resolve().parent.parent
     src = top / "src"
     against = []
     header_edges = collections.defaultdict(set)
     for file in sorted(src.rglob("*")):
-        if file.suffix not in (".h", ".cpp", ".c") or not file.is_file():
+        if file.suffix not in SUFFIXES or not file.is_file():
             continue
         path = file.relative_to(src).as_posix()
         home = folder_of(path)
         if home is None:
             continue
-        for number, line in enumerate(file.read_text(errors="replace").splitlines(), 1):
+        for number, line in logical_lines(file.read_text(errors="replace")):
             match = INCLUDE.match(line)
             if not match:
+                if ANY_INCLUDE.match(line):
+                    against.append((home[0], "a macro", f"src/{path}:{number}: includes a file that a macro names"))
                 continue
             target = resolve(src, file.parent, match.group(1), match.group(2))
             if target is None:
@@ -78,7 +103,7 @@ def main():
             there = folder_of(target)
             if there is None:
                 continue
-            if path.endswith(".h") and target.endswith(".h"):
+            if path.endswith((".h", ".inc")) and target.endswith((".h", ".inc")):
                 header_edges[path].add(target)
             if there[1] > home[1]:
                 against.append((home[0], there[0], f"src/{path}:{number}: includes {target}"))

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/api/export_support.h"
+#include "engine/api/host_call.h"
 #include "engine/api/transaction_table.h"
 #include "engine/control/host_text.h"
 #include "engine/core/instance.h"

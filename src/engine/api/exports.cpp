@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/api/export_support.h"
+#include "engine/api/host_call.h"
 #include "engine/api/script_host.h"
 #include "engine/control/create_window.h"
 #include "engine/control/engine_startup.h"

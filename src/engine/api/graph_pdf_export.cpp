@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/api/export_support.h"
+#include "engine/api/host_call.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recovery.h"

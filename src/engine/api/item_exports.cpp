@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "engine/api/export_support.h"
+#include "engine/api/host_call.h"
 #include "engine/api/host_records.h"
 #include "engine/api/window_door.h"
 #include "engine/control/host_text.h"

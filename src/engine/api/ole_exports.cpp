@@ -2,6 +2,7 @@
 // object edited in place.
 
 #include "engine/api/export_support.h"
+#include "engine/api/host_call.h"
 #include "engine/api/window_door.h"
 #include "engine/control/ole_objects.h"
 #include "engine/core/instance.h"

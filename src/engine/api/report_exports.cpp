@@ -11,6 +11,7 @@
 
 #include "engine/api/export_support.h"
 #include "engine/api/host_blocks.h"
+#include "engine/api/host_call.h"
 #include "engine/api/script_host.h"
 #include "engine/api/storage_handles.h"
 #include "engine/api/window_door.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/api/export_support.h"
+#include "engine/api/host_call.h"
 #include "engine/control/object_ref.h"
 #include "engine/control/richtext/rich_text_callbacks.h"
 #include "engine/control/richtext/rich_text_edit.h"

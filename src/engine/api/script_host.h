@@ -18,7 +18,7 @@ struct RPScriptContext final : rp::runtime::ScriptContext {
   void* HostFace() override { return this; }
 
   std::map<const RPScriptBox*, std::unique_ptr<RPScriptBox>> boxes;  // the values the host has not freed yet
-  ~RPScriptContext();                                                // releases the references among the boxes
+  ~RPScriptContext() override;                                       // releases the references among the boxes
 };
 
 namespace rp {

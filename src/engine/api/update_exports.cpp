@@ -1,5 +1,6 @@
 // The doors of the update: resolve the object, run the update with the host's events at a recovery point.
 
+#include "engine/api/host_call.h"
 #include "engine/api/window_door.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"

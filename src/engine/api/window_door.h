@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/api/export_support.h"
+#include "engine/api/host_call.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/instance_table.h"

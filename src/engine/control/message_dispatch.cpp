@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/control/cell_selection.h"
+#include "engine/control/control_catch_up.h"
 #include "engine/control/control_sites.h"
 #include "engine/control/drop_down_service.h"
 #include "engine/control/edit_service.h"

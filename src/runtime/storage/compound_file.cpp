@@ -38,14 +38,22 @@ struct GObjectRef {
   }
 };
 
+// A stream is written in pieces: libgsf takes at most what fits its size type at once.
+bool WriteAll(GsfOutput* output, std::span<const std::uint8_t> bytes) {
+  constexpr std::size_t kPiece = 1 << 20;
+  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+    if (!gsf_output_write(output, std::min(kPiece, bytes.size() - at), bytes.data() + at)) return false;
+  }
+  return true;
+}
+
 bool WriteStorage(GsfOutfile* out, const RPStorage& storage, int depth) {
   if (depth > kFlatMaxDepth) return false;
   for (const auto& stream : storage.Streams()) {
     if (stream->Name().size() > kCompoundMaxName) return false;
     GObjectRef<GsfOutput> child(gsf_outfile_new_child(out, Utf16ToUtf8(stream->Name()).c_str(), FALSE));
     if (child.object == nullptr) return false;
-    const auto bytes = stream->Bytes();
-    const bool written = bytes.empty() || gsf_output_write(child.object, bytes.size(), bytes.data());
+    const bool written = WriteAll(child.object, stream->Bytes());
     if (!gsf_output_close(child.object) || !written) return false;
   }
   for (const auto& sub : storage.Storages()) {

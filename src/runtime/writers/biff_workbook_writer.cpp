@@ -18,11 +18,15 @@
 
 #include <fmt/format.h>
 
+#include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
+#include "runtime/storage/compound_file.h"
+#include "runtime/storage/storage.h"
 #include "runtime/writers/byte_output.h"
 #include "runtime/writers/cell_text.h"
-#include "runtime/writers/compound_file.h"
 #include "runtime/writers/format_writers.h"
 #include "runtime/writers/little_endian.h"
 #include "runtime/writers/workbook_cells.h"
@@ -361,8 +365,16 @@ class BiffWorkbookWriter final : public RowWriter {
     stream.append(sheet_);
     sheet_.clear();
     sheet_.shrink_to_fit();
-    const std::optional<std::string> file = BuildCompoundFile(version_.stream, stream);
-    return file && bytes_.Write(*file) && bytes_.Commit();
+    // The workbook is the one stream at the root of a compound file.
+    const std::shared_ptr<RPStorage> root = RPStorage::NewRoot(u"", StorageForm::Memory);
+    std::shared_ptr<RPStream> book;
+    const std::string_view name(version_.stream);
+    if (root->CreateStream(std::u16string(name.begin(), name.end()), book) != kStgOk) return false;
+    book->Assign(std::vector<std::uint8_t>(stream.begin(), stream.end()));
+    stream = std::string();
+    const std::optional<std::vector<std::uint8_t>> file = rpCompoundImage(*root);
+    return file && bytes_.Write(std::string_view(reinterpret_cast<const char*>(file->data()), file->size())) &&
+           bytes_.Commit();
   }
 
   const Version& version_;

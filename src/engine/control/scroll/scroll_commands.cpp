@@ -100,241 +100,255 @@ std::int32_t RPScrollService::FirstVisibleRowPlusOne() const {
   return first >= 0 ? first + 1 : 0;
 }
 
-int RPScrollService::Command(ScrollCommand command, std::int32_t argument) {
-  RPInstance& instance = *instance_;
-  if (!instance.table) return 1;
-  RPTableRecord& table = *instance.table;
-  RPViewOffsets& view = instance.view;
-  std::int32_t count = RowCount(instance);
-  if (instance.state.Has(State::PrintPreview)) {
-    // One row on one unshifted page without nested reports: there is nowhere to scroll it to.
-    if (command == ScrollCommand::ToRow && count == 1 && view.pageOffsetY == 0 && view.previewScrollX == 0 &&
-        !instance.state2.Has(State2::HasNestedReports)) {
-      return 0;
-    }
-    return PreviewCommand(command, argument);
-  }
-  if (count < 1) return 1;
-  if (instance.state.Has(State::RedrawOff) && instance.state.Has(State::LayoutPending)) {
-    const ScopedFlag drawing(instance.state, State::RedrawOff, false);
-    rpComputeVisibleRows(instance);
-    UpdateScrollBars();
-  }
-  struct EndCommand {
-    RPInstance& instance;
-    ~EndCommand() {
-      if (IsLiveInstance(&instance)) instance.state3.Clear(State3::LineCommandRunning);
-    }
-  } endCommand{instance};
+namespace {
 
-  RPRowGeometry* rows = &rpRowGeometry(instance);
-  const auto top = [&](std::int32_t row) { return rows->Span(row).top; };
-  const bool inRow = instance.state.Has(State::InRowScroll);
-  const bool groups = !instance.groups.empty();
-  const bool variable = rpDetailHasVariableHeight(instance);
-  const std::int32_t across = std::max(rpRowsAcross(&instance), 1);
-  const std::int32_t rowHeight = rpBandHeightPixels(instance, instance.detail.get());
-  const std::int32_t current = std::clamp(table.currentRow, 0, count - 1);
-  const std::int32_t tabbable =
-      std::min<std::int32_t>(table.tabOrderedCount, static_cast<std::int32_t>(table.tabOrder.size()));
-  const std::int32_t entry = table.currentEntry == kNoEntry || table.currentEntry >= tabbable
-                                 ? -1
-                                 : static_cast<std::int32_t>(table.currentEntry);
-  const std::int32_t first = table.firstRowOnScreen, last = table.lastRowOnScreen;
-  const std::int64_t position = view.vScrollPos;
-  std::int32_t r = current, k = entry;
-  std::int64_t dv = 0, di = 0;
+// One navigation command on its way: the current cell (row `current`, tab entry `entry`), the cell it moves to
+// (row `r`, entry `k`, -1 for none), the vertical deltas that show it (`dv` of the rows, `di` inside a row taller
+// than the window) and whether the move hit an edge. Each command's step answers false when the command stops
+// (the instance went while rows were fetched, or the command does not apply), and the command then answers 0.
+struct NavigationMove {
+  RPInstance& instance;
+  RPTableRecord& table;
+  RPViewOffsets& view;
+  std::int32_t count;
+  RPRowGeometry* rows;
+  bool inRow;
+  bool groups;
+  bool variable;
+  std::int32_t across;
+  std::int32_t rowHeight;
+  std::int32_t current;
+  std::int32_t tabbable;
+  std::int32_t entry;
+  std::int32_t first;
+  std::int32_t last;
+  std::int64_t position;
+  std::int32_t r;
+  std::int32_t k;
+  std::int64_t dv = 0;
+  std::int64_t di = 0;
   int edge = 0;
 
-  switch (command) {
-    case ScrollCommand::PriorLine:
-      instance.state3.Set(State3::LineCommandRunning);
-      r = current - across;
-      if (r >= 0) {
-        if (inRow || (!variable && !groups && r < first)) dv = top(r) - position;
-      } else {
-        r = current;
-        edge = 1;
-      }
-      break;
-    case ScrollCommand::NextLine:
-      instance.state3.Set(State3::LineCommandRunning);
-      r = current + across;
-      if (r >= count) {
-        if (!FetchUntil(instance, r)) return 0;
-        count = RowCount(instance);
-        rows = &rpRowGeometry(instance);
-      }
-      if (r < count) {
-        if (inRow) dv = top(r) - position;
-      } else {
-        r = current;
-        edge = 1;
-      }
-      break;
-    case ScrollCommand::PriorColumn:
-      if (k >= 0) {
-        k = entry - 1;
-        if (k < 0) {
-          r = current - across;
-          if (!inRow && r >= 0) {
-            k = tabbable - 1;
-          } else {
-            r = current;
-            k = entry;
-            edge = 1;
-          }
-        }
-      }
-      break;
-    case ScrollCommand::NextColumn:
-      if (k >= 0) {
-        k = entry + 1;
-        // In the last line, which may hold fewer rows than a line has slots, the columns of the slots without a
-        // row are passed over; with none left the move goes on as past the last column.
-        if (!inRow && across >= 2) {
-          while (k < tabbable && current + SlotOf(table, k) >= count) ++k;
-        }
-        if (k >= tabbable) {
-          r = current + across;
-          if (!inRow && r >= count) {
-            if (!FetchUntil(instance, r)) return 0;
-            count = RowCount(instance);
-            rows = &rpRowGeometry(instance);
-          }
-          if (!inRow && r < count) {
-            k = 0;
-          } else {
-            r = current;
-            k = entry;
-            edge = 1;
-          }
-        }
-      }
-      break;
-    case ScrollCommand::FirstColumn:
-      k = tabbable > 0 ? 0 : -1;
-      break;
-    case ScrollCommand::FirstRowFirstColumn:
-      r = 0;
-      k = tabbable > 0 ? 0 : -1;
-      if (inRow) di = -view.vScrollPos2;
-      break;
-    case ScrollCommand::LastColumn:
-      k = tabbable - 1;
-      // The last column of a line whose last slots hold no row is the last one in a slot that does.
-      while (across >= 2 && k > 0 && current + SlotOf(table, k) >= count) --k;
-      break;
-    case ScrollCommand::LastRowLastColumn:
-      if (!FetchUntil(instance, INT32_MAX)) return 0;
-      count = RowCount(instance);
-      rows = &rpRowGeometry(instance);
-      // With several rows across the current row is a line's first.
-      r = (count - 1) / across * across;
-      k = tabbable - 1;
-      while (across >= 2 && k > 0 && r + SlotOf(table, k) >= count) --k;
-      // A row taller than the window shows its bottom, where its last cells lie.
-      if (inRow) di = std::int64_t{rowHeight} - view.vScrollPos2 - view.detailAreaHeight;
-      break;
-    case ScrollCommand::PriorPage: {
-      instance.state3.Set(State3::LineCommandRunning);
-      const std::int64_t page = inRow ? rowHeight : view.detailAreaHeight;
-      if (variable && !groups && first >= 0) {
-        // Rows of their own heights: the page above is the lines that fit above the first one shown, together
-        // with the part of it that is scrolled away; a line taller than the window still counts as a page.
-        std::int64_t above = position - top(first);
-        r = 0;
-        for (std::int32_t row = first - across; row >= 0; row -= across) {
-          above += rows->Span(row).Bottom() - rows->Span(row).top;
-          if (above > view.detailAreaHeight) {
-            r = row + across < first && row + across < count ? row + across : row;
-            break;
-          }
-        }
-        dv = top(r) - position;
-      } else {
-        r = rows->RowAt(position - page);
-        dv = position < page ? -position : top(r) - position;
-      }
-      if (r >= count) {
-        r = count - 1;
-        dv = top(r) - position;
-      }
-      if (r < 0) {
-        r = 0;
-        dv = -position;
-      }
-      break;
-    }
-    case ScrollCommand::NextPage: {
-      instance.state3.Set(State3::LineCommandRunning);
-      const std::int64_t page = inRow ? rowHeight : view.detailAreaHeight;
-      if (instance.table->flags.Has(TableFlag::RetrieveAsNeeded)) {
-        const std::int32_t step = rowHeight != 0 ? static_cast<std::int32_t>(page / rowHeight) * across + 1 : 1;
-        if (current + 2 * step >= count) {
-          if (!FetchUntil(instance, current + 2 * step)) return 0;
-          count = RowCount(instance);
-          rows = &rpRowGeometry(instance);
-        }
-      }
-      r = !variable || groups ? rows->RowAt(page + position) : std::min(last + 1, count - 1);
-      if (r < 0 || r >= count) r = count - 1;
-      dv = top(r) - position;
-      break;
-    }
-    case ScrollCommand::ToRow:
-      if (instance.state3.Has(State3::LineCommandRunning)) return 0;
-      r = std::max(argument, 1) - 1;
-      if (r >= count) {
-        if (!FetchUntil(instance, r)) return 0;
-        count = RowCount(instance);
-        rows = &rpRowGeometry(instance);
-      }
-      r = std::min(r, count - 1);
-      if (across > 1 && k >= 0) {
-        // With several rows across the current row is the line's first; the current column becomes the column of
-        // the same id in the row's slot.
-        const RPColumnPart* now = ColumnPart(table.tabOrder[static_cast<std::size_t>(k)]);
-        for (std::size_t i = 0; now != nullptr && i < table.tabOrder.size(); ++i) {
-          const RPColumnPart* column = ColumnPart(table.tabOrder[i]);
-          if (column != nullptr && column->column == now->column && column->rowInDetail == r % across) {
-            if (static_cast<std::int32_t>(i) < tabbable) k = static_cast<std::int32_t>(i);
-            break;
-          }
-        }
-        r = r / across * across;
-      }
-      if (inRow && first >= 0) dv = std::int64_t{r - first} * rowHeight;
-      break;
-    case ScrollCommand::ToColumn: {
-      const auto found = std::find_if(table.tabOrder.begin(), table.tabOrder.end(), [argument](RPObjectRecord* o) {
-        const RPColumnPart* column = ColumnPart(o);
-        return column != nullptr && column->column == argument;
-      });
-      const auto index = static_cast<std::int32_t>(found - table.tabOrder.begin());
-      if (found == table.tabOrder.end() || index >= tabbable ||
-          ColumnPart(*found)->tabSequence == kTabSequenceOutside) {
-        return 0;
-      }
-      k = index;
-      break;
-    }
-    default:
-      break;
-  }
-  if (k < 0 || k >= tabbable) k = -1;
+  std::int64_t top(std::int32_t row) const { return rows->Span(row).top; }
 
-  if (r != current || k != entry || edge != 0) {
-    // The old cell's edit is accepted first; a refused text keeps the cell, and the focus goes back to the editor.
-    if (current >= 0 && instance.presentation && instance.presentation->Table() != nullptr) {
-      const int accepted = instance.presentation->Table()->AcceptText(std::nullopt, 0);
-      if (!Alive()) return 0;
-      if (accepted == 0) {
-        const platform::Hwnd editor = instance.edit.currentEditor;
-        platform::SetFocus(platform::IsWindow(editor) ? editor : instance.window);
-        return 0;
+  // Fetches rows of a retrieve-as-needed cursor up to `row`, and takes the new count and geometry. False when the
+  // instance went.
+  bool FetchTo(std::int32_t row) {
+    if (!FetchUntil(instance, row)) return false;
+    count = RowCount(instance);
+    rows = &rpRowGeometry(instance);
+    return true;
+  }
+
+  bool PriorLine() {
+    instance.state3.Set(State3::LineCommandRunning);
+    r = current - across;
+    if (r >= 0) {
+      if (inRow || (!variable && !groups && r < first)) dv = top(r) - position;
+    } else {
+      r = current;
+      edge = 1;
+    }
+    return true;
+  }
+
+  bool NextLine() {
+    instance.state3.Set(State3::LineCommandRunning);
+    r = current + across;
+    if (r >= count && !FetchTo(r)) return false;
+    if (r < count) {
+      if (inRow) dv = top(r) - position;
+    } else {
+      r = current;
+      edge = 1;
+    }
+    return true;
+  }
+
+  bool PriorColumn() {
+    if (k >= 0) {
+      k = entry - 1;
+      if (k < 0) {
+        r = current - across;
+        if (!inRow && r >= 0) {
+          k = tabbable - 1;
+        } else {
+          r = current;
+          k = entry;
+          edge = 1;
+        }
       }
     }
+    return true;
+  }
+
+  bool NextColumn() {
+    if (k >= 0) {
+      k = entry + 1;
+      // In the last line, which may hold fewer rows than a line has slots, the columns of the slots without a
+      // row are passed over; with none left the move goes on as past the last column.
+      if (!inRow && across >= 2) {
+        while (k < tabbable && current + SlotOf(table, k) >= count) ++k;
+      }
+      if (k >= tabbable) {
+        r = current + across;
+        if (!inRow && r >= count && !FetchTo(r)) return false;
+        if (!inRow && r < count) {
+          k = 0;
+        } else {
+          r = current;
+          k = entry;
+          edge = 1;
+        }
+      }
+    }
+    return true;
+  }
+
+  bool FirstColumn() {
+    k = tabbable > 0 ? 0 : -1;
+    return true;
+  }
+
+  bool FirstRowFirstColumn() {
+    r = 0;
+    k = tabbable > 0 ? 0 : -1;
+    if (inRow) di = -view.vScrollPos2;
+    return true;
+  }
+
+  bool LastColumn() {
+    k = tabbable - 1;
+    // The last column of a line whose last slots hold no row is the last one in a slot that does.
+    while (across >= 2 && k > 0 && current + SlotOf(table, k) >= count) --k;
+    return true;
+  }
+
+  bool LastRowLastColumn() {
+    if (!FetchTo(INT32_MAX)) return false;
+    // With several rows across the current row is a line's first.
+    r = (count - 1) / across * across;
+    k = tabbable - 1;
+    while (across >= 2 && k > 0 && r + SlotOf(table, k) >= count) --k;
+    // A row taller than the window shows its bottom, where its last cells lie.
+    if (inRow) di = std::int64_t{rowHeight} - view.vScrollPos2 - view.detailAreaHeight;
+    return true;
+  }
+
+  bool PriorPage() {
+    instance.state3.Set(State3::LineCommandRunning);
+    const std::int64_t page = inRow ? rowHeight : view.detailAreaHeight;
+    if (variable && !groups && first >= 0) {
+      // Rows of their own heights: the page above is the lines that fit above the first one shown, together
+      // with the part of it that is scrolled away; a line taller than the window still counts as a page.
+      std::int64_t above = position - top(first);
+      r = 0;
+      for (std::int32_t row = first - across; row >= 0; row -= across) {
+        above += rows->Span(row).Bottom() - rows->Span(row).top;
+        if (above > view.detailAreaHeight) {
+          r = row + across < first && row + across < count ? row + across : row;
+          break;
+        }
+      }
+      dv = top(r) - position;
+    } else {
+      r = rows->RowAt(position - page);
+      dv = position < page ? -position : top(r) - position;
+    }
+    if (r >= count) {
+      r = count - 1;
+      dv = top(r) - position;
+    }
+    if (r < 0) {
+      r = 0;
+      dv = -position;
+    }
+    return true;
+  }
+
+  bool NextPage() {
+    instance.state3.Set(State3::LineCommandRunning);
+    const std::int64_t page = inRow ? rowHeight : view.detailAreaHeight;
+    if (instance.table->flags.Has(TableFlag::RetrieveAsNeeded)) {
+      const std::int32_t step = rowHeight != 0 ? static_cast<std::int32_t>(page / rowHeight) * across + 1 : 1;
+      if (current + 2 * step >= count && !FetchTo(current + 2 * step)) return false;
+    }
+    r = !variable || groups ? rows->RowAt(page + position) : std::min(last + 1, count - 1);
+    if (r < 0 || r >= count) r = count - 1;
+    dv = top(r) - position;
+    return true;
+  }
+
+  bool ToRow(std::int32_t argument) {
+    if (instance.state3.Has(State3::LineCommandRunning)) return false;
+    r = std::max(argument, 1) - 1;
+    if (r >= count && !FetchTo(r)) return false;
+    r = std::min(r, count - 1);
+    if (across > 1 && k >= 0) {
+      // With several rows across the current row is the line's first; the current column becomes the column of
+      // the same id in the row's slot.
+      const RPColumnPart* now = ColumnPart(table.tabOrder[static_cast<std::size_t>(k)]);
+      for (std::size_t i = 0; now != nullptr && i < table.tabOrder.size(); ++i) {
+        const RPColumnPart* column = ColumnPart(table.tabOrder[i]);
+        if (column != nullptr && column->column == now->column && column->rowInDetail == r % across) {
+          if (static_cast<std::int32_t>(i) < tabbable) k = static_cast<std::int32_t>(i);
+          break;
+        }
+      }
+      r = r / across * across;
+    }
+    if (inRow && first >= 0) dv = std::int64_t{r - first} * rowHeight;
+    return true;
+  }
+
+  bool ToColumn(std::int32_t argument) {
+    const auto found = std::find_if(table.tabOrder.begin(), table.tabOrder.end(), [argument](RPObjectRecord* o) {
+      const RPColumnPart* column = ColumnPart(o);
+      return column != nullptr && column->column == argument;
+    });
+    const auto index = static_cast<std::int32_t>(found - table.tabOrder.begin());
+    if (found == table.tabOrder.end() || index >= tabbable || ColumnPart(*found)->tabSequence == kTabSequenceOutside) {
+      return false;
+    }
+    k = index;
+    return true;
+  }
+
+  // Runs the command's own step.
+  bool Target(ScrollCommand command, std::int32_t argument) {
+    switch (command) {
+      case ScrollCommand::PriorLine:
+        return PriorLine();
+      case ScrollCommand::NextLine:
+        return NextLine();
+      case ScrollCommand::PriorColumn:
+        return PriorColumn();
+      case ScrollCommand::NextColumn:
+        return NextColumn();
+      case ScrollCommand::FirstColumn:
+        return FirstColumn();
+      case ScrollCommand::FirstRowFirstColumn:
+        return FirstRowFirstColumn();
+      case ScrollCommand::LastColumn:
+        return LastColumn();
+      case ScrollCommand::LastRowLastColumn:
+        return LastRowLastColumn();
+      case ScrollCommand::PriorPage:
+        return PriorPage();
+      case ScrollCommand::NextPage:
+        return NextPage();
+      case ScrollCommand::ToRow:
+        return ToRow(argument);
+      case ScrollCommand::ToColumn:
+        return ToColumn(argument);
+      default:
+        return true;
+    }
+  }
+
+  // After the old cell's edit was accepted: the walk from the target to a cell that may take the focus. Answers
+  // the command's answer when the walk ends the command, nothing when the move goes on to (r, k).
+  std::optional<int> WalkToEligibleCell(ScrollCommand command) {
     // A cell in a slot of the last line that holds no row is no cell: the command stops where it is.
     if (r < 0 || (k >= 0 && r + SlotOf(table, k) >= count)) return edge;
     // The column walk: skip columns that cannot take the focus, wrapping across lines. With heights of their own,
@@ -392,6 +406,138 @@ int RPScrollService::Command(ScrollCommand command, std::int32_t argument) {
       }
       if (!found) return 0;
     }
+    return std::nullopt;
+  }
+
+  // The vertical delta that makes row `r` visible, its cell spanning y1 to y2 in report pixels.
+  void ShowRow(ScrollCommand command, const RPRowSpan& span, std::int64_t y1, std::int64_t y2) {
+    if (command == ScrollCommand::FirstRowFirstColumn) {
+      dv = -position;
+    } else if (inRow && (command == ScrollCommand::PriorColumn || command == ScrollCommand::NextColumn ||
+                         command == ScrollCommand::FirstColumn || command == ScrollCommand::LastColumn ||
+                         command == ScrollCommand::ToColumn)) {
+      const std::int64_t t = y1 - span.detailTop, b = y2 - span.detailTop;
+      const std::int64_t visibleBottom = std::int64_t{view.vScrollPos2} + view.detailAreaHeight;
+      if (t - 1 < view.vScrollPos2) {
+        di = t - view.vScrollPos2 - 1;
+      } else if (b + 5 > visibleBottom) {
+        di = b - visibleBottom + 5;
+      }
+      if (t - 1 < view.vScrollPos2 + di) di = t - view.vScrollPos2 - 1;
+    } else if ((command == ScrollCommand::NextLine || command == ScrollCommand::ToRow) && r == last + 1 && first >= 0 &&
+               !groups) {
+      const std::int64_t bottom = span.Bottom();
+      if (variable && bottom > position + view.detailAreaHeight) {
+        std::int64_t sum = 0;
+        for (std::int32_t row = first; row < count && position + sum + view.detailAreaHeight < bottom; row += across) {
+          sum += rows->Span(row).Bottom() - rows->Span(row).top;
+        }
+        dv = sum;
+      } else {
+        dv = inRow ? rowHeight : view.vLineStep;
+      }
+    } else if ((command == ScrollCommand::PriorLine || command == ScrollCommand::ToRow) && r == first - across &&
+               first >= 0 && !groups && dv == 0) {
+      dv = variable ? -(span.Bottom() - span.top) : -(inRow ? rowHeight : view.vLineStep);
+    } else if ((r >= first && r <= last) || dv != 0) {
+      // kept
+    } else if (groups && view.detailAreaHeight != 0) {
+      dv = inRow ? top(r) - position : (top(r) / view.detailAreaHeight) * view.detailAreaHeight - position;
+    } else {
+      dv = top(r) - position;
+      if (!inRow && view.vLineStep != 0) {
+        dv -= dv % view.vLineStep;
+        if (dv == 0 && view.detailAreaHeight != 0) {
+          dv = (top(r) / view.detailAreaHeight) * view.detailAreaHeight - position;
+        }
+      }
+    }
+  }
+};
+
+}  // namespace
+
+int RPScrollService::Command(ScrollCommand command, std::int32_t argument) {
+  RPInstance& instance = *instance_;
+  if (!instance.table) return 1;
+  RPTableRecord& table = *instance.table;
+  RPViewOffsets& view = instance.view;
+  const std::int32_t rowCount = RowCount(instance);
+  if (instance.state.Has(State::PrintPreview)) {
+    // One row on one unshifted page without nested reports: there is nowhere to scroll it to.
+    if (command == ScrollCommand::ToRow && rowCount == 1 && view.pageOffsetY == 0 && view.previewScrollX == 0 &&
+        !instance.state2.Has(State2::HasNestedReports)) {
+      return 0;
+    }
+    return PreviewCommand(command, argument);
+  }
+  if (rowCount < 1) return 1;
+  if (instance.state.Has(State::RedrawOff) && instance.state.Has(State::LayoutPending)) {
+    const ScopedFlag drawing(instance.state, State::RedrawOff, false);
+    rpComputeVisibleRows(instance);
+    UpdateScrollBars();
+  }
+  struct EndCommand {
+    RPInstance& instance;
+    ~EndCommand() {
+      if (IsLiveInstance(&instance)) instance.state3.Clear(State3::LineCommandRunning);
+    }
+  } endCommand{instance};
+
+  RPRowGeometry* geometry = &rpRowGeometry(instance);
+  const bool inRowScroll = instance.state.Has(State::InRowScroll);
+  const bool hasGroups = !instance.groups.empty();
+  const bool variableHeights = rpDetailHasVariableHeight(instance);
+  const std::int32_t across = std::max(rpRowsAcross(&instance), 1);
+  const std::int32_t detailHeight = rpBandHeightPixels(instance, instance.detail.get());
+  const std::int32_t current = std::clamp(table.currentRow, 0, rowCount - 1);
+  const std::int32_t tabbable =
+      std::min<std::int32_t>(table.tabOrderedCount, static_cast<std::int32_t>(table.tabOrder.size()));
+  const std::int32_t entry = table.currentEntry == kNoEntry || table.currentEntry >= tabbable
+                                 ? -1
+                                 : static_cast<std::int32_t>(table.currentEntry);
+  NavigationMove move{instance,
+                      table,
+                      view,
+                      rowCount,
+                      geometry,
+                      inRowScroll,
+                      hasGroups,
+                      variableHeights,
+                      across,
+                      detailHeight,
+                      current,
+                      tabbable,
+                      entry,
+                      table.firstRowOnScreen,
+                      table.lastRowOnScreen,
+                      view.vScrollPos,
+                      current,
+                      entry};
+  if (!move.Target(command, argument)) return 0;
+  // The names of the move's state as the rest of the command reads them.
+  const bool inRow = move.inRow;
+  const bool variable = move.variable;
+  const std::int32_t rowHeight = move.rowHeight;
+  const std::int32_t first = move.first, last = move.last;
+  const std::int64_t position = move.position;
+  std::int32_t &r = move.r, &k = move.k;
+  std::int64_t &dv = move.dv, &di = move.di;
+  const int& edge = move.edge;
+  if (k < 0 || k >= tabbable) k = -1;
+
+  if (r != current || k != entry || edge != 0) {
+    // The old cell's edit is accepted first; a refused text keeps the cell, and the focus goes back to the editor.
+    if (current >= 0 && instance.presentation && instance.presentation->Table() != nullptr) {
+      const int accepted = instance.presentation->Table()->AcceptText(std::nullopt, 0);
+      if (!Alive()) return 0;
+      if (accepted == 0) {
+        const platform::Hwnd editor = instance.edit.currentEditor;
+        platform::SetFocus(platform::IsWindow(editor) ? editor : instance.window);
+        return 0;
+      }
+    }
+    if (const std::optional<int> ended = move.WalkToEligibleCell(command)) return *ended;
   }
 
   // The current cell moves.
@@ -413,10 +559,10 @@ int RPScrollService::Command(ScrollCommand command, std::int32_t argument) {
       }
     }
   }
-  rows = &rpRowGeometry(instance);
+  move.rows = &rpRowGeometry(instance);
 
   // The cell's rectangle in report pixels.
-  const RPRowSpan span = rows->Span(r);
+  const RPRowSpan span = move.rows->Span(r);
   std::int64_t y1 = span.detailTop, y2 = span.detailTop + (variable ? span.height : rowHeight);
   std::int64_t x1 = 0, x2 = view.clientWidth;
   if (k >= 0) {
@@ -432,50 +578,7 @@ int RPScrollService::Command(ScrollCommand command, std::int32_t argument) {
       }
     }
   }
-
-  // The vertical delta that makes the row visible.
-  if (command == ScrollCommand::FirstRowFirstColumn) {
-    dv = -position;
-  } else if (inRow && (command == ScrollCommand::PriorColumn || command == ScrollCommand::NextColumn ||
-                       command == ScrollCommand::FirstColumn || command == ScrollCommand::LastColumn ||
-                       command == ScrollCommand::ToColumn)) {
-    const std::int64_t t = y1 - span.detailTop, b = y2 - span.detailTop;
-    const std::int64_t visibleBottom = std::int64_t{view.vScrollPos2} + view.detailAreaHeight;
-    if (t - 1 < view.vScrollPos2) {
-      di = t - view.vScrollPos2 - 1;
-    } else if (b + 5 > visibleBottom) {
-      di = b - visibleBottom + 5;
-    }
-    if (t - 1 < view.vScrollPos2 + di) di = t - view.vScrollPos2 - 1;
-  } else if ((command == ScrollCommand::NextLine || command == ScrollCommand::ToRow) && r == last + 1 && first >= 0 &&
-             !groups) {
-    const std::int64_t bottom = span.Bottom();
-    if (variable && bottom > position + view.detailAreaHeight) {
-      std::int64_t sum = 0;
-      for (std::int32_t row = first; row < count && position + sum + view.detailAreaHeight < bottom; row += across) {
-        sum += rows->Span(row).Bottom() - rows->Span(row).top;
-      }
-      dv = sum;
-    } else {
-      dv = inRow ? rowHeight : view.vLineStep;
-    }
-  } else if ((command == ScrollCommand::PriorLine || command == ScrollCommand::ToRow) && r == first - across &&
-             first >= 0 && !groups && dv == 0) {
-    dv = variable ? -(span.Bottom() - span.top) : -(inRow ? rowHeight : view.vLineStep);
-  } else if ((r >= first && r <= last) || dv != 0) {
-    // kept
-  } else if (groups && view.detailAreaHeight != 0) {
-    dv = inRow ? top(r) - position : (top(r) / view.detailAreaHeight) * view.detailAreaHeight - position;
-  } else {
-    dv = top(r) - position;
-    if (!inRow && view.vLineStep != 0) {
-      dv -= dv % view.vLineStep;
-      if (dv == 0 && view.detailAreaHeight != 0) {
-        dv = (top(r) / view.detailAreaHeight) * view.detailAreaHeight - position;
-      }
-    }
-  }
-
+  move.ShowRow(command, span, y1, y2);
   // The horizontal delta of the active pane.
   const bool second = instance.state.Has(State::SecondPane);
   std::int32_t& hPos = second ? view.hScrollPos2 : view.hScrollPos;
