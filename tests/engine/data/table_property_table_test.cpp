@@ -15,19 +15,11 @@ namespace {
 
 using testing::A;
 using testing::Compile;
+using testing::Describe;
 using testing::U;
 
-std::string Describe(RPInstance& instance, const std::string& request) {
-  auto answer = instance.presentation->DescribeRequest(U(request));
-  return answer ? A(*answer) : std::string("<none>");
-}
-
 std::string PathOf(const RPTableProperty& row) {
-  std::string path = "recordpane.table.";
-  for (const char16_t c : row.keyword) {
-    path.push_back(static_cast<char>(runtime::shFoldKeywordChar(c)));
-  }
-  return path;
+  return testing::PropertyPath("recordpane.table.", row.keyword);
 }
 
 // What a modify of each word sets, and what a describe then answers (nothing: the answer is the round trip's).
