@@ -13,6 +13,7 @@
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/syntax_output.h"
+#include "runtime/text/text_basics.h"
 
 namespace rp::testing {
 
@@ -50,6 +51,20 @@ inline InstanceHandle AdoptCompiled(std::string_view text, std::vector<InstanceH
   const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
   handles.push_back(handle);
   return handle;
+}
+
+// The answer of a describe request, or "<none>".
+inline std::string Describe(RPInstance& instance, const std::string& request) {
+  auto answer = instance.presentation->DescribeRequest(U(request));
+  return answer ? A(*answer) : std::string("<none>");
+}
+
+// The path of a property: `prefix` and the keyword folded as a request writes it.
+inline std::string PropertyPath(std::string prefix, std::u16string_view keyword) {
+  for (const char16_t c : keyword) {
+    prefix.push_back(static_cast<char>(runtime::shFoldKeywordChar(c)));
+  }
+  return prefix;
 }
 
 inline std::string Write(RPInstance& instance) {

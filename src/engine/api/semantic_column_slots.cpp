@@ -15,7 +15,7 @@ namespace rp::callin::semantic {
 std::int32_t AcceptText(Self*, ::RPObject object, std::int32_t* out) {
   return Redirected(object, out, {RPM_ACCEPTTEXT}, [&](RPInstance&, RPRecordpane& presentation) {
     RPTable* table = presentation.Table();
-    return table != nullptr ? table->AcceptText(std::nullopt, 0) : -5;
+    return table != nullptr ? rpAcceptCode(table->AcceptText(std::nullopt, 0)) : -5;
   });
 }
 

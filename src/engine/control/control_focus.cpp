@@ -77,7 +77,7 @@ platform::LResult RPRecordpaneCtrl::OnKillFocus(platform::Hwnd gaining) {
   // What was typed is kept: the item takes the editor's text before the focus is gone. A refusal keeps the text
   // in the editor, as a refused accept does anywhere.
   if (presentation_ != nullptr && instance.state.Has(State::EditTextModified) && !instance.edit.reportingItemError) {
-    if (RPTable* table = presentation_->Table()) table->AcceptText(std::nullopt, 0);
+    if (RPTable* table = presentation_->Table()) static_cast<void>(table->AcceptText(std::nullopt, 0));
     if (rpCtrlFromWindow(window) != this) return 0;
   }
   if (RPRenderingEngine* engine = rpRenderer(instance)) engine->Invalidate(window, nullptr, false);

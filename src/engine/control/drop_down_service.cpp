@@ -449,7 +449,9 @@ void RPDropDownService::OnChildPicked(Hwnd window) {
   if (parent.window) {
     platform::PostMessage(parent.window, RPM_ACCEPTTEXT, static_cast<platform::WParam>(row), 0);
   } else if (owner_.Table() != nullptr) {
-    owner_.Table()->AcceptText(std::nullopt, row);
+    // As with the posted message, nothing waits for the answer: a refused value stays in the editor, and the
+    // item error report has told the user.
+    static_cast<void>(owner_.Table()->AcceptText(std::nullopt, row));
   }
 }
 

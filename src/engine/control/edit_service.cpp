@@ -623,7 +623,7 @@ void RPEditService::MoveEditToCell(std::int32_t row, std::int16_t column, bool n
   platform::Rect target{};
   const bool hasTarget = rpGetEditCellRect(instance, target, row, column, true);
   if (RPTable* table = owner_.Table()) {
-    if (table->AcceptText(std::nullopt, 0) == 0) return;
+    if (table->AcceptText(std::nullopt, 0) == RPAccept::Refused) return;
   }
   if (!instance.table) return;
   RefreshEditControl(row, column, true, notify, -1, false);

@@ -864,8 +864,8 @@ LResult RPRecordpaneCtrl::CustomMessage(unsigned message, WParam wParam, LParam 
       RPTable* table = instance_->presentation ? instance_->presentation->Table() : nullptr;
       if (table == nullptr) return kNotBuilt;
       const char16_t* given = TextParam(lParam);
-      return table->AcceptText(given != nullptr ? std::optional<std::u16string>(given) : std::nullopt,
-                               static_cast<int>(wParam));
+      return rpAcceptCode(table->AcceptText(given != nullptr ? std::optional<std::u16string>(given) : std::nullopt,
+                                            static_cast<int>(wParam)));
     }
     case RPM_PRINTCHECKED:
       // The host library's print check always allows printing here; the print's own answer is not passed on.

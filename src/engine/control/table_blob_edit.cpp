@@ -122,7 +122,8 @@ std::u16string RowText(RPInstance& instance, const AttrRef& attribute, std::int3
 // when the edit is refused: nothing opens then.
 bool AcceptPendingEdit(RPInstance& instance) {
   if (instance.presentation != nullptr) {
-    if (RPTable* table = instance.presentation->Table(); table != nullptr && table->AcceptText(std::nullopt, 0) == 0) {
+    if (RPTable* table = instance.presentation->Table();
+        table != nullptr && table->AcceptText(std::nullopt, 0) == RPAccept::Refused) {
       return false;
     }
   }

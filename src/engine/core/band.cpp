@@ -253,7 +253,7 @@ RPAnswer RPBand::Modify(RPModifyContext& context, std::u16string_view attribute)
   return error ? RPAnswer::Refused : RPAnswer::Done;
 }
 
-int RPBand::Accept(IRPVisitor& visitor) {
+bool RPBand::Accept(IRPVisitor& visitor) {
   switch (Kind()) {
     case BandKind::Background:
       return visitor.VisitBackgroundBand(*this);
@@ -271,7 +271,7 @@ int RPBand::Accept(IRPVisitor& visitor) {
     case BandKind::GroupTrailer:
       break;  // the detail walk paints group bands itself
   }
-  return 1;
+  return true;
 }
 
 void RPBand::WriteSyntax(RPSyntaxOutput& output) {

@@ -33,7 +33,7 @@ class RPBand : public RPVisualObject {
   RPAnswer Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
   RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override;
   void WriteSyntax(RPSyntaxOutput& output) override;
-  int Accept(IRPVisitor& visitor) override;
+  bool Accept(IRPVisitor& visitor) override;
 
   RPBandRecord* Record() const { return record_; }
   // The record's height when the band does not size itself, else the height layout gave it.

@@ -205,7 +205,7 @@ std::int32_t RPGroup::TrailerHeightForRow(std::int32_t row) const {
   return BandHeightForRow(instance_, record_.trailer.get(), row, record_.level, false);
 }
 
-int RPGroup::Accept(IRPVisitor& visitor) {
+bool RPGroup::Accept(IRPVisitor& visitor) {
   return visitor.VisitGroup(*this);
 }
 

@@ -48,7 +48,7 @@ class RPGroup : public RPVisualObject {
   RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override;
   // Writes the clause after its head ("group(level=n ...").
   void WriteSyntax(RPSyntaxOutput& output) override;
-  int Accept(IRPVisitor& visitor) override;
+  bool Accept(IRPVisitor& visitor) override;
 
   // Writes the whole clause with `level`, counted from 1 in the chain.
   void WriteSyntaxHead(RPSyntaxOutput& output, int level);

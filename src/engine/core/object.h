@@ -35,8 +35,8 @@ class RPObject {
 
 class RPVisualObject : public RPObject {
  public:
-  // Calls the visitor's operation for the object's kind; 1 when the kind has none.
-  virtual int Accept(IRPVisitor& visitor) = 0;
+  // Calls the visitor's operation for the object's kind and answers it; true when the kind has none.
+  virtual bool Accept(IRPVisitor& visitor) = 0;
 };
 
 }  // namespace rp

@@ -179,7 +179,7 @@ const std::u16string& RPRecordpane::GetMessageText() const {
   return instance_.messageText;
 }
 
-int RPRecordpane::Accept(IRPVisitor& visitor) {
+bool RPRecordpane::Accept(IRPVisitor& visitor) {
   return visitor.VisitRecordpane(*this);
 }
 

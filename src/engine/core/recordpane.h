@@ -90,7 +90,7 @@ class RPRecordpane : public RPVisualObject {
   RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override;
   // Appends the whole definition: the release statement, the "recordpane(" clause, then every part's clause.
   void WriteSyntax(RPSyntaxOutput& output) override;
-  int Accept(IRPVisitor& visitor) override;
+  bool Accept(IRPVisitor& visitor) override;
   // Destroys one object: its name leaves the name table, its record leaves its band record and the object leaves
   // its band object, which deletes it. A null object does nothing.
   void DestroyGob(RPModifyContext& context, RPGob* gob);

@@ -23,7 +23,7 @@
 #include "engine/data/item_primitives.h"
 #include "engine/data/row_memory.h"
 #include "engine/data/table.h"
-#include "engine/data/table_keywords.h"
+#include "engine/data/table_property_table.h"
 #include "engine/expr/expr_context.h"
 #include "engine/gobs/band_background.h"
 #include "engine/gobs/crosstab_gob.h"
@@ -304,7 +304,7 @@ RPAnswer rpDescribeAttributeNames(RPRecordpane& pane, RPSyntaxOutput& output, co
     rpDescribeAttributeNames(output, keywords, false, prefix);
     rpDescribeAttributeNames(output, kBandBackgroundNames, false, prefix);
   }
-  rpDescribeAttributeNames(output, kTableKeywords, false, u"table.");
+  rpDescribeAttributeNames(output, rpTablePropertyKeywords(), false, u"table.");
   pane.SettingsObjects().DescribeAttributeNames(output);
   rpDescribeTreeAttributeNames(output);
   return RPAnswer::Done;

@@ -1,7 +1,8 @@
 #pragma once
 // The visitor of the presentation (IRPVisitor): painters, layout and exporters reach every object through the
-// operation of its kind. Each operation answers 1 to go on. The slot order is: the presentation object, the group,
-// the six bands and the sixteen object kinds, each in alphabetical order.
+// operation of its kind. Each operation answers true to go on and false to stop the walk; what a visitor measures
+// it answers through calls of its own. The slot order is: the presentation object, the group, the six bands and
+// the sixteen object kinds, each in alphabetical order.
 
 namespace rp {
 
@@ -14,30 +15,30 @@ class IRPVisitor {
  public:
   virtual ~IRPVisitor() = default;
 
-  virtual int VisitRecordpane(RPRecordpane& presentation) = 0;
-  virtual int VisitGroup(RPGroup& group) = 0;
-  virtual int VisitBackgroundBand(RPBand& band) = 0;
-  virtual int VisitDetailBand(RPBand& band) = 0;
-  virtual int VisitFooterBand(RPBand& band) = 0;
-  virtual int VisitForegroundBand(RPBand& band) = 0;
-  virtual int VisitHeaderBand(RPBand& band) = 0;
-  virtual int VisitSummaryBand(RPBand& band) = 0;
-  virtual int VisitBitmap(RPGob& gob) = 0;
-  virtual int VisitButton(RPGob& gob) = 0;
-  virtual int VisitColumn(RPGob& gob) = 0;
-  virtual int VisitCompute(RPGob& gob) = 0;
-  virtual int VisitCrosstab(RPGob& gob) = 0;
-  virtual int VisitEllipse(RPGob& gob) = 0;
-  virtual int VisitGraph(RPGob& gob) = 0;
-  virtual int VisitGroupBox(RPGob& gob) = 0;
-  virtual int VisitInkPic(RPGob& gob) = 0;
-  virtual int VisitLine(RPGob& gob) = 0;
-  virtual int VisitOle(RPGob& gob) = 0;
-  virtual int VisitRect(RPGob& gob) = 0;
-  virtual int VisitReport(RPGob& gob) = 0;
-  virtual int VisitRoundRect(RPGob& gob) = 0;
-  virtual int VisitTableBlob(RPGob& gob) = 0;
-  virtual int VisitText(RPGob& gob) = 0;
+  virtual bool VisitRecordpane(RPRecordpane& presentation) = 0;
+  virtual bool VisitGroup(RPGroup& group) = 0;
+  virtual bool VisitBackgroundBand(RPBand& band) = 0;
+  virtual bool VisitDetailBand(RPBand& band) = 0;
+  virtual bool VisitFooterBand(RPBand& band) = 0;
+  virtual bool VisitForegroundBand(RPBand& band) = 0;
+  virtual bool VisitHeaderBand(RPBand& band) = 0;
+  virtual bool VisitSummaryBand(RPBand& band) = 0;
+  virtual bool VisitBitmap(RPGob& gob) = 0;
+  virtual bool VisitButton(RPGob& gob) = 0;
+  virtual bool VisitColumn(RPGob& gob) = 0;
+  virtual bool VisitCompute(RPGob& gob) = 0;
+  virtual bool VisitCrosstab(RPGob& gob) = 0;
+  virtual bool VisitEllipse(RPGob& gob) = 0;
+  virtual bool VisitGraph(RPGob& gob) = 0;
+  virtual bool VisitGroupBox(RPGob& gob) = 0;
+  virtual bool VisitInkPic(RPGob& gob) = 0;
+  virtual bool VisitLine(RPGob& gob) = 0;
+  virtual bool VisitOle(RPGob& gob) = 0;
+  virtual bool VisitRect(RPGob& gob) = 0;
+  virtual bool VisitReport(RPGob& gob) = 0;
+  virtual bool VisitRoundRect(RPGob& gob) = 0;
+  virtual bool VisitTableBlob(RPGob& gob) = 0;
+  virtual bool VisitText(RPGob& gob) = 0;
 };
 
 }  // namespace rp

@@ -298,32 +298,33 @@ void Store(RPInstance& instance, const CurrentCell& cell, const RPItemValue& val
 }
 
 // Accepts `text` (already read: nothing for null) into the item of `cell`: the type check, the rules and the
-// item-changed event, then the store. 1 accepted, 0 refused.
-int AcceptItemText(RPInstance& instance, const CurrentCell& cell, std::optional<std::u16string> text,
-                   const TextSource& source) {
+// item-changed event, then the store.
+RPAccept AcceptItemText(RPInstance& instance, const CurrentCell& cell, std::optional<std::u16string> text,
+                        const TextSource& source) {
   RPTableRecord& table = *instance.table;
   const bool required = eo::RequiresValue(cell.flags);
   if (!source.Changed(instance)) {
-    if (!ItemIsNull(table, cell.row, cell.part->column) || !required) return 1;
+    if (!ItemIsNull(table, cell.row, cell.part->column) || !required) return RPAccept::Accepted;
     CurrentCell reported = cell;
     RPInstance& reporter = RequiredValueReporter(instance, reported);
     const ItemErrorAnswer answer =
         rpReportItemError(reporter, std::nullopt, reported.object, reported.row, reported.part->column, true);
-    return answer == ItemErrorAnswer::Shown || answer == ItemErrorAnswer::Refused ? 0 : 1;
+    return answer == ItemErrorAnswer::Shown || answer == ItemErrorAnswer::Refused ? RPAccept::Refused
+                                                                                  : RPAccept::Accepted;
   }
 
   RPItemValue value;
   if (eo::Style(cell.flags) == eo::kEditMask && cell.def->type == ColumnType::Decimal && text && text->empty()) {
     if (ItemIsNull(table, cell.row, cell.part->column) || required) {
       source.Settle(instance);
-      return 1;
+      return RPAccept::Accepted;
     }
     // Otherwise the item becomes null.
   } else {
     const RPEditValue conversion = ConvertEditText(instance, cell, text, value);
     if (!conversion.changed) {
       if (conversion.accepted) source.Settle(instance);
-      return conversion.accepted ? 1 : 0;
+      return conversion.accepted ? RPAccept::Accepted : RPAccept::Refused;
     }
   }
 
@@ -334,28 +335,27 @@ int AcceptItemText(RPInstance& instance, const CurrentCell& cell, std::optional<
         IsNullItem(value) ? std::nullopt
                           : std::optional<std::u16string>(rpFormatItemValue(&instance, value, cell.def->type, nullptr));
     const ItemErrorAnswer report = rpReportItemError(instance, shown, cell.object, cell.row, cell.part->column, false);
-    return report == ItemErrorAnswer::KeepOldValue ? 1 : 0;
+    return report == ItemErrorAnswer::KeepOldValue ? RPAccept::Accepted : RPAccept::Refused;
   }
   if (answer == 2 || instance.retrievals != retrievals) {
     source.Settle(instance);
-    return 1;
+    return RPAccept::Accepted;
   }
   // The event may have moved or removed rows: the cell is looked up again.
   const std::optional<CurrentCell> after =
       source.typed ? CellAt(instance, cell.part->column, cell.row) : FindCurrentCell(instance);
   if (!after || after->object != cell.object || after->row >= instance.table->primary->RowCount()) {
     source.Settle(instance);
-    return 1;
+    return RPAccept::Accepted;
   }
   Store(instance, *after, value, source);
-  return 1;
+  return RPAccept::Accepted;
 }
 
 // Accepts `text` (already read: nothing for an empty criterion) as the criterion of the criteria cell `cell`.
-// 1 accepted, 0 refused.
-int AcceptCriterion(RPInstance& instance, const CurrentCell& cell, const std::optional<std::u16string>& text,
-                    const TextSource& source) {
-  if (!source.Changed(instance)) return 1;
+RPAccept AcceptCriterion(RPInstance& instance, const CurrentCell& cell, const std::optional<std::u16string>& text,
+                         const TextSource& source) {
+  if (!source.Changed(instance)) return RPAccept::Accepted;
   const int column = cell.part->column;
   const std::int32_t row = cell.row;
   std::u16string criterion = text.value_or(std::u16string());
@@ -376,15 +376,16 @@ int AcceptCriterion(RPInstance& instance, const CurrentCell& cell, const std::op
   }
   if (check != 0) {
     const ItemErrorAnswer answer = rpReportItemError(instance, criterion, cell.object, row, column, false);
-    if (answer != ItemErrorAnswer::KeepOldValue) return 0;
+    if (answer != ItemErrorAnswer::KeepOldValue) return RPAccept::Refused;
     criterion.clear();
   }
   const std::uint32_t retrievals = instance.retrievals;
   const std::optional<std::u16string> eventText(criterion);
   const std::int32_t answer = ItemChanged(instance, cell, eventText);
   if (answer == 1) {
-    return rpReportItemError(instance, criterion, cell.object, row, column, false) == ItemErrorAnswer::KeepOldValue ? 1
-                                                                                                                    : 0;
+    return rpReportItemError(instance, criterion, cell.object, row, column, false) == ItemErrorAnswer::KeepOldValue
+               ? RPAccept::Accepted
+               : RPAccept::Refused;
   }
   if (answer != 2 && instance.retrievals == retrievals && instance.table && row < instance.table->primary->RowCount()) {
     // A criteria cell shows the criterion as typed, whatever the column's type.
@@ -395,7 +396,7 @@ int AcceptCriterion(RPInstance& instance, const CurrentCell& cell, const std::op
     }
   }
   source.Settle(instance);
-  return 1;
+  return RPAccept::Accepted;
 }
 
 // The editor's text for the current cell: its text with the null rules of the edit style, or for a `ddrp` column
@@ -418,16 +419,18 @@ bool rpIsNullSentinel(std::u16string_view text) {
   return runtime::shEqualsKeyword(text, kNullSentinel);
 }
 
-int RPTable::AcceptText(std::optional<std::u16string> given, int dropDownIndex) {
+RPAccept RPTable::AcceptText(std::optional<std::u16string> given, int dropDownIndex) {
   RPInstance& instance = instance_;
-  if (instance.state.Has(State::QueryModeSwitching) || instance.state.Has(State::ReadOnly)) return 1;
+  if (instance.state.Has(State::QueryModeSwitching) || instance.state.Has(State::ReadOnly)) return RPAccept::Accepted;
   const std::optional<CurrentCell> found = FindCurrentCell(instance);
-  if (!found || found->row >= instance.table->primary->RowCount()) return 1;
+  if (!found || found->row >= instance.table->primary->RowCount()) return RPAccept::Accepted;
   const CurrentCell& cell = *found;
   if (instance.state.Has(State::QueryMode)) {
     return rpAcceptCriterionText(instance, std::move(given), cell.part->column, cell.row, dropDownIndex);
   }
-  if (rpRowOwner(*instance.table).primary->Row(cell.row)->header.status.Has(RowStatus::Deleted)) return 1;
+  if (rpRowOwner(*instance.table).primary->Row(cell.row)->header.status.Has(RowStatus::Deleted)) {
+    return RPAccept::Accepted;
+  }
   std::optional<std::u16string> text =
       given ? GivenText(std::move(given), cell.flags) : EditorText(instance, cell, dropDownIndex);
   return AcceptItemText(instance, cell, std::move(text), TextSource{});
@@ -443,10 +446,12 @@ int RPTable::StoreText(std::optional<std::u16string> text, int column, std::int3
   if (!found || instance.presentation == nullptr) return -2;
   const CurrentCell& cell = *found;
   const TextSource typed{.typed = true};
-  if (instance.state.Has(State::QueryMode)) return AcceptCriterion(instance, cell, GivenText(text, cell.flags), typed);
+  if (instance.state.Has(State::QueryMode)) {
+    return rpAcceptCode(AcceptCriterion(instance, cell, GivenText(text, cell.flags), typed));
+  }
   if (instance.state.Has(State::ReadOnly)) return 1;
   if (rpRowOwner(*instance.table).primary->Row(cell.row)->header.status.Has(RowStatus::Deleted)) return 1;
-  return AcceptItemText(instance, cell, GivenText(std::move(text), cell.flags), typed);
+  return rpAcceptCode(AcceptItemText(instance, cell, GivenText(std::move(text), cell.flags), typed));
 }
 
 bool rpPassesValidationRule(RPInstance& instance, RPColumnDef& def, std::int32_t row,
@@ -457,17 +462,17 @@ bool rpPassesValidationRule(RPInstance& instance, RPColumnDef& def, std::int32_t
   return rpEvalBool(def.validation.get(), rpEvalContextFor(instance)) == 1;
 }
 
-int rpAcceptCriterionText(RPInstance& instance, std::optional<std::u16string> given, int column, std::int32_t row,
-                          int /*dropDownIndex*/) {
-  if (instance.state.Has(State::QueryModeSwitching)) return 1;
+RPAccept rpAcceptCriterionText(RPInstance& instance, std::optional<std::u16string> given, int column, std::int32_t row,
+                               int /*dropDownIndex*/) {
+  if (instance.state.Has(State::QueryModeSwitching)) return RPAccept::Accepted;
   const std::optional<CurrentCell> current = FindCurrentCell(instance);
-  if (!current || instance.presentation == nullptr) return 1;
+  if (!current || instance.presentation == nullptr) return RPAccept::Accepted;
   std::optional<std::u16string> text =
       given ? GivenText(std::move(given), current->flags) : instance.presentation->GetEditText();
-  if (!instance.state.Has(State::EditTextModified)) return 1;
+  if (!instance.state.Has(State::EditTextModified)) return RPAccept::Accepted;
   const std::optional<CurrentCell> cell =
       current->part->column == column && current->row == row ? current : CellAt(instance, column, row);
-  if (!cell) return 1;
+  if (!cell) return RPAccept::Accepted;
   return AcceptCriterion(instance, *cell, text, TextSource{});
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // Accepting the text of the in-place editor into the current item. RPTable::AcceptText (declared with the table)
 // runs the step for the current cell; in query mode the cell is a criteria cell and rpAcceptCriterionText takes
-// its place. Both answer 1 when the edit is accepted (the focus may move on) and 0 when it is refused (the focus
-// stays).
+// its place. Both answer whether the edit is accepted (the focus may move on) or refused (the focus stays).
 
 #include <cstdint>
 #include <optional>
@@ -10,6 +9,14 @@
 #include <string_view>
 
 namespace rp {
+
+// The answer of an accepted or refused edit. A caller acts on it, or says why it need not.
+enum class [[nodiscard]] RPAccept : std::uint8_t{Refused, Accepted};
+
+// The answer as the message result and the host's code: 1 accepted, 0 refused.
+constexpr std::int32_t rpAcceptCode(RPAccept accept) {
+  return accept == RPAccept::Accepted ? 1 : 0;
+}
 
 struct RPColumnDef;
 struct RPInstance;
@@ -26,7 +33,7 @@ bool rpPassesValidationRule(RPInstance& instance, RPColumnDef& def, std::int32_t
 
 // The query-mode variant: the text (nothing: the editor's) for the criteria cell of table column `column` in the
 // 0-based criteria `row`.
-int rpAcceptCriterionText(RPInstance& instance, std::optional<std::u16string> text, int column, std::int32_t row,
-                          int dropDownIndex);
+RPAccept rpAcceptCriterionText(RPInstance& instance, std::optional<std::u16string> text, int column, std::int32_t row,
+                               int dropDownIndex);
 
 }  // namespace rp

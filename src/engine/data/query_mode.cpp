@@ -197,10 +197,11 @@ class SwitchingMark {
   bool was_;
 };
 
-// Takes the text typed into the in-place editor into the rows shown now.
+// Takes the text typed into the in-place editor into the rows shown now. The switch goes on whatever the answer:
+// a refused text is not stored, and the item error report has told the user.
 void AcceptPendingEdit(RPInstance& instance) {
   if (instance.presentation == nullptr || !instance.state.Has(State::EditTextModified)) return;
-  if (RPTable* table = instance.presentation->Table()) table->AcceptText(std::nullopt, 0);
+  if (RPTable* table = instance.presentation->Table()) static_cast<void>(table->AcceptText(std::nullopt, 0));
 }
 
 // Gives the Primary buffer the rows kept aside in the criteria set, and the set the rows it showed.

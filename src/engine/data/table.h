@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/data/accept_text.h"
 #include "engine/data/retrieve_driver.h"
 #include "engine/data/table_record.h"
 
@@ -58,9 +59,9 @@ class RPTable : public RPObject {
 
   // Accepts the edit of the current cell (engine/data/accept_text.h): `text` is the text to accept, or nothing
   // for the in-place editor's; `dropDownIndex` picks an entry of a drop-down child (from 1; 0 or less: none).
-  // 1 accepted, 0 refused. The host may destroy the instance during the events: the operation then ends through
+  // Accepted or refused. The host may destroy the instance during the events: the operation then ends through
   // the recovery point.
-  int AcceptText(std::optional<std::u16string> text, int dropDownIndex);
+  RPAccept AcceptText(std::optional<std::u16string> text, int dropDownIndex);
   // Stores `text` (nothing for null) into the item of table column `column` in the 1-based Primary `row` as if it
   // had been typed there: the null sentinel, the edit style's code table and rules, the item-changed event; in
   // query mode the item is a criteria cell and the text its criterion. The in-place editor is left as it is.

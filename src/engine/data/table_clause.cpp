@@ -12,6 +12,7 @@
 #include "engine/data/filter_buffer.h"
 #include "engine/data/table.h"
 #include "engine/data/table_keywords.h"
+#include "engine/data/table_property_table.h"
 #include "engine/expr/expr_context.h"
 #include "runtime/text/text_basics.h"
 
@@ -64,28 +65,7 @@ bool ReadColumnType(RPCompileContext& context, RPColumnDef& column) {
   return true;
 }
 
-struct UpdateMethodParts {
-  std::optional<int> type;
-  std::optional<RPWebServiceSettings> service;
-  std::optional<std::u16string> name;
-  std::optional<std::vector<RPUpdateArg>> arguments;
-};
-
-// Everything the clause read, kept apart until it is complete.
-struct TableParts {
-  std::vector<RPColumnDef> columns;
-  std::vector<std::u16string> crosstabData;
-  StorageMode storage = StorageMode::Memory;
-  std::optional<std::u16string> filter, procedure, retrieve, unbound, sort, sortSequence, updateTable, language;
-  std::optional<RPWebServiceSettings> service;
-  std::optional<std::vector<RPRetrieveArg>> arguments;
-  UpdateMethodParts insertMethod, deleteMethod, updateMethod;
-  bool retrieveAsNeeded = false;
-  bool updateKeyInPlace = false;
-  std::int16_t updateWhere = 0;
-};
-
-UpdateMethodParts& MethodOf(TableParts& parts, TableWord word) {
+RPUpdateMethodParts& MethodOf(RPTableClauseParts& parts, TableWord word) {
   switch (word) {
     case TableWord::DeleteMethod:
     case TableWord::DeleteArguments:
@@ -102,120 +82,29 @@ UpdateMethodParts& MethodOf(TableParts& parts, TableWord word) {
   }
 }
 
-// Reads the value of one clause word. False on an error.
-bool ReadTableValue(RPCompileContext& context, TableWord word, TableParts& parts) {
-  bool error = false;
-  auto text = [&](std::optional<std::u16string>& into) {
-    into = rpSyntaxReadString(context);
-    return into.has_value();
-  };
+// The field of the parts that a word with one quoted text keeps it in.
+std::optional<std::u16string>& TextOf(RPTableClauseParts& parts, TableWord word) {
   switch (word) {
-    case TableWord::Arguments:
-      parts.arguments = rpReadRetrieveArgs(context);
-      return parts.arguments.has_value();
-    case TableWord::Column:
-    case TableWord::WorkColumn: {
-      auto column = rpReadColumnDef(context);
-      if (!column) {
-        return false;
-      }
-      column->number = static_cast<std::int32_t>(parts.columns.size() + 1);
-      parts.columns.push_back(std::move(*column));
-      return word == TableWord::Column;
-    }
-    case TableWord::Data: {
-      std::optional<std::u16string> ignored;
-      return text(ignored);
-    }
-    case TableWord::DataStorage: {
-      auto value = rpSyntaxReadString(context);
-      if (!value) {
-        value = rpSyntaxReadWord(context);
-      }
-      if (value && runtime::shCompareKeyword(*value, u"memory") == 0) {
-        parts.storage = StorageMode::Memory;
-      } else if (value && runtime::shCompareKeyword(*value, u"disk") == 0) {
-        parts.storage = StorageMode::Disk;
-      } else {
-        return false;
-      }
-      return true;
-    }
     case TableWord::Filter:
-      return text(parts.filter);
+      return parts.filter;
     case TableWord::Procedure:
-      return text(parts.procedure);
+      return parts.procedure;
     case TableWord::Retrieve:
-      return text(parts.retrieve);
+      return parts.retrieve;
     case TableWord::Unbound:
-      return text(parts.unbound);
+      return parts.unbound;
     case TableWord::Language:
-      return text(parts.language);
+      return parts.language;
     case TableWord::Sort:
-      return text(parts.sort);
+      return parts.sort;
     case TableWord::SortSequence:
-      return text(parts.sortSequence);
-    case TableWord::UpdateTable:
-      return text(parts.updateTable);
-    case TableWord::RetrieveAsNeeded:
-      parts.retrieveAsNeeded = rpSyntaxReadBool(context, error);
-      return !error;
-    case TableWord::UpdateKeyInPlace:
-      parts.updateKeyInPlace = rpSyntaxReadBool(context, error);
-      return !error;
-    case TableWord::UpdateWhere: {
-      std::int32_t mode = 0;
-      if (!rpSyntaxReadLong(context, mode) || mode < 0 || mode > 2) {
-        return false;
-      }
-      parts.updateWhere = static_cast<std::int16_t>(mode);
-      return true;
-    }
-    case TableWord::WebService:
-      parts.service.emplace();
-      rpReadWebServiceSettings(context, *parts.service);
-      return true;
-    case TableWord::DeleteMethod:
-    case TableWord::InsertMethod:
-    case TableWord::UpdateMethod:
-      return text(MethodOf(parts, word).name);
-    case TableWord::DeleteArguments:
-    case TableWord::InsertArguments:
-    case TableWord::UpdateArguments: {
-      auto& method = MethodOf(parts, word);
-      method.arguments = rpReadUpdateArgs(context);
-      return method.arguments.has_value();
-    }
-    case TableWord::DeleteMethodType:
-    case TableWord::InsertMethodType:
-    case TableWord::UpdateMethodType: {
-      const int type = rpReadMethodType(context);
-      if (type < 0) {
-        return false;
-      }
-      MethodOf(parts, word).type = type;
-      return true;
-    }
-    case TableWord::DeleteWebService:
-    case TableWord::InsertWebService:
-    case TableWord::UpdateWebService: {
-      auto& method = MethodOf(parts, word);
-      method.service.emplace();
-      rpReadWebServiceSettings(context, *method.service);
-      return true;
-    }
-    case TableWord::CrosstabData:  // read by the clause loop, which knows the index
-    case TableWord::Columns:
-    case TableWord::GridColumns:
-    case TableWord::Select:
-    case TableWord::SelectAttribute:
-    case TableWord::SqlSelect:
-      return false;
+      return parts.sortSequence;
+    default:
+      return parts.updateTable;
   }
-  return false;
 }
 
-std::unique_ptr<RPUpdateMethod> MakeMethod(UpdateMethodParts& parts) {
+std::unique_ptr<RPUpdateMethod> MakeMethod(RPUpdateMethodParts& parts) {
   if (!parts.type && !parts.service) {
     return nullptr;
   }
@@ -307,6 +196,105 @@ std::u16string Trimmed(std::u16string_view text) {
 }
 
 }  // namespace
+
+bool rpReadTableArguments(RPCompileContext& context, TableWord, std::int32_t, RPTableClauseParts& parts) {
+  parts.arguments = rpReadRetrieveArgs(context);
+  return parts.arguments.has_value();
+}
+
+bool rpReadTableColumn(RPCompileContext& context, TableWord word, std::int32_t, RPTableClauseParts& parts) {
+  auto column = rpReadColumnDef(context);
+  if (!column) {
+    return false;
+  }
+  column->number = static_cast<std::int32_t>(parts.columns.size() + 1);
+  parts.columns.push_back(std::move(*column));
+  return word == TableWord::Column;
+}
+
+bool rpReadTableCrosstabData(RPCompileContext& context, TableWord, std::int32_t index, RPTableClauseParts& parts) {
+  auto text = rpSyntaxReadString(context);
+  if (!text) {
+    return false;
+  }
+  rpReadCrosstabData(static_cast<std::size_t>(index), std::move(*text), parts.crosstabData);
+  return true;
+}
+
+bool rpReadTableData(RPCompileContext& context, TableWord, std::int32_t, RPTableClauseParts&) {
+  return rpSyntaxReadString(context).has_value();
+}
+
+bool rpReadTableDataStorage(RPCompileContext& context, TableWord, std::int32_t, RPTableClauseParts& parts) {
+  auto value = rpSyntaxReadString(context);
+  if (!value) {
+    value = rpSyntaxReadWord(context);
+  }
+  if (value && runtime::shCompareKeyword(*value, u"memory") == 0) {
+    parts.storage = StorageMode::Memory;
+  } else if (value && runtime::shCompareKeyword(*value, u"disk") == 0) {
+    parts.storage = StorageMode::Disk;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool rpReadTableText(RPCompileContext& context, TableWord word, std::int32_t, RPTableClauseParts& parts) {
+  std::optional<std::u16string>& into = TextOf(parts, word);
+  into = rpSyntaxReadString(context);
+  return into.has_value();
+}
+
+bool rpReadTableYesNo(RPCompileContext& context, TableWord word, std::int32_t, RPTableClauseParts& parts) {
+  bool error = false;
+  (word == TableWord::RetrieveAsNeeded ? parts.retrieveAsNeeded : parts.updateKeyInPlace) =
+      rpSyntaxReadBool(context, error);
+  return !error;
+}
+
+bool rpReadTableUpdateWhere(RPCompileContext& context, TableWord, std::int32_t, RPTableClauseParts& parts) {
+  std::int32_t mode = 0;
+  if (!rpSyntaxReadLong(context, mode) || mode < 0 || mode > 2) {
+    return false;
+  }
+  parts.updateWhere = static_cast<std::int16_t>(mode);
+  return true;
+}
+
+bool rpReadTableWebService(RPCompileContext& context, TableWord, std::int32_t, RPTableClauseParts& parts) {
+  parts.service.emplace();
+  rpReadWebServiceSettings(context, *parts.service);
+  return true;
+}
+
+bool rpReadTableMethod(RPCompileContext& context, TableWord word, std::int32_t, RPTableClauseParts& parts) {
+  std::optional<std::u16string>& name = MethodOf(parts, word).name;
+  name = rpSyntaxReadString(context);
+  return name.has_value();
+}
+
+bool rpReadTableMethodArguments(RPCompileContext& context, TableWord word, std::int32_t, RPTableClauseParts& parts) {
+  auto& method = MethodOf(parts, word);
+  method.arguments = rpReadUpdateArgs(context);
+  return method.arguments.has_value();
+}
+
+bool rpReadTableMethodType(RPCompileContext& context, TableWord word, std::int32_t, RPTableClauseParts& parts) {
+  const int type = rpReadMethodType(context);
+  if (type < 0) {
+    return false;
+  }
+  MethodOf(parts, word).type = type;
+  return true;
+}
+
+bool rpReadTableMethodWebService(RPCompileContext& context, TableWord word, std::int32_t, RPTableClauseParts& parts) {
+  auto& method = MethodOf(parts, word);
+  method.service.emplace();
+  rpReadWebServiceSettings(context, *method.service);
+  return true;
+}
 
 std::optional<RPColumnDef> rpReadColumnDef(RPCompileContext& context) {
   if (!context.tokenizer->Accept(TokenKind::OpenParen)) {
@@ -627,16 +615,15 @@ void rpResolveUpdateArgColumns(const RPTableRecord& record, std::vector<RPUpdate
 
 int rpReadTableClause(RPCompileContext& context) {
   RPInstance& instance = *context.instance;
-  TableParts parts;
+  RPTableClauseParts parts;
   while (auto word = rpSyntaxReadWord(context)) {
-    const std::int16_t code = rpKeywordLookup(*word, kTableKeywords);
-    if (code < 0) {
+    const RPTableProperty* row = rpFindTableProperty(*word);
+    if (row == nullptr) {
       return 1;
     }
-    const auto tableWord = static_cast<TableWord>(code);
-    std::int32_t crosstabIndex = 0;
-    if (tableWord == TableWord::CrosstabData && context.tokenizer->Accept(TokenKind::OpenParen)) {
-      if (!rpSyntaxReadLong(context, crosstabIndex) || crosstabIndex < 0 || crosstabIndex > kMaxCrosstabIndex ||
+    std::int32_t index = 0;
+    if (row->indexed && context.tokenizer->Accept(TokenKind::OpenParen)) {
+      if (!rpSyntaxReadLong(context, index) || index < 0 || index > kMaxCrosstabIndex ||
           !context.tokenizer->Accept(TokenKind::CloseParen)) {
         return 1;
       }
@@ -644,13 +631,7 @@ int rpReadTableClause(RPCompileContext& context) {
     if (!rpSyntaxExpectEquals(context)) {
       return 1;
     }
-    if (tableWord == TableWord::CrosstabData) {
-      auto text = rpSyntaxReadString(context);
-      if (!text) {
-        return 1;
-      }
-      rpReadCrosstabData(static_cast<std::size_t>(crosstabIndex), std::move(*text), parts.crosstabData);
-    } else if (!ReadTableValue(context, tableWord, parts)) {
+    if (row->read == nullptr || !row->read(context, row->word, index, parts)) {
       return 1;
     }
     if (parts.columns.size() > kMaxColumns) {

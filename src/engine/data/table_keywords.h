@@ -1,5 +1,6 @@
 #pragma once
-// The words of the "table(" clause, shared by its reader, its writer and the table's describe and modify.
+// The words of the "table(" clause and of its parts. The clause's own keywords are the rows of
+// table_property_table.h.
 
 #include "engine/core/keyword_table.h"
 
@@ -42,55 +43,6 @@ enum class TableWord : std::int16_t {
   WebService = 33,
   WorkColumn = 34,
 };
-
-constexpr std::int16_t T(TableWord word) {
-  return static_cast<std::int16_t>(word);
-}
-
-inline constexpr auto kTableKeywords = rpKeywordTable({
-    {u"ARGUMENTS", T(TableWord::Arguments)},
-    {u"COLUMN", T(TableWord::Column)},
-    {u"COLUMNS", T(TableWord::Columns)},
-    {u"CROSSTABDATA", T(TableWord::CrosstabData)},
-    {u"DATA", T(TableWord::Data)},
-    {u"DATA.STORAGE", T(TableWord::DataStorage)},
-    {u"DELETE.ARGUMENTS", T(TableWord::DeleteArguments)},
-    {u"DELETE.METHOD.ARGUMENTS", T(TableWord::DeleteArguments)},
-    {u"DELETE.METHOD", T(TableWord::DeleteMethod)},
-    {u"DELETE.METHOD.TYPE", T(TableWord::DeleteMethodType)},
-    {u"DELETE.TYPE", T(TableWord::DeleteMethodType)},
-    {u"DELETE.WEBSERVICE", T(TableWord::DeleteWebService)},
-    {u"FILTER", T(TableWord::Filter)},
-    {u"GRIDCOLUMNS", T(TableWord::GridColumns)},
-    {u"INSERT.ARGUMENTS", T(TableWord::InsertArguments)},
-    {u"INSERT.METHOD.ARGUMENTS", T(TableWord::InsertArguments)},
-    {u"INSERT.METHOD", T(TableWord::InsertMethod)},
-    {u"INSERT.METHOD.TYPE", T(TableWord::InsertMethodType)},
-    {u"INSERT.TYPE", T(TableWord::InsertMethodType)},
-    {u"INSERT.WEBSERVICE", T(TableWord::InsertWebService)},
-    {u"LANGUAGE", T(TableWord::Language)},
-    {u"PROCEDURE", T(TableWord::Procedure)},
-    {u"RETRIEVE", T(TableWord::Retrieve)},
-    {u"RETRIEVE.ASNEEDED", T(TableWord::RetrieveAsNeeded)},
-    {u"SELECT", T(TableWord::Select)},
-    {u"SELECT.ATTRIBUTE", T(TableWord::SelectAttribute)},
-    {u"SORT", T(TableWord::Sort)},
-    {u"SORT.SEQUENCE", T(TableWord::SortSequence)},
-    {u"SQLSELECT", T(TableWord::SqlSelect)},
-    {u"UNBOUND", T(TableWord::Unbound)},
-    {u"UPDATE", T(TableWord::UpdateTable)},
-    {u"UPDATETABLE", T(TableWord::UpdateTable)},
-    {u"UPDATE.ARGUMENTS", T(TableWord::UpdateArguments)},
-    {u"UPDATE.METHOD.ARGUMENTS", T(TableWord::UpdateArguments)},
-    {u"UPDATE.METHOD", T(TableWord::UpdateMethod)},
-    {u"UPDATE.METHOD.TYPE", T(TableWord::UpdateMethodType)},
-    {u"UPDATE.TYPE", T(TableWord::UpdateMethodType)},
-    {u"UPDATE.WEBSERVICE", T(TableWord::UpdateWebService)},
-    {u"UPDATEKEYINPLACE", T(TableWord::UpdateKeyInPlace)},
-    {u"UPDATEWHERE", T(TableWord::UpdateWhere)},
-    {u"WEBSERVICE", T(TableWord::WebService)},
-    {u"WORKCOLUMN", T(TableWord::WorkColumn)},
-});
 
 enum class ColumnWord : std::int16_t {
   BinaryHex = 0,

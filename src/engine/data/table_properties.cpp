@@ -26,6 +26,7 @@
 #include "engine/data/table.h"
 #include "engine/data/table_clause.h"
 #include "engine/data/table_keywords.h"
+#include "engine/data/table_property_table.h"
 #include "engine/expr/aggregate_list.h"
 #include "engine/expr/attr_expr.h"
 #include "engine/expr/compile_expression.h"
@@ -106,215 +107,244 @@ std::optional<std::int32_t> ReadCrosstabIndex(RPSyntaxInput& input, bool signedF
 
 }  // namespace
 
+namespace {
+
+void WriteOrMissing(RPSyntaxOutput& output, const std::u16string& text, std::u16string_view missing) {
+  rpSyntaxWriteText(output, text.empty() ? std::u16string(missing) : rpSyntaxEscape(text));
+}
+
+}  // namespace
+
+RPAnswer rpDescribeTableArguments(const RPTablePropertyTarget& target, RPSyntaxOutput& output) {
+  const RPTableRecord& record = target.record;
+  if (record.retrieveArgs.empty()) {
+    rpSyntaxWriteText(output, u"?");
+    return RPAnswer::Done;
+  }
+  std::u16string lines;
+  for (const RPRetrieveArg& argument : record.retrieveArgs) {
+    if (!lines.empty()) {
+      lines.push_back(u'\n');
+    }
+    lines += argument.name + u"\t" + std::u16string(ArgumentTypeWord(argument));
+  }
+  rpSyntaxWriteText(output, lines);
+  return RPAnswer::Done;
+}
+
+RPAnswer rpDescribeTableColumns(const RPTablePropertyTarget& target, RPSyntaxOutput& output) {
+  RPTableRecord& record = target.record;
+  // A column without a name is given one first.
+  std::u16string names;
+  for (int i = 1; i < record.ColumnCount(); ++i) {
+    const RPColumnDef& column = record.columns[static_cast<std::size_t>(i)];
+    if (column.IsDropped()) {
+      continue;
+    }
+    const bool named = output.instance != nullptr && output.instance->table.get() == &record;
+    const std::u16string& name = named ? rpEnsureColumnName(*output.instance, i) : column.name;
+    if (name.empty()) {
+      continue;
+    }
+    if (!names.empty()) {
+      names.push_back(u'\t');
+    }
+    names += name;
+  }
+  rpSyntaxWriteText(output, names);
+  return RPAnswer::Done;
+}
+
+RPAnswer rpDescribeTableCrosstabData(const RPTablePropertyTarget& target, RPSyntaxOutput& output) {
+  const RPTableRecord& record = target.record;
+  const auto index = static_cast<std::size_t>(target.index);
+  if (record.crosstabData.empty() || index >= record.crosstabData.size()) {
+    rpSyntaxWriteText(output, u"?");
+  } else {
+    rpSyntaxWriteText(output, record.crosstabData[index]);
+  }
+  return RPAnswer::Done;
+}
+
+RPAnswer rpDescribeTableDataStorage(const RPTablePropertyTarget& target, RPSyntaxOutput& output) {
+  rpSyntaxWriteText(output, target.record.storageMode == StorageMode::Disk ? u"disk" : u"memory");
+  return RPAnswer::Done;
+}
+
+RPAnswer rpDescribeTableFilter(const RPTablePropertyTarget& target, RPSyntaxOutput& output) {
+  const RPTableRecord& record = target.record;
+  const RPAttrValue* filter = record.filter ? record.filter->filter.get() : nullptr;
+  WriteOrMissing(output, filter != nullptr ? filter->source : std::u16string(), u"?");
+  return RPAnswer::Done;
+}
+
+RPAnswer rpDescribeTableProcedure(const RPTablePropertyTarget& target, RPSyntaxOutput& output) {
+  if (target.record.sourceKind != SourceKind::Procedure) {
+    rpSyntaxWriteText(output, u"!");
+  } else {
+    rpSyntaxWriteText(output, rpSyntaxEscape(target.table.ExpandRetrieveText().value_or(std::u16string())));
+  }
+  return RPAnswer::Done;
+}
+
+RPAnswer rpDescribeTableMethod(const RPTablePropertyTarget& target, RPSyntaxOutput& output) {
+  const RPUpdateMethod* method = MethodOf(target.record, target.word);
+  if (method == nullptr || method->procedure.empty()) {
+    rpSyntaxWriteText(output, u"!");
+  } else {
+    rpSyntaxWriteText(output, u"\"" + rpSyntaxEscape(method->procedure) + u"\"");
+  }
+  return RPAnswer::Done;
+}
+
+RPAnswer rpDescribeTableMethodArguments(const RPTablePropertyTarget& target, RPSyntaxOutput& output) {
+  const RPUpdateMethod* method = MethodOf(target.record, target.word);
+  if (method == nullptr || !method->hasArguments) {
+    rpSyntaxWriteText(output, u"!");
+  } else {
+    rpSyntaxWriteText(output, rpDescribeUpdateArgs(method->arguments));
+  }
+  return RPAnswer::Done;
+}
+
+RPAnswer rpDescribeTableMethodType(const RPTablePropertyTarget& target, RPSyntaxOutput& output) {
+  const RPUpdateMethod* method = MethodOf(target.record, target.word);
+  const UpdateMethodType type = method != nullptr ? method->type : UpdateMethodType::Sql;
+  rpSyntaxWriteText(output, type == UpdateMethodType::Procedure    ? u"SP"
+                            : type == UpdateMethodType::WebService ? u"WS"
+                                                                   : u"SQL");
+  return RPAnswer::Done;
+}
+
+RPAnswer rpDescribeTableGridColumns(const RPTablePropertyTarget& target, RPSyntaxOutput& output) {
+  const std::optional<std::vector<const RPObjectRecord*>> leading = rpGridLeadingObjects(target.instance);
+  if (!leading) {
+    rpSyntaxWriteText(output, u"?");
+    return RPAnswer::Done;
+  }
+  // Each grid column's leading object by its number: a column object's column, a compute object's field id.
+  std::string numbers;
+  for (const RPObjectRecord* object : *leading) {
+    if (object == nullptr || object->part == nullptr) continue;
+    int number = 0;
+    if (object->kind == ObjectKind::Column) {
+      number = static_cast<const RPColumnPart&>(*object->part).column;
+    } else if (object->kind == ObjectKind::Compute) {
+      number = static_cast<const RPComputePart&>(*object->part).sequence;
+    } else {
+      continue;
+    }
+    numbers += (numbers.empty() ? "" : "\t") + std::to_string(number);
+  }
+  rpSyntaxWriteText(output, std::u16string(numbers.begin(), numbers.end()));
+  return RPAnswer::Done;
+}
+
+RPAnswer rpDescribeTableLanguage(const RPTablePropertyTarget& target, RPSyntaxOutput& output) {
+  WriteOrMissing(output, target.record.language, u"?");
+  return RPAnswer::Done;
+}
+
+RPAnswer rpDescribeTableSelect(const RPTablePropertyTarget& target, RPSyntaxOutput& output) {
+  const RPTableRecord& record = target.record;
+  if (record.sourceKind != SourceKind::Sql || record.retrieveStatement.empty()) {
+    rpSyntaxWriteText(output, u"!");
+  } else {
+    // A structured statement answers as the SQL of the table's transaction, when it has one.
+    std::u16string text = target.table.ExpandRetrieveText().value_or(std::u16string());
+    const RPTransaction* transaction = record.hostTransaction;
+    if (transaction != nullptr && transaction->db != nullptr && rpIsStructuredSelect(text)) {
+      if (std::optional<std::u16string> sql = transaction->db->KfSelectToSql(text)) text = std::move(*sql);
+    }
+    rpSyntaxWriteText(output, rpSyntaxEscape(text));
+  }
+  return RPAnswer::Done;
+}
+
+RPAnswer rpDescribeTableSelectAttribute(const RPTablePropertyTarget& target, RPSyntaxOutput& output) {
+  const RPTableRecord& record = target.record;
+  if (record.sourceKind == SourceKind::Sql) {
+    rpSyntaxWriteText(output, target.table.ExpandRetrieveText().value_or(std::u16string()));
+  } else {
+    rpSyntaxWriteText(output, record.sourceKind == SourceKind::Unbound ? u"?" : u"!");
+  }
+  return RPAnswer::Done;
+}
+
+RPAnswer rpDescribeTableSort(const RPTablePropertyTarget& target, RPSyntaxOutput& output) {
+  std::u16string keys;
+  for (const RPSortKey& key : target.record.sortKeys) {
+    if (!key.key) {
+      continue;
+    }
+    if (!keys.empty()) {
+      keys.push_back(u',');
+    }
+    keys += key.key->source;
+    if (!key.key->flags.Has(ExprNodeFlag::LiteralPlaceholder)) {
+      const bool descending =
+          key.direction == SortDirection::Descending || key.direction == SortDirection::DescendingBinary;
+      keys += descending ? u" D" : u" A";
+    }
+  }
+  rpSyntaxWriteText(output, keys.empty() ? std::u16string(u"?") : keys);
+  return RPAnswer::Done;
+}
+
+RPAnswer rpDescribeTableUpdateTable(const RPTablePropertyTarget& target, RPSyntaxOutput& output) {
+  const RPTableRecord& record = target.record;
+  if (!record.updateTable.empty()) {
+    rpSyntaxWriteText(output, rpSyntaxEscape(record.updateTable));
+  } else {
+    const bool webMethod = record.updateMethod && record.updateMethod->type == UpdateMethodType::WebService;
+    rpSyntaxWriteText(output, webMethod ? u"Method" : u"?");
+  }
+  return RPAnswer::Done;
+}
+
+RPAnswer rpDescribeTableUpdateWhere(const RPTablePropertyTarget& target, RPSyntaxOutput& output) {
+  rpSyntaxWriteLong(output, static_cast<std::int32_t>(target.record.updateWhere));
+  return RPAnswer::Done;
+}
+
+RPAnswer rpDescribeTableUpdateKeyInPlace(const RPTablePropertyTarget& target, RPSyntaxOutput& output) {
+  rpSyntaxWriteYesNo(output, target.record.flags.Has(TableFlag::UpdateKeyInPlace));
+  return RPAnswer::Done;
+}
+
+RPAnswer rpDescribeTableWebService(const RPTablePropertyTarget& target, RPSyntaxOutput& output) {
+  const RPTableRecord& record = target.record;
+  if (!record.webService) {
+    rpSyntaxWriteText(output, u"!");
+    return RPAnswer::Done;
+  }
+  // The source's name; settings that name no assembly give none, and the answer cannot be given.
+  if (std::optional<std::u16string> name = RPTable::DescribeWebService(record.webService.get())) {
+    rpSyntaxWriteText(output, *name);
+    return RPAnswer::Done;
+  }
+  return RPAnswer::Refused;
+}
+
 RPAnswer RPTable::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
-  const std::int16_t code = rpKeywordLookup(attribute, kTableKeywords);
-  if (code < 0) {
+  const RPTableProperty* row = rpFindTableProperty(attribute);
+  if (row == nullptr) {
     return RPAnswer::NotMine;
   }
   if (record_ == nullptr) {
     rpSyntaxWriteText(output, u"?");
     return RPAnswer::Done;
   }
-  RPTableRecord& record = *record_;
-  const auto word = static_cast<TableWord>(code);
-  std::int32_t crosstabIndex = 0;
-  if (word == TableWord::CrosstabData && output.tokenizer != nullptr &&
-      output.tokenizer->Accept(TokenKind::OpenParen)) {
+  RPTablePropertyTarget target{*this, *record_, instance_, row->word};
+  if (row->indexed && output.tokenizer != nullptr && output.tokenizer->Accept(TokenKind::OpenParen)) {
     RPSyntaxInput input{output.tokenizer, output.instance};
     const auto index = ReadCrosstabIndex(input, false);
     if (!index) {
       return RPAnswer::Refused;
     }
-    crosstabIndex = *index;
+    target.index = *index;
   }
-  const auto writeOrMissing = [&](const std::u16string& text, std::u16string_view missing) {
-    rpSyntaxWriteText(output, text.empty() ? std::u16string(missing) : rpSyntaxEscape(text));
-  };
-  switch (word) {
-    case TableWord::Arguments: {
-      if (record.retrieveArgs.empty()) {
-        rpSyntaxWriteText(output, u"?");
-        return RPAnswer::Done;
-      }
-      std::u16string lines;
-      for (const RPRetrieveArg& argument : record.retrieveArgs) {
-        if (!lines.empty()) {
-          lines.push_back(u'\n');
-        }
-        lines += argument.name + u"\t" + std::u16string(ArgumentTypeWord(argument));
-      }
-      rpSyntaxWriteText(output, lines);
-      return RPAnswer::Done;
-    }
-    case TableWord::Columns: {
-      // A column without a name is given one first.
-      std::u16string names;
-      for (int i = 1; i < record.ColumnCount(); ++i) {
-        const RPColumnDef& column = record.columns[static_cast<std::size_t>(i)];
-        if (column.IsDropped()) {
-          continue;
-        }
-        const bool named = output.instance != nullptr && output.instance->table.get() == &record;
-        const std::u16string& name = named ? rpEnsureColumnName(*output.instance, i) : column.name;
-        if (name.empty()) {
-          continue;
-        }
-        if (!names.empty()) {
-          names.push_back(u'\t');
-        }
-        names += name;
-      }
-      rpSyntaxWriteText(output, names);
-      return RPAnswer::Done;
-    }
-    case TableWord::CrosstabData:
-      if (record.crosstabData.empty() || static_cast<std::size_t>(crosstabIndex) >= record.crosstabData.size()) {
-        rpSyntaxWriteText(output, u"?");
-      } else {
-        rpSyntaxWriteText(output, record.crosstabData[static_cast<std::size_t>(crosstabIndex)]);
-      }
-      return RPAnswer::Done;
-    case TableWord::DataStorage:
-      rpSyntaxWriteText(output, record.storageMode == StorageMode::Disk ? u"disk" : u"memory");
-      return RPAnswer::Done;
-    case TableWord::Filter: {
-      const RPAttrValue* filter = record.filter ? record.filter->filter.get() : nullptr;
-      writeOrMissing(filter != nullptr ? filter->source : std::u16string(), u"?");
-      return RPAnswer::Done;
-    }
-    case TableWord::Procedure:
-      if (record.sourceKind != SourceKind::Procedure) {
-        rpSyntaxWriteText(output, u"!");
-      } else {
-        rpSyntaxWriteText(output, rpSyntaxEscape(ExpandRetrieveText().value_or(std::u16string())));
-      }
-      return RPAnswer::Done;
-    case TableWord::DeleteMethod:
-    case TableWord::InsertMethod:
-    case TableWord::UpdateMethod: {
-      const RPUpdateMethod* method = MethodOf(record, word);
-      if (method == nullptr || method->procedure.empty()) {
-        rpSyntaxWriteText(output, u"!");
-      } else {
-        rpSyntaxWriteText(output, u"\"" + rpSyntaxEscape(method->procedure) + u"\"");
-      }
-      return RPAnswer::Done;
-    }
-    case TableWord::DeleteArguments:
-    case TableWord::InsertArguments:
-    case TableWord::UpdateArguments: {
-      const RPUpdateMethod* method = MethodOf(record, word);
-      if (method == nullptr || !method->hasArguments) {
-        rpSyntaxWriteText(output, u"!");
-      } else {
-        rpSyntaxWriteText(output, rpDescribeUpdateArgs(method->arguments));
-      }
-      return RPAnswer::Done;
-    }
-    case TableWord::DeleteMethodType:
-    case TableWord::InsertMethodType:
-    case TableWord::UpdateMethodType: {
-      const RPUpdateMethod* method = MethodOf(record, word);
-      const UpdateMethodType type = method != nullptr ? method->type : UpdateMethodType::Sql;
-      rpSyntaxWriteText(output, type == UpdateMethodType::Procedure    ? u"SP"
-                                : type == UpdateMethodType::WebService ? u"WS"
-                                                                       : u"SQL");
-      return RPAnswer::Done;
-    }
-    case TableWord::GridColumns: {
-      const std::optional<std::vector<const RPObjectRecord*>> leading = rpGridLeadingObjects(instance_);
-      if (!leading) {
-        rpSyntaxWriteText(output, u"?");
-        return RPAnswer::Done;
-      }
-      // Each grid column's leading object by its number: a column object's column, a compute object's field id.
-      std::string numbers;
-      for (const RPObjectRecord* object : *leading) {
-        if (object == nullptr || object->part == nullptr) continue;
-        int number = 0;
-        if (object->kind == ObjectKind::Column) {
-          number = static_cast<const RPColumnPart&>(*object->part).column;
-        } else if (object->kind == ObjectKind::Compute) {
-          number = static_cast<const RPComputePart&>(*object->part).sequence;
-        } else {
-          continue;
-        }
-        numbers += (numbers.empty() ? "" : "\t") + std::to_string(number);
-      }
-      rpSyntaxWriteText(output, std::u16string(numbers.begin(), numbers.end()));
-      return RPAnswer::Done;
-    }
-    case TableWord::Language:
-      writeOrMissing(record.language, u"?");
-      return RPAnswer::Done;
-    case TableWord::Select:
-    case TableWord::SqlSelect:
-      if (record.sourceKind != SourceKind::Sql || record.retrieveStatement.empty()) {
-        rpSyntaxWriteText(output, u"!");
-      } else {
-        // A structured statement answers as the SQL of the table's transaction, when it has one.
-        std::u16string text = ExpandRetrieveText().value_or(std::u16string());
-        const RPTransaction* transaction = record.hostTransaction;
-        if (transaction != nullptr && transaction->db != nullptr && rpIsStructuredSelect(text)) {
-          if (std::optional<std::u16string> sql = transaction->db->KfSelectToSql(text)) text = std::move(*sql);
-        }
-        rpSyntaxWriteText(output, rpSyntaxEscape(text));
-      }
-      return RPAnswer::Done;
-    case TableWord::SelectAttribute:
-      if (record.sourceKind == SourceKind::Sql) {
-        rpSyntaxWriteText(output, ExpandRetrieveText().value_or(std::u16string()));
-      } else {
-        rpSyntaxWriteText(output, record.sourceKind == SourceKind::Unbound ? u"?" : u"!");
-      }
-      return RPAnswer::Done;
-    case TableWord::Sort: {
-      std::u16string keys;
-      for (const RPSortKey& key : record.sortKeys) {
-        if (!key.key) {
-          continue;
-        }
-        if (!keys.empty()) {
-          keys.push_back(u',');
-        }
-        keys += key.key->source;
-        if (!key.key->flags.Has(ExprNodeFlag::LiteralPlaceholder)) {
-          const bool descending =
-              key.direction == SortDirection::Descending || key.direction == SortDirection::DescendingBinary;
-          keys += descending ? u" D" : u" A";
-        }
-      }
-      rpSyntaxWriteText(output, keys.empty() ? std::u16string(u"?") : keys);
-      return RPAnswer::Done;
-    }
-    case TableWord::UpdateTable:
-      if (!record.updateTable.empty()) {
-        rpSyntaxWriteText(output, rpSyntaxEscape(record.updateTable));
-      } else {
-        const bool webMethod = record.updateMethod && record.updateMethod->type == UpdateMethodType::WebService;
-        rpSyntaxWriteText(output, webMethod ? u"Method" : u"?");
-      }
-      return RPAnswer::Done;
-    case TableWord::UpdateWhere:
-      rpSyntaxWriteLong(output, static_cast<std::int32_t>(record.updateWhere));
-      return RPAnswer::Done;
-    case TableWord::UpdateKeyInPlace:
-      rpSyntaxWriteYesNo(output, record.flags.Has(TableFlag::UpdateKeyInPlace));
-      return RPAnswer::Done;
-    case TableWord::WebService:
-      if (!record.webService) {
-        rpSyntaxWriteText(output, u"!");
-        return RPAnswer::Done;
-      }
-      // The source's name; settings that name no assembly give none, and the answer cannot be given.
-      if (std::optional<std::u16string> name = DescribeWebService(record.webService.get())) {
-        rpSyntaxWriteText(output, *name);
-        return RPAnswer::Done;
-      }
-      return RPAnswer::Refused;
-    default:
-      return RPAnswer::Refused;
-  }
+  return row->describe != nullptr ? row->describe(target, output) : RPAnswer::Refused;
 }
 
 namespace {
@@ -339,180 +369,183 @@ bool ModifyRetrieveSource(RPTableRecord& record, const std::u16string& text, Sou
 
 }  // namespace
 
+RPAnswer rpModifyTableCrosstabData(const RPTablePropertyTarget& target, RPModifyContext& context) {
+  auto text = rpSyntaxModifyReadString(context);
+  if (!text || context.crosstabOwner != nullptr) {
+    return RPAnswer::Refused;
+  }
+  rpReadCrosstabData(static_cast<std::size_t>(target.index), std::move(*text), target.record.crosstabData);
+  // The crosstab is laid out again, with its visible rows and scroll bars.
+  context.after.relayout = true;
+  context.after.scrollBars = true;
+  return RPAnswer::Done;
+}
+
+RPAnswer rpModifyTableDataStorage(const RPTablePropertyTarget& target, RPModifyContext& context) {
+  auto text = rpSyntaxModifyReadString(context);
+  if (!text) {
+    text = rpSyntaxReadWord(context);
+  }
+  if (!text) {
+    return RPAnswer::Refused;
+  }
+  StorageMode mode;
+  if (runtime::shCompareKeyword(*text, u"memory") == 0) {
+    mode = StorageMode::Memory;
+  } else if (runtime::shCompareKeyword(*text, u"disk") == 0) {
+    mode = StorageMode::Disk;
+  } else {
+    return RPAnswer::Refused;
+  }
+  return rpSetStorageMode(target.record, mode) ? RPAnswer::Done : RPAnswer::Refused;
+}
+
+RPAnswer rpModifyTableFilter(const RPTablePropertyTarget& target, RPModifyContext& context) {
+  auto text = rpSyntaxModifyReadString(context);
+  if (!text) {
+    return RPAnswer::Refused;
+  }
+  return rpSetFilterText(target.instance, *text) >= 0 ? RPAnswer::Done : RPAnswer::Refused;
+}
+
+RPAnswer rpModifyTableSort(const RPTablePropertyTarget& target, RPModifyContext& context) {
+  auto text = rpSyntaxModifyReadString(context);
+  if (!text) {
+    return RPAnswer::Refused;
+  }
+  RPInstance& instance = target.instance;
+  RPExprContext& expressions = instance.exprContext ? *instance.exprContext : rpBuildExprContext(instance);
+  // A list with an element that does not compile, or cannot be sorted on, keeps the old keys.
+  return rpParseColumnList(instance, expressions, *text, target.record.sortKeys, true) == 1 ? RPAnswer::Done
+                                                                                            : RPAnswer::Refused;
+}
+
+RPAnswer rpModifyTableSource(const RPTablePropertyTarget& target, RPModifyContext& context) {
+  RPTableRecord& record = target.record;
+  auto text = rpSyntaxModifyReadString(context);
+  if (!text) {
+    return RPAnswer::Refused;  // a source without its quoted statement changes nothing, and that is an error
+  }
+  const SourceKind kind = target.word == TableWord::Select ? SourceKind::Sql : SourceKind::Procedure;
+  if (!ModifyRetrieveSource(record, *text, kind)) {
+    return RPAnswer::Refused;
+  }
+  // The source's own driver retrieves from now on. A driver of that kind stays, with the arguments of its last
+  // retrieve; one that is fetching rows (the host changes the source from a row event) is not destroyed under
+  // its own feet: it is of the same family and serves until the next retrieve.
+  const RetrieveDriverKind wanted = kind == SourceKind::Sql ? RetrieveDriverKind::Sql : RetrieveDriverKind::Procedure;
+  RPRetrieveBase* driver = target.table.Driver();
+  if ((driver == nullptr || driver->GetKind() != wanted) && !record.flags.Has(TableFlag::RetrievingMore)) {
+    if (driver != nullptr && record.flags.Has(TableFlag::Retrieving)) {
+      driver->CloseCursor(target.instance);
+    }
+    target.table.ReplaceDriver();
+  }
+  return RPAnswer::Done;
+}
+
+RPAnswer rpModifyTableMethod(const RPTablePropertyTarget& target, RPModifyContext& context) {
+  RPUpdateMethod* method = MethodOf(target.record, target.word);
+  auto text = rpSyntaxModifyReadString(context);
+  if (method == nullptr || !text) {
+    return RPAnswer::Refused;
+  }
+  method->procedure = std::move(*text);
+  return RPAnswer::Done;
+}
+
+RPAnswer rpModifyTableMethodArguments(const RPTablePropertyTarget& target, RPModifyContext& context) {
+  RPUpdateMethod* method = MethodOf(target.record, target.word);
+  if (method == nullptr) {
+    return RPAnswer::Refused;
+  }
+  auto arguments = rpReadUpdateArgs(context.compile);
+  if (!arguments) {
+    return RPAnswer::Refused;
+  }
+  rpResolveUpdateArgColumns(target.record, *arguments);
+  method->arguments = std::move(*arguments);
+  method->hasArguments = true;
+  return RPAnswer::Done;
+}
+
+RPAnswer rpModifyTableMethodType(const RPTablePropertyTarget& target, RPModifyContext& context) {
+  RPTableRecord& record = target.record;
+  // This system has no host virtual-machine context whose flag would forbid the change: it is allowed.
+  const int type = rpReadMethodType(context.compile);
+  if (type < 0) {
+    return RPAnswer::Refused;
+  }
+  if (!record.deleteMethod && !record.insertMethod && !record.updateMethod) {
+    record.deleteMethod = std::make_unique<RPUpdateMethod>();
+    record.insertMethod = std::make_unique<RPUpdateMethod>();
+    record.updateMethod = std::make_unique<RPUpdateMethod>();
+  }
+  auto& slot = MethodSlot(record, target.word);
+  if (!slot) {
+    slot = std::make_unique<RPUpdateMethod>();
+  }
+  slot->type = static_cast<UpdateMethodType>(type);
+  return RPAnswer::Done;
+}
+
+RPAnswer rpModifyTableLanguage(const RPTablePropertyTarget& target, RPModifyContext& context) {
+  auto text = rpSyntaxModifyReadString(context);
+  if (!text) {
+    return RPAnswer::Refused;
+  }
+  target.record.language = std::move(*text);
+  return RPAnswer::Done;
+}
+
+RPAnswer rpModifyTableUpdateTable(const RPTablePropertyTarget& target, RPModifyContext& context) {
+  auto text = rpSyntaxModifyReadString(context);
+  if (!text) {
+    return RPAnswer::Refused;
+  }
+  target.record.updateTable = std::move(*text);
+  return RPAnswer::Done;
+}
+
+RPAnswer rpModifyTableUpdateWhere(const RPTablePropertyTarget& target, RPModifyContext& context) {
+  std::int32_t value = 0;
+  if (!rpSyntaxModifyReadLong(context, value) || value < 0 || value > 2) {
+    return RPAnswer::Refused;
+  }
+  target.record.updateWhere = static_cast<UpdateWhere>(value);
+  return RPAnswer::Done;
+}
+
+RPAnswer rpModifyTableUpdateKeyInPlace(const RPTablePropertyTarget& target, RPModifyContext& context) {
+  bool error = false;
+  const bool on = rpSyntaxReadBoolWord(context, error);
+  if (error) {
+    return RPAnswer::Refused;
+  }
+  target.record.flags.Set(TableFlag::UpdateKeyInPlace, on);
+  return RPAnswer::Done;
+}
+
 RPAnswer RPTable::Modify(RPModifyContext& context, std::u16string_view attribute) {
-  const std::int16_t code = rpKeywordLookup(attribute, kTableKeywords);
-  if (code < 0) {
+  const RPTableProperty* row = rpFindTableProperty(attribute);
+  if (row == nullptr) {
     return RPAnswer::NotMine;
   }
   if (record_ == nullptr) {
     return RPAnswer::Refused;
   }
-  RPTableRecord& record = *record_;
-  const auto word = static_cast<TableWord>(code);
-  std::int32_t crosstabIndex = 0;
-  if (word == TableWord::CrosstabData && context.tokenizer->Accept(TokenKind::OpenParen)) {
+  RPTablePropertyTarget target{*this, *record_, instance_, row->word};
+  if (row->indexed && context.tokenizer->Accept(TokenKind::OpenParen)) {
     const auto index = ReadCrosstabIndex(context, true);
     if (!index) {
       return RPAnswer::Refused;
     }
-    crosstabIndex = *index;
+    target.index = *index;
   }
   if (!rpSyntaxSkipEquals(context)) {
     return RPAnswer::Refused;
   }
-  switch (word) {
-    case TableWord::CrosstabData: {
-      auto text = rpSyntaxModifyReadString(context);
-      if (!text || context.crosstabOwner != nullptr) {
-        return RPAnswer::Refused;
-      }
-      rpReadCrosstabData(static_cast<std::size_t>(crosstabIndex), std::move(*text), record.crosstabData);
-      // The crosstab is laid out again, with its visible rows and scroll bars.
-      context.after.relayout = true;
-      context.after.scrollBars = true;
-      return RPAnswer::Done;
-    }
-    case TableWord::DataStorage: {
-      auto text = rpSyntaxModifyReadString(context);
-      if (!text) {
-        text = rpSyntaxReadWord(context);
-      }
-      if (!text) {
-        return RPAnswer::Refused;
-      }
-      StorageMode mode;
-      if (runtime::shCompareKeyword(*text, u"memory") == 0) {
-        mode = StorageMode::Memory;
-      } else if (runtime::shCompareKeyword(*text, u"disk") == 0) {
-        mode = StorageMode::Disk;
-      } else {
-        return RPAnswer::Refused;
-      }
-      return rpSetStorageMode(record, mode) ? RPAnswer::Done : RPAnswer::Refused;
-    }
-    case TableWord::Filter: {
-      auto text = rpSyntaxModifyReadString(context);
-      if (!text) {
-        return RPAnswer::Refused;
-      }
-      return rpSetFilterText(instance_, *text) >= 0 ? RPAnswer::Done : RPAnswer::Refused;
-    }
-    case TableWord::Sort: {
-      auto text = rpSyntaxModifyReadString(context);
-      if (!text) {
-        return RPAnswer::Refused;
-      }
-      RPExprContext& expressions = instance_.exprContext ? *instance_.exprContext : rpBuildExprContext(instance_);
-      // A list with an element that does not compile, or cannot be sorted on, keeps the old keys.
-      return rpParseColumnList(instance_, expressions, *text, record.sortKeys, true) == 1 ? RPAnswer::Done
-                                                                                          : RPAnswer::Refused;
-    }
-    case TableWord::Procedure:
-    case TableWord::Select: {
-      auto text = rpSyntaxModifyReadString(context);
-      if (!text) {
-        return RPAnswer::Refused;  // a source without its quoted statement changes nothing, and that is an error
-      }
-      const SourceKind kind = word == TableWord::Select ? SourceKind::Sql : SourceKind::Procedure;
-      if (!ModifyRetrieveSource(record, *text, kind)) {
-        return RPAnswer::Refused;
-      }
-      // The source's own driver retrieves from now on. A driver of that kind stays, with the arguments of its last
-      // retrieve; one that is fetching rows (the host changes the source from a row event) is not destroyed under
-      // its own feet: it is of the same family and serves until the next retrieve.
-      const RetrieveDriverKind wanted =
-          kind == SourceKind::Sql ? RetrieveDriverKind::Sql : RetrieveDriverKind::Procedure;
-      if ((driver_ == nullptr || driver_->GetKind() != wanted) && !record.flags.Has(TableFlag::RetrievingMore)) {
-        if (driver_ != nullptr && record.flags.Has(TableFlag::Retrieving)) {
-          driver_->CloseCursor(instance_);
-        }
-        ReplaceDriver();
-      }
-      return RPAnswer::Done;
-    }
-    case TableWord::DeleteMethod:
-    case TableWord::InsertMethod:
-    case TableWord::UpdateMethod: {
-      RPUpdateMethod* method = MethodOf(record, word);
-      auto text = rpSyntaxModifyReadString(context);
-      if (method == nullptr || !text) {
-        return RPAnswer::Refused;
-      }
-      method->procedure = std::move(*text);
-      return RPAnswer::Done;
-    }
-    case TableWord::DeleteArguments:
-    case TableWord::InsertArguments:
-    case TableWord::UpdateArguments: {
-      RPUpdateMethod* method = MethodOf(record, word);
-      if (method == nullptr) {
-        return RPAnswer::Refused;
-      }
-      auto arguments = rpReadUpdateArgs(context.compile);
-      if (!arguments) {
-        return RPAnswer::Refused;
-      }
-      rpResolveUpdateArgColumns(record, *arguments);
-      method->arguments = std::move(*arguments);
-      method->hasArguments = true;
-      return RPAnswer::Done;
-    }
-    case TableWord::DeleteMethodType:
-    case TableWord::InsertMethodType:
-    case TableWord::UpdateMethodType: {
-      // This system has no host virtual-machine context whose flag would forbid the change: it is allowed.
-      const int type = rpReadMethodType(context.compile);
-      if (type < 0) {
-        return RPAnswer::Refused;
-      }
-      if (!record.deleteMethod && !record.insertMethod && !record.updateMethod) {
-        record.deleteMethod = std::make_unique<RPUpdateMethod>();
-        record.insertMethod = std::make_unique<RPUpdateMethod>();
-        record.updateMethod = std::make_unique<RPUpdateMethod>();
-      }
-      auto& slot = MethodSlot(record, word);
-      if (!slot) {
-        slot = std::make_unique<RPUpdateMethod>();
-      }
-      slot->type = static_cast<UpdateMethodType>(type);
-      return RPAnswer::Done;
-    }
-    case TableWord::Language: {
-      auto text = rpSyntaxModifyReadString(context);
-      if (!text) {
-        return RPAnswer::Refused;
-      }
-      record.language = std::move(*text);
-      return RPAnswer::Done;
-    }
-    case TableWord::UpdateTable: {
-      auto text = rpSyntaxModifyReadString(context);
-      if (!text) {
-        return RPAnswer::Refused;
-      }
-      record.updateTable = std::move(*text);
-      return RPAnswer::Done;
-    }
-    case TableWord::UpdateWhere: {
-      std::int32_t value = 0;
-      if (!rpSyntaxModifyReadLong(context, value) || value < 0 || value > 2) {
-        return RPAnswer::Refused;
-      }
-      record.updateWhere = static_cast<UpdateWhere>(value);
-      return RPAnswer::Done;
-    }
-    case TableWord::UpdateKeyInPlace: {
-      bool error = false;
-      const bool on = rpSyntaxReadBoolWord(context, error);
-      if (error) {
-        return RPAnswer::Refused;
-      }
-      record.flags.Set(TableFlag::UpdateKeyInPlace, on);
-      return RPAnswer::Done;
-    }
-    default:
-      return RPAnswer::Refused;
-  }
+  return row->modify != nullptr ? row->modify(target, context) : RPAnswer::Refused;
 }
 
 RPAnswer RPTable::ModifyDefinition(RPModifyContext& context) {

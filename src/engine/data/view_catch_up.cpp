@@ -16,7 +16,7 @@ bool rpAcceptPendingEdit(RPInstance* instance) {
     return true;
   }
   RPTable* table = instance->presentation->Table();
-  return table == nullptr || table->AcceptText(std::nullopt, 0) != 0;
+  return table == nullptr || table->AcceptText(std::nullopt, 0) == RPAccept::Accepted;
 }
 
 void rpViewFollowsRows(RPInstance* instance, bool toTop) {

@@ -57,7 +57,7 @@ const GobKindTable kBitmapKind = {
     .makePart = []() -> std::unique_ptr<RPGobKindPart> { return std::make_unique<RPBitmapPart>(); },
 };
 
-int RPBitmapGob::Accept(IRPVisitor& visitor) {
+bool RPBitmapGob::Accept(IRPVisitor& visitor) {
   return visitor.VisitBitmap(*this);
 }
 

@@ -26,7 +26,7 @@ extern const GobKindTable kBitmapKind;
 class RPBitmapGob final : public RPGob {
  public:
   explicit RPBitmapGob(RPObjectRecord* record) : RPGob(record, kBitmapKind) {}
-  int Accept(IRPVisitor& visitor) override;
+  bool Accept(IRPVisitor& visitor) override;
 };
 
 }  // namespace rp

@@ -81,7 +81,7 @@ int rpParseButtonClause(RPCompileContext& context, RPObjectRecord* /*parent*/) {
   return rpParseGobClause(context, kButtonKind);
 }
 
-int RPButtonGob::Accept(IRPVisitor& visitor) {
+bool RPButtonGob::Accept(IRPVisitor& visitor) {
   return visitor.VisitButton(*this);
 }
 

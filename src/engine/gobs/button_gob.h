@@ -31,7 +31,7 @@ class RPButtonGob final : public RPGob {
  public:
   explicit RPButtonGob(RPObjectRecord* record) : RPGob(record, kButtonKind) {}
   void WriteSyntax(RPSyntaxOutput& output) override;
-  int Accept(IRPVisitor& visitor) override;
+  bool Accept(IRPVisitor& visitor) override;
 };
 
 }  // namespace rp

@@ -110,7 +110,7 @@ const GobKindTable kColumnKind = {
     .clauseExtent = &rpColumnClauseExtent,
 };
 
-int RPColumnGob::Accept(IRPVisitor& visitor) {
+bool RPColumnGob::Accept(IRPVisitor& visitor) {
   return visitor.VisitColumn(*this);
 }
 

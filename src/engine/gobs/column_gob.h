@@ -234,7 +234,7 @@ class RPColumnGob final : public RPGob {
   RPAnswer Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
   RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override;
   void WriteSyntax(RPSyntaxOutput& output) override;
-  int Accept(IRPVisitor& visitor) override;
+  bool Accept(IRPVisitor& visitor) override;
   void Destroy(RPModifyContext& context) override;
   void FreeAttributeObjects(RPModifyContext& context) override;
 

@@ -298,7 +298,7 @@ int rpParseComputeClause(RPCompileContext& context, RPObjectRecord* /*parent*/) 
   return rpParseGobClause(context, kComputeKind);
 }
 
-int RPComputeGob::Accept(IRPVisitor& visitor) {
+bool RPComputeGob::Accept(IRPVisitor& visitor) {
   return visitor.VisitCompute(*this);
 }
 

@@ -56,7 +56,7 @@ class RPComputeGob final : public RPGob {
   RPAnswer Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
   RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override;
   void WriteSyntax(RPSyntaxOutput& output) override;
-  int Accept(IRPVisitor& visitor) override;
+  bool Accept(IRPVisitor& visitor) override;
   // The attribute objects' compiled expressions, and those of the colour, format, alignment, border, HTML link
   // block and html.valueishtml; the source texts stay to be compiled again.
   void FreeAttributeObjects(RPModifyContext& context) override;

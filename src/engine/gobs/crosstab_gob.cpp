@@ -148,7 +148,7 @@ int rpParseCrosstabClause(RPCompileContext& context, RPObjectRecord* /*parent*/)
   return rpParseGobClause(context, kCrosstabKind);
 }
 
-int RPCrosstabGob::Accept(IRPVisitor& visitor) {
+bool RPCrosstabGob::Accept(IRPVisitor& visitor) {
   return visitor.VisitCrosstab(*this);
 }
 

@@ -53,7 +53,7 @@ class RPCrosstabGob final : public RPGob {
   // Nothing of the definition is modified this way: Refused for every attribute.
   RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override;
   void WriteSyntax(RPSyntaxOutput& output) override;
-  int Accept(IRPVisitor& visitor) override;
+  bool Accept(IRPVisitor& visitor) override;
   // No position: the rectangle is left as it is.
   std::int32_t GetRect(RPInstance& instance, std::int32_t out[4]) override;
 };

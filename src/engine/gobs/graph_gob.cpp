@@ -293,7 +293,7 @@ RPGraphGob::RPGraphGob(RPObjectRecord* record) : RPGob(record, kGraphKind) {
 
 RPGraphGob::~RPGraphGob() = default;
 
-int RPGraphGob::Accept(IRPVisitor& visitor) {
+bool RPGraphGob::Accept(IRPVisitor& visitor) {
   return visitor.VisitGraph(*this);
 }
 

@@ -62,7 +62,7 @@ class RPGraphGob final : public RPGob {
   RPAnswer Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
   RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override;
   void WriteSyntax(RPSyntaxOutput& output) override;
-  int Accept(IRPVisitor& visitor) override;
+  bool Accept(IRPVisitor& visitor) override;
 
  private:
   std::array<std::unique_ptr<RPGraphDisp>, kGraphDispGroupCount> display_;

@@ -52,7 +52,7 @@ const GobKindTable kGroupBoxKind = {
     .bordersInLayout = false,
 };
 
-int RPGroupBoxGob::Accept(IRPVisitor& visitor) {
+bool RPGroupBoxGob::Accept(IRPVisitor& visitor) {
   return visitor.VisitGroupBox(*this);
 }
 

@@ -24,7 +24,7 @@ extern const GobKindTable kGroupBoxKind;
 class RPGroupBoxGob final : public RPGob {
  public:
   explicit RPGroupBoxGob(RPObjectRecord* record) : RPGob(record, kGroupBoxKind) {}
-  int Accept(IRPVisitor& visitor) override;
+  bool Accept(IRPVisitor& visitor) override;
 };
 
 }  // namespace rp

@@ -159,7 +159,7 @@ std::int32_t rpInkPictureOptionCode(std::u16string_view attribute) {
   return 0;
 }
 
-int RPInkPicGob::Accept(IRPVisitor& visitor) {
+bool RPInkPicGob::Accept(IRPVisitor& visitor) {
   return visitor.VisitInkPic(*this);
 }
 

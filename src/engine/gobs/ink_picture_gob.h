@@ -39,7 +39,7 @@ class RPInkPicGob final : public RPGob {
   // picture controls of the column.
   RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override;
   void WriteSyntax(RPSyntaxOutput& output) override;
-  int Accept(IRPVisitor& visitor) override;
+  bool Accept(IRPVisitor& visitor) override;
   void Destroy(RPModifyContext& context) override;
   // No border style of its own for layout: 0 whatever its border attribute says.
   std::int16_t GetBorder(RPInstance& /*instance*/) override { return 0; }

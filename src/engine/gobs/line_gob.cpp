@@ -67,7 +67,7 @@ const GobKindTable kLineKind = {
     .makePart = []() -> std::unique_ptr<RPGobKindPart> { return std::make_unique<RPLinePart>(); },
 };
 
-int RPLineGob::Accept(IRPVisitor& visitor) {
+bool RPLineGob::Accept(IRPVisitor& visitor) {
   return visitor.VisitLine(*this);
 }
 

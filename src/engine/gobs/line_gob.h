@@ -19,7 +19,7 @@ extern const GobKindTable kLineKind;
 class RPLineGob final : public RPGob {
  public:
   explicit RPLineGob(RPObjectRecord* record) : RPGob(record, kLineKind) {}
-  int Accept(IRPVisitor& visitor) override;
+  bool Accept(IRPVisitor& visitor) override;
 
   // The smaller end; the distance between the ends plus 1.
   std::int32_t GetX(RPInstance& instance) override;

@@ -143,7 +143,7 @@ void rpOleRefreshObjects(RPInstance& instance, bool release) {
   if (release) instance.state2.Clear(State2::HasOleObjects);
 }
 
-int RPOleGob::Accept(IRPVisitor& visitor) {
+bool RPOleGob::Accept(IRPVisitor& visitor) {
   return visitor.VisitOle(*this);
 }
 

@@ -65,7 +65,7 @@ class RPOleGob final : public RPGob {
   // The base modify; a range keeps its low 16 bits, as the clause does.
   RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override;
   void WriteSyntax(RPSyntaxOutput& output) override;
-  int Accept(IRPVisitor& visitor) override;
+  bool Accept(IRPVisitor& visitor) override;
   // The base destroy after the server objects are released.
   void Destroy(RPModifyContext& context) override;
 };

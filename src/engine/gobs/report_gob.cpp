@@ -347,7 +347,7 @@ void rpReportObjectCreated(RPInstance& instance, RPObjectRecord& created) {
   }
 }
 
-int RPReportGob::Accept(IRPVisitor& visitor) {
+bool RPReportGob::Accept(IRPVisitor& visitor) {
   return visitor.VisitReport(*this);
 }
 

@@ -37,7 +37,7 @@ class RPReportGob final : public RPGob {
   RPAnswer Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
   RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override;
   void WriteSyntax(RPSyntaxOutput& output) override;
-  int Accept(IRPVisitor& visitor) override;
+  bool Accept(IRPVisitor& visitor) override;
   // Throws away the nested children of this object, when the instance has nested reports: the entries of every
   // Primary row for an object in the detail band, else the entry of the current row. With `removeEntries` the
   // entries leave their rows' lists; without, each is emptied down to its row and this object, and the entry of

@@ -58,13 +58,13 @@ const GobKindTable kRoundRectangleKind =
     ShapeKind(ObjectKind::RoundRectangle, u"roundrectangle", kRoundRows, kRoundNames, 236);
 const GobKindTable kEllipseKind = ShapeKind(ObjectKind::Ellipse, u"ellipse", kRows, kNames, 228);
 
-int RPRectGob::Accept(IRPVisitor& visitor) {
+bool RPRectGob::Accept(IRPVisitor& visitor) {
   return visitor.VisitRect(*this);
 }
-int RPRoundRectGob::Accept(IRPVisitor& visitor) {
+bool RPRoundRectGob::Accept(IRPVisitor& visitor) {
   return visitor.VisitRoundRect(*this);
 }
-int RPEllipseGob::Accept(IRPVisitor& visitor) {
+bool RPEllipseGob::Accept(IRPVisitor& visitor) {
   return visitor.VisitEllipse(*this);
 }
 

@@ -24,19 +24,19 @@ extern const GobKindTable kEllipseKind;
 class RPRectGob final : public RPGob {
  public:
   explicit RPRectGob(RPObjectRecord* record) : RPGob(record, kRectangleKind) {}
-  int Accept(IRPVisitor& visitor) override;
+  bool Accept(IRPVisitor& visitor) override;
 };
 
 class RPRoundRectGob final : public RPGob {
  public:
   explicit RPRoundRectGob(RPObjectRecord* record) : RPGob(record, kRoundRectangleKind) {}
-  int Accept(IRPVisitor& visitor) override;
+  bool Accept(IRPVisitor& visitor) override;
 };
 
 class RPEllipseGob final : public RPGob {
  public:
   explicit RPEllipseGob(RPObjectRecord* record) : RPGob(record, kEllipseKind) {}
-  int Accept(IRPVisitor& visitor) override;
+  bool Accept(IRPVisitor& visitor) override;
 };
 
 }  // namespace rp

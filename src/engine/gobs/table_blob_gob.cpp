@@ -116,7 +116,7 @@ RPAnswer RPTableBlobGob::Modify(RPModifyContext& context, std::u16string_view at
   return result;
 }
 
-int RPTableBlobGob::Accept(IRPVisitor& visitor) {
+bool RPTableBlobGob::Accept(IRPVisitor& visitor) {
   return visitor.VisitTableBlob(*this);
 }
 

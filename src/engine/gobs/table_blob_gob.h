@@ -33,7 +33,7 @@ class RPTableBlobGob final : public RPGob {
   // The base modify; a client name that is not a text becomes the empty text, as in a clause.
   RPAnswer Modify(RPModifyContext& context, std::u16string_view attribute) override;
   void WriteSyntax(RPSyntaxOutput& output) override;
-  int Accept(IRPVisitor& visitor) override;
+  bool Accept(IRPVisitor& visitor) override;
   // The base destroy; the column no longer names this object as the one that shows it.
   void Destroy(RPModifyContext& context) override;
   // No border style of its own for layout: 0 whatever its border attribute says.

@@ -62,7 +62,7 @@ const GobKindTable kTextKind = {
     .makePart = []() -> std::unique_ptr<RPGobKindPart> { return std::make_unique<RPTextPart>(); },
 };
 
-int RPTextGob::Accept(IRPVisitor& visitor) {
+bool RPTextGob::Accept(IRPVisitor& visitor) {
   return visitor.VisitText(*this);
 }
 

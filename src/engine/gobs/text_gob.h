@@ -28,7 +28,7 @@ extern const GobKindTable kTextKind;
 class RPTextGob final : public RPGob {
  public:
   explicit RPTextGob(RPObjectRecord* record) : RPGob(record, kTextKind) {}
-  int Accept(IRPVisitor& visitor) override;
+  bool Accept(IRPVisitor& visitor) override;
 };
 
 }  // namespace rp

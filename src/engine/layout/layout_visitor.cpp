@@ -20,35 +20,41 @@ namespace rp {
 RPLayout::RPLayout(RPRecordpane& presentation, bool paginate)
     : presentation_(presentation), instance_(presentation.Instance()), paginate_(paginate) {}
 
-int RPLayout::VisitRecordpane(RPRecordpane& /*presentation*/) {
-  return 1;
+// The visits measure nothing that a walk would keep: the measuring calls answer what the layout needs.
+bool RPLayout::VisitRecordpane(RPRecordpane& /*presentation*/) {
+  return true;
 }
-int RPLayout::VisitGroup(RPGroup& /*group*/) {
-  return 1;
+bool RPLayout::VisitGroup(RPGroup& /*group*/) {
+  return true;
 }
-int RPLayout::VisitBackgroundBand(RPBand& /*band*/) {
-  return 1;
+bool RPLayout::VisitBackgroundBand(RPBand& /*band*/) {
+  return true;
 }
-int RPLayout::VisitForegroundBand(RPBand& /*band*/) {
-  return 1;
+bool RPLayout::VisitForegroundBand(RPBand& /*band*/) {
+  return true;
+}
+bool RPLayout::VisitFooterBand(RPBand& /*band*/) {
+  return true;
+}
+bool RPLayout::VisitSummaryBand(RPBand& /*band*/) {
+  return true;
+}
+bool RPLayout::VisitHeaderBand(RPBand& /*band*/) {
+  return true;
+}
+bool RPLayout::VisitDetailBand(RPBand& /*band*/) {
+  LayOutRows();
+  return true;
 }
 
-int RPLayout::BandSlot(RPBand& band, bool lastRow) {
+std::int32_t RPLayout::FixedBandHeight(RPBand& band) {
   if (band.Record() == nullptr) return 0;
+  const bool lastRow = band.Kind() == BandKind::Footer || band.Kind() == BandKind::Summary;
   const std::int32_t rows = rpRowGeometry(instance_).RowCount();
   return BandHeightForRow(*band.Record(), lastRow ? std::max(rows - 1, 0) : 0);
 }
-int RPLayout::VisitFooterBand(RPBand& band) {
-  return BandSlot(band, true);
-}
-int RPLayout::VisitSummaryBand(RPBand& band) {
-  return BandSlot(band, true);
-}
-int RPLayout::VisitHeaderBand(RPBand& band) {
-  return BandSlot(band, false);
-}
 
-int RPLayout::VisitDetailBand(RPBand& /*band*/) {
+std::int32_t RPLayout::LayOutRows() {
   if (!instance_.state.Has(State::Printing) && instance_.state.Has(State::RedrawOff) && instance_.tree == nullptr) {
     instance_.state.Set(State::LayoutPending);
     return 0;
@@ -63,7 +69,7 @@ int RPLayout::VisitDetailBand(RPBand& /*band*/) {
     RPPaginator paginator(instance_, this);
     return paginator.Run(0);
   }
-  return static_cast<int>(std::min<std::int64_t>(rows.TotalHeight(), INT32_MAX));
+  return static_cast<std::int32_t>(std::min<std::int64_t>(rows.TotalHeight(), INT32_MAX));
 }
 
 std::int32_t RPLayout::MeasureBand(RPBandRecord& band, std::int32_t row, std::int32_t available, bool* doesNotFit) {
@@ -100,64 +106,62 @@ std::int32_t RPLayout::BandHeightForRow(RPBandRecord& band, std::int32_t row) {
   return rpPixelsToUnitsY(instance_, MeasureBand(band, row, INT32_MAX, nullptr));
 }
 
-int RPLayout::ObjectBottom(RPGob& gob) {
+std::int32_t RPLayout::ObjectBottom(RPGob& gob) {
   RPObjectRecord* record = gob.Record();
-  if (record == nullptr) return 0;
+  if (record == nullptr || record->kind == ObjectKind::Crosstab) return 0;
   const RPObjectBox box = rpObjectBox(instance_, *record, row_);
-  const std::int64_t bottom = record->kind == ObjectKind::Line ? std::max(box.y, box.Bottom()) + 1 : box.Bottom();
-  return static_cast<int>(std::clamp<std::int64_t>(bottom, INT32_MIN, INT32_MAX));
+  std::int64_t bottom = record->kind == ObjectKind::Line ? std::max(box.y, box.Bottom()) + 1 : box.Bottom();
+  if (record->kind == ObjectKind::Column) bottom += rpBorderAllowance(instance_, *record);
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(bottom, INT32_MIN, INT32_MAX));
 }
 
-int RPLayout::VisitBitmap(RPGob& gob) {
-  return ObjectBottom(gob);
+bool RPLayout::VisitBitmap(RPGob& /*gob*/) {
+  return true;
 }
-int RPLayout::VisitButton(RPGob& gob) {
-  return ObjectBottom(gob);
+bool RPLayout::VisitButton(RPGob& /*gob*/) {
+  return true;
 }
-int RPLayout::VisitColumn(RPGob& gob) {
-  // A column's border hangs below it.
-  return ObjectBottom(gob) + (gob.Record() != nullptr ? rpBorderAllowance(instance_, *gob.Record()) : 0);
+bool RPLayout::VisitColumn(RPGob& /*gob*/) {
+  return true;
 }
-int RPLayout::VisitCompute(RPGob& gob) {
-  return ObjectBottom(gob);
+bool RPLayout::VisitCompute(RPGob& /*gob*/) {
+  return true;
 }
-int RPLayout::VisitCrosstab(RPGob& /*gob*/) {
-  return 0;
+bool RPLayout::VisitCrosstab(RPGob& /*gob*/) {
+  return true;
 }
-int RPLayout::VisitEllipse(RPGob& gob) {
-  return ObjectBottom(gob);
+bool RPLayout::VisitEllipse(RPGob& /*gob*/) {
+  return true;
 }
-int RPLayout::VisitGraph(RPGob& gob) {
-  return ObjectBottom(gob);
+bool RPLayout::VisitGraph(RPGob& /*gob*/) {
+  return true;
 }
-int RPLayout::VisitGroupBox(RPGob& gob) {
-  return ObjectBottom(gob);
+bool RPLayout::VisitGroupBox(RPGob& /*gob*/) {
+  return true;
 }
-int RPLayout::VisitInkPic(RPGob& gob) {
-  return ObjectBottom(gob);
+bool RPLayout::VisitInkPic(RPGob& /*gob*/) {
+  return true;
 }
-int RPLayout::VisitLine(RPGob& gob) {
-  return ObjectBottom(gob);
+bool RPLayout::VisitLine(RPGob& /*gob*/) {
+  return true;
 }
-int RPLayout::VisitOle(RPGob& gob) {
-  return ObjectBottom(gob);
+bool RPLayout::VisitOle(RPGob& /*gob*/) {
+  return true;
 }
-int RPLayout::VisitRect(RPGob& gob) {
-  return ObjectBottom(gob);
+bool RPLayout::VisitRect(RPGob& /*gob*/) {
+  return true;
 }
-int RPLayout::VisitReport(RPGob& gob) {
-  // An auto-sized report object is as high as its child laid out for the row (paginated in the parent's pages
-  // while the parent paginates).
-  return ObjectBottom(gob);
+bool RPLayout::VisitReport(RPGob& /*gob*/) {
+  return true;
 }
-int RPLayout::VisitRoundRect(RPGob& gob) {
-  return ObjectBottom(gob);
+bool RPLayout::VisitRoundRect(RPGob& /*gob*/) {
+  return true;
 }
-int RPLayout::VisitTableBlob(RPGob& gob) {
-  return ObjectBottom(gob);
+bool RPLayout::VisitTableBlob(RPGob& /*gob*/) {
+  return true;
 }
-int RPLayout::VisitText(RPGob& gob) {
-  return ObjectBottom(gob);
+bool RPLayout::VisitText(RPGob& /*gob*/) {
+  return true;
 }
 
 }  // namespace rp

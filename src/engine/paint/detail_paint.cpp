@@ -49,17 +49,17 @@ bool TreeCurrentNodeIs(const RPInstance& instance, std::int32_t row, std::int32_
 
 }  // namespace
 
-int RPPaintService::VisitDetailBand(RPBand& band) {
+bool RPPaintService::VisitDetailBand(RPBand& band) {
   RPInstance& instance = Instance();
   RPPaintContext& context = Context();
   RPBandRecord* detail = band.Record();
   if (!instance.table || !instance.table->primary || detail == nullptr) {
-    return 1;
+    return true;
   }
   RPTableRecord& table = *instance.table;
   const std::int32_t rowCount = table.primary->RowCount();
   if (rowCount == 0 || table.firstRowOnScreen == -1 || table.lastRowOnScreen == -1) {
-    return 1;
+    return true;
   }
   std::int32_t last = std::clamp(table.lastRowOnScreen, 0, rowCount - 1);
   const bool printing = instance.state.Has(State::Printing);
@@ -82,7 +82,7 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
       static_cast<std::int16_t>(instance.view.marginTop) - static_cast<std::int16_t>(instance.view.previewScrollY);
   const Rect detailRect{detail->left, detail->top + dy, detail->right, detail->bottom + dy};
   if (!preview && !OffScreen() && !context.NeedsPaint(detailRect)) {
-    return 1;
+    return true;
   }
   if (preview && !NestedChild()) {
     MakePageRegions(BandArea::Detail, detail);
@@ -328,7 +328,7 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
     if (!paged) rpPlaceTreeNodes(instance, rpRowGeometry(instance), table.firstRowOnScreen, last);
     rpPaintTreeDecorations(*this, table.firstRowOnScreen, last);
   }
-  return 1;
+  return true;
 }
 
 }  // namespace rp

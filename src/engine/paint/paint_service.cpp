@@ -59,57 +59,57 @@ int RPPaintService::PaintObject(RPGob& gob) {
   return painter != nullptr ? painter->Paint(*this, gob) : 1;
 }
 
-int RPPaintService::VisitGroup(RPGroup& /*group*/) {
-  return 1;  // groups have no painting of their own
+bool RPPaintService::VisitGroup(RPGroup& /*group*/) {
+  return true;  // groups have no painting of their own
 }
 
-int RPPaintService::VisitSummaryBand(RPBand& /*band*/) {
-  return 1;  // the detail walk paints the summary band after the last row
+bool RPPaintService::VisitSummaryBand(RPBand& /*band*/) {
+  return true;  // the detail walk paints the summary band after the last row
 }
 
-int RPPaintService::VisitBitmap(RPGob& gob) {
+bool RPPaintService::VisitBitmap(RPGob& gob) {
   return PaintObject(gob);
 }
-int RPPaintService::VisitButton(RPGob& gob) {
+bool RPPaintService::VisitButton(RPGob& gob) {
   return PaintObject(gob);
 }
-int RPPaintService::VisitColumn(RPGob& gob) {
+bool RPPaintService::VisitColumn(RPGob& gob) {
   return PaintObject(gob);
 }
-int RPPaintService::VisitCompute(RPGob& gob) {
+bool RPPaintService::VisitCompute(RPGob& gob) {
   return PaintObject(gob);
 }
-int RPPaintService::VisitCrosstab(RPGob& gob) {
+bool RPPaintService::VisitCrosstab(RPGob& gob) {
   return PaintObject(gob);
 }
-int RPPaintService::VisitEllipse(RPGob& gob) {
+bool RPPaintService::VisitEllipse(RPGob& gob) {
   return PaintObject(gob);
 }
-int RPPaintService::VisitGraph(RPGob& gob) {
+bool RPPaintService::VisitGraph(RPGob& gob) {
   return PaintObject(gob);
 }
-int RPPaintService::VisitGroupBox(RPGob& gob) {
+bool RPPaintService::VisitGroupBox(RPGob& gob) {
   return PaintObject(gob);
 }
-int RPPaintService::VisitInkPic(RPGob& gob) {
+bool RPPaintService::VisitInkPic(RPGob& gob) {
   return PaintObject(gob);
 }
-int RPPaintService::VisitLine(RPGob& gob) {
+bool RPPaintService::VisitLine(RPGob& gob) {
   return PaintObject(gob);
 }
-int RPPaintService::VisitOle(RPGob& gob) {
+bool RPPaintService::VisitOle(RPGob& gob) {
   return PaintObject(gob);
 }
-int RPPaintService::VisitRect(RPGob& gob) {
+bool RPPaintService::VisitRect(RPGob& gob) {
   return PaintObject(gob);
 }
-int RPPaintService::VisitRoundRect(RPGob& gob) {
+bool RPPaintService::VisitRoundRect(RPGob& gob) {
   return PaintObject(gob);
 }
-int RPPaintService::VisitTableBlob(RPGob& gob) {
+bool RPPaintService::VisitTableBlob(RPGob& gob) {
   return PaintObject(gob);
 }
-int RPPaintService::VisitText(RPGob& gob) {
+bool RPPaintService::VisitText(RPGob& gob) {
   return PaintObject(gob);
 }
 

@@ -6,7 +6,7 @@
 //  - IRPPaintService: the toolbox that the object painters, the control window and printing call: device-context
 //    state (background, font, text colour), the shared GDI caches, band rectangles and clip regions, borders and
 //    frames, the current-row indicator, and the check-box, drop-down and radio-button edit styles.
-// Visits answer 1 to go on and 0 to stop; a paint counts as aborted once the instance's cancel bit is set.
+// Visits answer true to go on and false to stop; a paint counts as aborted once the instance's cancel bit is set.
 // Every drawing operation assumes that a context is installed.
 
 #include <array>
@@ -217,30 +217,30 @@ class RPPaintService final : public IRPPaintService, public IRPVisitor {
   RPBorderMargins GetBorderMargins(std::int16_t border, platform::Point* point) override;
 
   // IRPVisitor.
-  int VisitRecordpane(RPRecordpane& presentation) override;
-  int VisitGroup(RPGroup& group) override;
-  int VisitBackgroundBand(RPBand& band) override;
-  int VisitDetailBand(RPBand& band) override;
-  int VisitFooterBand(RPBand& band) override;
-  int VisitForegroundBand(RPBand& band) override;
-  int VisitHeaderBand(RPBand& band) override;
-  int VisitSummaryBand(RPBand& band) override;
-  int VisitBitmap(RPGob& gob) override;
-  int VisitButton(RPGob& gob) override;
-  int VisitColumn(RPGob& gob) override;
-  int VisitCompute(RPGob& gob) override;
-  int VisitCrosstab(RPGob& gob) override;
-  int VisitEllipse(RPGob& gob) override;
-  int VisitGraph(RPGob& gob) override;
-  int VisitGroupBox(RPGob& gob) override;
-  int VisitInkPic(RPGob& gob) override;
-  int VisitLine(RPGob& gob) override;
-  int VisitOle(RPGob& gob) override;
-  int VisitRect(RPGob& gob) override;
-  int VisitReport(RPGob& gob) override;
-  int VisitRoundRect(RPGob& gob) override;
-  int VisitTableBlob(RPGob& gob) override;
-  int VisitText(RPGob& gob) override;
+  bool VisitRecordpane(RPRecordpane& presentation) override;
+  bool VisitGroup(RPGroup& group) override;
+  bool VisitBackgroundBand(RPBand& band) override;
+  bool VisitDetailBand(RPBand& band) override;
+  bool VisitFooterBand(RPBand& band) override;
+  bool VisitForegroundBand(RPBand& band) override;
+  bool VisitHeaderBand(RPBand& band) override;
+  bool VisitSummaryBand(RPBand& band) override;
+  bool VisitBitmap(RPGob& gob) override;
+  bool VisitButton(RPGob& gob) override;
+  bool VisitColumn(RPGob& gob) override;
+  bool VisitCompute(RPGob& gob) override;
+  bool VisitCrosstab(RPGob& gob) override;
+  bool VisitEllipse(RPGob& gob) override;
+  bool VisitGraph(RPGob& gob) override;
+  bool VisitGroupBox(RPGob& gob) override;
+  bool VisitInkPic(RPGob& gob) override;
+  bool VisitLine(RPGob& gob) override;
+  bool VisitOle(RPGob& gob) override;
+  bool VisitRect(RPGob& gob) override;
+  bool VisitReport(RPGob& gob) override;
+  bool VisitRoundRect(RPGob& gob) override;
+  bool VisitTableBlob(RPGob& gob) override;
+  bool VisitText(RPGob& gob) override;
 
   // Replaces the painter of one object kind (null paints nothing).
   void SetObjectPainter(int kind, std::unique_ptr<IRPObjectPainter> painter);
@@ -300,7 +300,7 @@ class RPPaintService final : public IRPPaintService, public IRPVisitor {
                                                                     const platform::DeviceContext& dc);
 
  private:
-  int VisitFixedBand(RPBand* band, RPBandRecord* record, int regionKind, bool firstRow, bool abortable);
+  bool VisitFixedBand(RPBand* band, RPBandRecord* record, int regionKind, bool firstRow, bool abortable);
   int PaintObject(RPGob& gob);
   // The instance is a shared child of a nested report.
   bool NestedChild() const;

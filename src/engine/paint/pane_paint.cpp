@@ -72,7 +72,7 @@ void RPPaintService::SelectClip(std::optional<platform::Region> region) {
   }
 }
 
-int RPPaintService::VisitRecordpane(RPRecordpane& presentation) {
+bool RPPaintService::VisitRecordpane(RPRecordpane& presentation) {
   RPInstance& instance = Instance();
   RPPaintContext& context = Context();
   const bool nested = NestedChild();
@@ -93,7 +93,7 @@ int RPPaintService::VisitRecordpane(RPRecordpane& presentation) {
     if (preview && !nested && instance.currentPrintColumn <= 1 && context.dc != nullptr) {
       rpPaintPreviewFrame(instance, *context.dc, context.rightPane);
     }
-    auto visit = [&](RPBand* band) { return band == nullptr || band->Accept(*this) != 0; };
+    auto visit = [&](RPBand* band) { return band == nullptr || band->Accept(*this); };
     const auto paintBands = [&] {
       if (!visit(presentation.BackgroundBand())) return;
       for (const auto& header : presentation.HeaderBands()) {
@@ -135,12 +135,12 @@ int RPPaintService::VisitRecordpane(RPRecordpane& presentation) {
   if (instance.pictures && instance.window) {
     rpPictureStore(instance).StartPendingTimers(instance.window);
   }
-  return 1;
+  return true;
 }
 
-int RPPaintService::VisitFixedBand(RPBand* band, RPBandRecord* record, int regionKind, bool firstRow, bool abortable) {
+bool RPPaintService::VisitFixedBand(RPBand* band, RPBandRecord* record, int regionKind, bool firstRow, bool abortable) {
   if (band == nullptr || record == nullptr) {
-    return 1;
+    return true;
   }
   RPInstance& instance = Instance();
   RPPaintContext& context = Context();
@@ -169,7 +169,7 @@ int RPPaintService::VisitFixedBand(RPBand* band, RPBandRecord* record, int regio
   }
   context.bandY = 0;
   PaintBandObjects(*band);
-  return abortable && Aborted() ? 0 : 1;
+  return !(abortable && Aborted());
 }
 
 void RPPaintService::MakePageRegions(BandArea area, RPBandRecord* band) {
@@ -179,19 +179,19 @@ void RPPaintService::MakePageRegions(BandArea area, RPBandRecord* band) {
   }
 }
 
-int RPPaintService::VisitHeaderBand(RPBand& band) {
+bool RPPaintService::VisitHeaderBand(RPBand& band) {
   return VisitFixedBand(&band, band.Record(), 1, true, false);
 }
 
-int RPPaintService::VisitFooterBand(RPBand& band) {
+bool RPPaintService::VisitFooterBand(RPBand& band) {
   return VisitFixedBand(&band, band.Record(), 2, false, false);
 }
 
-int RPPaintService::VisitForegroundBand(RPBand& band) {
+bool RPPaintService::VisitForegroundBand(RPBand& band) {
   return VisitFixedBand(&band, band.Record(), 4, false, true);
 }
 
-int RPPaintService::VisitBackgroundBand(RPBand& band) {
+bool RPPaintService::VisitBackgroundBand(RPBand& band) {
   return VisitFixedBand(&band, band.Record(), 5, false, true);
 }
 

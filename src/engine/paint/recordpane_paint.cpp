@@ -23,7 +23,7 @@ int RPRecordpane::PaintWithContext(RPPaintContext& context) {
     return 0;
   }
   RPPaintContext* previous = paintService_->SetPaintContext(&context);
-  const int result = Accept(paintService_->GetVisitor());
+  const int result = Accept(paintService_->GetVisitor()) ? 1 : 0;
   paintService_->SetPaintContext(previous);
   return result;
 }

@@ -18,17 +18,17 @@
 
 namespace rp {
 
-int RPPaintService::VisitReport(RPGob& gob) {
+bool RPPaintService::VisitReport(RPGob& gob) {
   RPObjectRecord* record = gob.Record();
   if (record == nullptr || record->kind != ObjectKind::Report || !HasContext()) {
-    return 1;
+    return true;
   }
   RPInstance& instance = Instance();
   RPPaintContext& context = Context();
   const auto& part = record->KindPart<RPReportPart>();
   if (!instance.table || !instance.table->primary || instance.table->primary->RowCount() == 0 ||
       part.nestedNumber == 0) {
-    return 1;
+    return true;
   }
   const std::int32_t row = instance.evaluationRow;
   RPNestedReportPainter painter;
@@ -37,7 +37,7 @@ int RPPaintService::VisitReport(RPGob& gob) {
   const std::int64_t left =
       rpObjXToWindow(instance, context.rightPane ? 1 : 0, static_cast<std::int32_t>(box.x), false);
   if (left >= 32768) {
-    return 1;
+    return true;
   }
   const std::int64_t right = left + box.width;
   const std::int64_t top = rpBandYToWindow(
@@ -48,12 +48,12 @@ int RPPaintService::VisitReport(RPGob& gob) {
                             rpClampWindowCoordinate(bottom)};
   const auto border = static_cast<std::int16_t>(rpNumber(instance, part.border));
   if (painter.Paint(instance, *record, row, rect, context) == 0 || border == 0) {
-    return 1;
+    return true;
   }
   // The border goes around the rectangle the child was drawn in, clipped to its own extent.
   RPInstance* drawn = painter.Attach(instance, part.nestedNumber - 1, row, rpNestedBandOf(instance, record->band));
   if (drawn == nullptr || drawn->nestedLink == nullptr) {
-    return 1;
+    return true;
   }
   // The border hugs the child: below it lies the allowance its measure left for the border in the row.
   platform::Rect childRect = drawn->nestedLink->visible;
@@ -67,7 +67,7 @@ int RPPaintService::VisitReport(RPGob& gob) {
   }
   DrawBorder(context, record, childRect, border, nullptr);
   SelectClip(saved);
-  return 1;
+  return true;
 }
 
 }  // namespace rp

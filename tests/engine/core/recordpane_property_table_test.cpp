@@ -15,19 +15,11 @@ namespace {
 
 using testing::A;
 using testing::Compile;
+using testing::Describe;
 using testing::U;
 
-std::string Describe(RPInstance& instance, const std::string& request) {
-  auto answer = instance.presentation->DescribeRequest(U(request));
-  return answer ? A(*answer) : std::string("<none>");
-}
-
 std::string PathOf(const RPRecordpaneProperty& row) {
-  std::string path = "recordpane.";
-  for (const char16_t c : row.keyword) {
-    path.push_back(static_cast<char>(runtime::shFoldKeywordChar(c)));
-  }
-  return path;
+  return testing::PropertyPath("recordpane.", row.keyword);
 }
 
 // A row whose value a modify sets through its field alone.

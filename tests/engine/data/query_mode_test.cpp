@@ -81,7 +81,7 @@ class QueryMode : public ::testing::Test {
     return answer ? testing::A(*answer) : std::string("<none>");
   }
   // Types `text` into cell (row from 1, column) as the in-place editor hands it over: the accept's answer.
-  int Type(std::int32_t row, int column, std::u16string_view text) {
+  RPAccept Type(std::int32_t row, int column, std::u16string_view text) {
     RPTableRecord& table = *Instance().table;
     RPObjectRecord* object = table.columns[static_cast<std::size_t>(column)].columnObject;
     table.tabOrder = {object};
@@ -182,8 +182,8 @@ TEST_F(QueryMode, RowsInUseReachTheLastRowHoldingACriterion) {
 
 TEST_F(QueryMode, ANewTableDefinitionKeepsTheCriteriaOfTheColumnsThatStay) {
   ASSERT_EQ(Modify("recordpane.querymode=yes"), "");
-  ASSERT_EQ(Type(1, 1, u"> 1"), 1);
-  ASSERT_EQ(Type(3, 2, u"Smith"), 1);
+  ASSERT_EQ(Type(1, 1, u"> 1"), RPAccept::Accepted);
+  ASSERT_EQ(Type(3, 2, u"Smith"), RPAccept::Accepted);
   ASSERT_EQ(Modify("table(column=(type=char(20) name=name dbname=\"emp.name\") "
                    "column=(type=long name=id dbname=\"emp.id\") retrieve=\"select name, id from emp\")"),
             "");
@@ -230,7 +230,7 @@ TEST_F(QueryMode, TheSortRowGivesTheOrder) {
 
 TEST_F(QueryMode, TheSortRowComesInFrontOfTheCriteriaRows) {
   ASSERT_EQ(Modify("recordpane.querymode=yes"), "");
-  EXPECT_EQ(Type(1, 2, u"Smith"), 1);
+  EXPECT_EQ(Type(1, 2, u"Smith"), RPAccept::Accepted);
   ASSERT_TRUE(rpQueryToggleSortRow(Instance()));
   EXPECT_TRUE(Instance().state2.Has(State2::QuerySort));
   EXPECT_EQ(Rows(), kCriteriaRowsWithSort);
@@ -250,8 +250,8 @@ TEST_F(QueryMode, SwitchingSwapsTheDataRowsWithTheCriteriaRows) {
   EXPECT_EQ(Describe("recordpane.querymode"), "yes");
   EXPECT_EQ(Rows(), kCriteriaRows);
   EXPECT_EQ(Item(1, 2), u"") << "criteria rows start empty";
-  EXPECT_EQ(Type(1, 2, u"Smith"), 1);
-  EXPECT_EQ(Type(2, 1, u"> 2"), 1);
+  EXPECT_EQ(Type(1, 2, u"Smith"), RPAccept::Accepted);
+  EXPECT_EQ(Type(2, 1, u"> 2"), RPAccept::Accepted);
   EXPECT_EQ(Item(1, 2), u"Smith");
 
   ASSERT_EQ(Modify("recordpane.querymode=no"), "");
@@ -283,7 +283,7 @@ TEST_F(QueryMode, SwitchingSwapsTheDataRowsWithTheCriteriaRows) {
 TEST_F(QueryMode, ARetrieveThatFailsFromQueryModeComesBackToItWithTheCriteria) {
   ASSERT_EQ(Retrieve(), 3);
   ASSERT_EQ(Modify("recordpane.querymode=yes"), "");
-  EXPECT_EQ(Type(1, 2, u"Smith"), 1);
+  EXPECT_EQ(Type(1, 2, u"Smith"), RPAccept::Accepted);
   Instance().table->retrieveStatement = u"select id, name from no_such_table";
   EXPECT_EQ(Retrieve(), -1);
   EXPECT_EQ(Describe("recordpane.querymode"), "yes");
@@ -294,7 +294,7 @@ TEST_F(QueryMode, ARetrieveThatFailsFromQueryModeComesBackToItWithTheCriteria) {
 TEST_F(QueryMode, TheFilterWorksOnTheDataRows) {
   ASSERT_EQ(Retrieve(), 3);
   ASSERT_EQ(Modify("recordpane.querymode=yes"), "");
-  EXPECT_EQ(Type(1, 2, u"Smith"), 1);
+  EXPECT_EQ(Type(1, 2, u"Smith"), RPAccept::Accepted);
   RPRecordpane& pane = *Instance().presentation;
   ASSERT_EQ(pane.SetFilter(u"id > 1"), 0);
   EXPECT_EQ(pane.Filter(), 1) << "O'Brien is filtered out";
@@ -336,7 +336,7 @@ TEST_F(QueryMode, AStructuredStatementTakesTheCriteriaInItsSql) {
   Instance().table->retrieveStatement =
       u"KFSELECT(TABLE(NAME=\"emp\") COLUMN(NAME=\"emp.id\") COLUMN(NAME=\"emp.name\"))";
   ASSERT_EQ(Modify("recordpane.querysort=yes"), "");
-  EXPECT_EQ(Type(2, 1, u"> 1"), 1);
+  EXPECT_EQ(Type(2, 1, u"> 1"), RPAccept::Accepted);
   EXPECT_EQ(Instance().presentation->AddQueryCriterion(2, 0, kAscendingText), 0);
   EXPECT_EQ(Retrieve(), 2);
   ASSERT_EQ(Modify("recordpane.querymode=no"), "");
@@ -348,8 +348,8 @@ TEST_F(QueryMode, TheStatementsOwnExpressionsNameTheColumns) {
   // The table is known by an alias only: its own name would be no column of the statement.
   Instance().table->retrieveStatement = u"select e.id, upper(e.name) as name from emp e order by e.id";
   ASSERT_EQ(Modify("recordpane.querysort=name"), "");
-  EXPECT_EQ(Type(2, 1, u"> 1"), 1);
-  EXPECT_EQ(Type(2, 2, u"<> 'SMITH'"), 1);
+  EXPECT_EQ(Type(2, 1, u"> 1"), RPAccept::Accepted);
+  EXPECT_EQ(Type(2, 2, u"<> 'SMITH'"), RPAccept::Accepted);
   EXPECT_EQ(Instance().presentation->AddQueryCriterion(2, 0, kDescendingText), 0);
   EXPECT_EQ(rpQueryWhereText(Instance()), u"(((e.id >  1) and (upper(e.name) <> 'SMITH')))");
   EXPECT_EQ(rpQueryOrderText(Instance()), u"upper(e.name) desc ");
@@ -378,8 +378,8 @@ TEST_F(QueryMode, AGridOrdersByItsColumnsAsTheyStand) {
 
 TEST_F(QueryMode, AHiddenColumnsCriteriaAreLeftOut) {
   ASSERT_EQ(Modify("recordpane.querymode=yes"), "");
-  EXPECT_EQ(Type(1, 2, u"Smith"), 1);
-  EXPECT_EQ(Type(1, 1, u"< 3"), 1);
+  EXPECT_EQ(Type(1, 2, u"Smith"), RPAccept::Accepted);
+  EXPECT_EQ(Type(1, 1, u"< 3"), RPAccept::Accepted);
   ASSERT_EQ(Modify("name.visible=\"0\""), "");
   EXPECT_EQ(Retrieve(), 2) << "only id < 3 is asked for";
 }
@@ -447,7 +447,7 @@ TEST_F(QueryMode, QuerySortOrdersTheRetrieve) {
   EXPECT_EQ(Rows(), kCriteriaRowsWithSort);
   EXPECT_EQ(Item(1, 1), u"(not sorted)");
   EXPECT_EQ(Instance().presentation->AddQueryCriterion(2, 0, kDescendingText), 0);
-  EXPECT_EQ(Type(2, 1, u"< 3"), 1);
+  EXPECT_EQ(Type(2, 1, u"< 3"), RPAccept::Accepted);
   EXPECT_EQ(Retrieve(), 2);
   ASSERT_EQ(Modify("recordpane.querymode=no"), "");
   EXPECT_EQ(Item(1, 2), u"Smith");

@@ -891,35 +891,35 @@ TEST(Gobs, LinkingPlacesRecordsAndWidensTheExtent) {
 class RecordingVisitor final : public IRPVisitor {
  public:
   std::string last;
-  int VisitRecordpane(RPRecordpane&) override { return Note("recordpane"); }
-  int VisitBackgroundBand(RPBand&) override { return Note("background"); }
-  int VisitDetailBand(RPBand&) override { return Note("detail"); }
-  int VisitFooterBand(RPBand&) override { return Note("footer"); }
-  int VisitForegroundBand(RPBand&) override { return Note("foreground"); }
-  int VisitHeaderBand(RPBand&) override { return Note("header"); }
-  int VisitSummaryBand(RPBand&) override { return Note("summary"); }
-  int VisitGroup(RPGroup&) override { return Note("group"); }
-  int VisitBitmap(RPGob&) override { return Note("bitmap"); }
-  int VisitButton(RPGob&) override { return Note("button"); }
-  int VisitColumn(RPGob&) override { return Note("column"); }
-  int VisitCompute(RPGob&) override { return Note("compute"); }
-  int VisitCrosstab(RPGob&) override { return Note("crosstab"); }
-  int VisitEllipse(RPGob&) override { return Note("ellipse"); }
-  int VisitGraph(RPGob&) override { return Note("graph"); }
-  int VisitGroupBox(RPGob&) override { return Note("groupbox"); }
-  int VisitInkPic(RPGob&) override { return Note("inkpic"); }
-  int VisitLine(RPGob&) override { return Note("line"); }
-  int VisitOle(RPGob&) override { return Note("ole"); }
-  int VisitRect(RPGob&) override { return Note("rectangle"); }
-  int VisitReport(RPGob&) override { return Note("report"); }
-  int VisitRoundRect(RPGob&) override { return Note("roundrectangle"); }
-  int VisitTableBlob(RPGob&) override { return Note("tableblob"); }
-  int VisitText(RPGob&) override { return Note("text"); }
+  bool VisitRecordpane(RPRecordpane&) override { return Note("recordpane"); }
+  bool VisitBackgroundBand(RPBand&) override { return Note("background"); }
+  bool VisitDetailBand(RPBand&) override { return Note("detail"); }
+  bool VisitFooterBand(RPBand&) override { return Note("footer"); }
+  bool VisitForegroundBand(RPBand&) override { return Note("foreground"); }
+  bool VisitHeaderBand(RPBand&) override { return Note("header"); }
+  bool VisitSummaryBand(RPBand&) override { return Note("summary"); }
+  bool VisitGroup(RPGroup&) override { return Note("group"); }
+  bool VisitBitmap(RPGob&) override { return Note("bitmap"); }
+  bool VisitButton(RPGob&) override { return Note("button"); }
+  bool VisitColumn(RPGob&) override { return Note("column"); }
+  bool VisitCompute(RPGob&) override { return Note("compute"); }
+  bool VisitCrosstab(RPGob&) override { return Note("crosstab"); }
+  bool VisitEllipse(RPGob&) override { return Note("ellipse"); }
+  bool VisitGraph(RPGob&) override { return Note("graph"); }
+  bool VisitGroupBox(RPGob&) override { return Note("groupbox"); }
+  bool VisitInkPic(RPGob&) override { return Note("inkpic"); }
+  bool VisitLine(RPGob&) override { return Note("line"); }
+  bool VisitOle(RPGob&) override { return Note("ole"); }
+  bool VisitRect(RPGob&) override { return Note("rectangle"); }
+  bool VisitReport(RPGob&) override { return Note("report"); }
+  bool VisitRoundRect(RPGob&) override { return Note("roundrectangle"); }
+  bool VisitTableBlob(RPGob&) override { return Note("tableblob"); }
+  bool VisitText(RPGob&) override { return Note("text"); }
 
  private:
-  int Note(std::string name) {
+  bool Note(std::string name) {
     last = std::move(name);
-    return 1;
+    return true;
   }
 };
 
@@ -928,7 +928,7 @@ TEST(Gobs, EachKindVisitsItsOwnOperation) {
     Compiled compiled = CompileObjects(ClauseOf(*kind, ItemsOf(*kind)));
     ASSERT_TRUE(compiled.instance) << compiled.error;
     RecordingVisitor visitor;
-    EXPECT_EQ(OnlyGob(*compiled.instance)->Accept(visitor), 1);
+    EXPECT_TRUE(OnlyGob(*compiled.instance)->Accept(visitor));
     EXPECT_EQ(visitor.last, A(kind->clause));
     EXPECT_EQ(OnlyGob(*compiled.instance)->GetRecordSize(), kind->recordSize);
   }

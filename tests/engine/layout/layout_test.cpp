@@ -393,15 +393,18 @@ TEST(RectsOverlap, TouchingEdgesOverlap) {
 TEST_F(Layout, LayoutVisitorMeasuresBandsAndObjects) {
   AddRows(3);
   RPLayout layout(*instance_->presentation, false);
-  EXPECT_EQ(layout.VisitHeaderBand(*instance_->presentation->HeaderBands().front()), 30);
-  EXPECT_EQ(layout.VisitDetailBand(*instance_->presentation->DetailBand()), 60);
-  // A line's bottom is one pixel below its lower end.
+  EXPECT_EQ(layout.FixedBandHeight(*instance_->presentation->HeaderBands().front()), 30);
+  EXPECT_EQ(layout.LayOutRows(), 60);
+  // A line's bottom is one pixel below its lower end; its visit only goes on.
   RPGob* rule = instance_->presentation->FindObjectRecord(Object(u"rule"));
   ASSERT_NE(rule, nullptr);
-  EXPECT_EQ(rule->Accept(layout), 21);
+  EXPECT_EQ(layout.ObjectBottom(*rule), 21);
+  EXPECT_TRUE(rule->Accept(layout));
+  // While redraw is off the rows wait for it: the visit of the detail band lays them out as the call does.
   instance_->state.Set(State::RedrawOff);
-  EXPECT_EQ(layout.VisitDetailBand(*instance_->presentation->DetailBand()), 0);
+  EXPECT_TRUE(instance_->presentation->DetailBand()->Accept(layout));
   EXPECT_TRUE(instance_->state.Has(State::LayoutPending));
+  EXPECT_EQ(layout.LayOutRows(), 0);
 }
 
 TEST_F(Layout, PreviewMarginLinesCanBeGrabbedInTheRulers) {

@@ -529,9 +529,9 @@ int RPScrollService::Command(ScrollCommand command, std::int32_t argument) {
   if (r != current || k != entry || edge != 0) {
     // The old cell's edit is accepted first; a refused text keeps the cell, and the focus goes back to the editor.
     if (current >= 0 && instance.presentation && instance.presentation->Table() != nullptr) {
-      const int accepted = instance.presentation->Table()->AcceptText(std::nullopt, 0);
+      const RPAccept accepted = instance.presentation->Table()->AcceptText(std::nullopt, 0);
       if (!Alive()) return 0;
-      if (accepted == 0) {
+      if (accepted == RPAccept::Refused) {
         const platform::Hwnd editor = instance.edit.currentEditor;
         platform::SetFocus(platform::IsWindow(editor) ? editor : instance.window);
         return 0;

@@ -85,7 +85,7 @@ std::int32_t SaveRowsOfType(RPInstance& instance, const SaveAsState& state) {
   const RPQueryModeOff queryOff(instance);
   // A refused pending edit fails the save: the file would not hold what the user sees.
   RPTable* table = instance.presentation ? instance.presentation->Table() : nullptr;
-  if (table != nullptr && table->AcceptText(std::nullopt, 0) == 0) {
+  if (table != nullptr && table->AcceptText(std::nullopt, 0) == RPAccept::Refused) {
     return kFailed;
   }
   RPSaveRowsRequest request{runtime::Utf16ToUtf8(state.fileName), state.type, state.headerRow, *encoding};

@@ -320,13 +320,14 @@ class RPEditStyles final : public IRPEditStylePainter {
   }
 
   // The value the user chose becomes the current cell's typed text and is accepted (rules, item events); the
-  // control is repainted. The host may destroy the control meanwhile: nothing is touched after that.
+  // control is repainted whatever the answer, so that a refused value shows the item's own value again. The host
+  // may destroy the control meanwhile: nothing is touched after that.
   void AcceptCellValue(const std::u16string& value) {
     RPInstance& instance = Instance();
     instance.state.Set(State::EditTextModified);
     RPTable* table = presentation_.Table();
     if (table == nullptr) return;
-    table->AcceptText(value, 0);
+    static_cast<void>(table->AcceptText(value, 0));
     if (instance.window && platform::IsWindow(instance.window)) {
       platform::InvalidateRect(instance.window, nullptr, true);
       platform::UpdateWindow(instance.window);
