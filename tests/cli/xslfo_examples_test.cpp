@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,35 @@ TEST(XslFoExamples, ALongDocumentIsNeverHeldWhole) {
   EXPECT_LT(saving - held, document / 4) << "rows " << held << " KB, saving " << saving << " KB, document " << document
                                          << " KB";
   for (const char* suffix : {".sql", ".fo"}) std::remove((stem + suffix).c_str());
+}
+
+// Rows and a summary each taller than any page: each row starts a page of its own, and the heights of the bands
+// that follow one another are added without overflowing.
+TEST(XslFoExamples, BandsTallerThanAPageStartAPageEach) {
+  const std::string stem = ::testing::TempDir() + "fo_tall";
+  std::ofstream(stem + ".sql") << "create table t(id integer primary key, m integer);\n"
+                                  "insert into t values (1, 10), (2, 20), (3, 30);\n";
+  std::ofstream(stem + ".rps") << "release 11.5;\nrecordpane(units=1)\nheader(height=20)\n"
+                                  "detail(height=2147483647)\nsummary(height=2147483647)\n"
+                                  "table(column=(type=long name=id dbname=\"t.id\") column=(type=long name=m "
+                                  "dbname=\"t.m\") retrieve=\"select id, m from t\")\n"
+                                  "column(name=id band=detail id=1 x=\"0\" y=\"0\" width=\"40\" height=\"16\")\n"
+                                  "compute(name=total band=summary x=\"0\" y=\"0\" width=\"80\" height=\"16\" "
+                                  "expression=\"sum(m for all)\")\n";
+  const ProgramRun run =
+      RunProgram({stem + ".rps", "--db", stem + ".sql", "--retrieve", "--save-as", "xslfo", stem + ".fo"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::ifstream in(stem + ".fo", std::ios::binary);
+  std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::erase(document, '\0');  // the document's text is ASCII in UTF-16
+  auto count = [&](const std::string& text) {
+    std::size_t found = 0;
+    for (std::size_t at = document.find(text); at != std::string::npos; at = document.find(text, at + 1)) ++found;
+    return found;
+  };
+  EXPECT_EQ(count("break-before=\"page\""), 2u);
+  EXPECT_EQ(count("top=\"0.208in\""), 3u);
+  for (const char* suffix : {".sql", ".rps", ".fo"}) std::remove((stem + suffix).c_str());
 }
 
 }  // namespace

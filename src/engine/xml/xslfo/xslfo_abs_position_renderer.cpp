@@ -35,7 +35,6 @@ class RPXSLFOBandRegion final : public RPTextRegion {
       return;
     }
     const std::int32_t advance = r.RenderObjects(band_, row, endRow, RPXSLFOAbsPositionRenderer::Place::Body);
-    r.totalHeight_ += advance;
     r.currentY_ += advance;
   }
 
@@ -67,7 +66,6 @@ void RPXSLFOAbsPositionRenderer::RenderBand(RPBandRecord& band, std::int32_t row
   if (!instance_->headers.empty() && &band == instance_->headers.front().get()) {
     writer_->OpenBefore();
     const std::int32_t advance = RenderObjects(band, row, kOpenEndRow, Place::Before);
-    totalHeight_ += advance;
     currentY_ += advance;
     bodyTop_ = currentY_;
     writer_->CloseBefore();
@@ -129,7 +127,7 @@ void RPXSLFORenderer::BeginRow() {
   const std::int32_t startGroup = breaks != nullptr ? breaks->firstGroup : kNoGroup;
   const std::int32_t endGroup = breaks != nullptr ? breaks->endingGroup : kNoGroup;
   const auto groupCount = static_cast<std::int32_t>(in.groups.size());
-  std::int32_t need = in.detail != nullptr ? BandUnitsToThousandths(in.detail->height) : 0;
+  std::int64_t need = in.detail != nullptr ? BandUnitsToThousandths(in.detail->height) : 0;
   auto groupHeight = [&](std::int32_t g, bool header) {
     const RPGroupRecord& record = *in.groups[static_cast<std::size_t>(g)];
     const RPGroup* group = presentation_ != nullptr ? presentation_->FindGroupEntry(&record) : nullptr;

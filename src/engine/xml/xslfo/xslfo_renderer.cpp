@@ -123,7 +123,7 @@ void RPXSLFORenderer::GetRowRange(std::int32_t& first, std::int32_t& end, std::i
 
 void RPXSLFORenderer::OpenDocument() {
   writer_->OpenBody();
-  pageWidth_ = totalHeight_ = currentY_ = flowY_ = afterExtent_ = 0;
+  pageWidth_ = currentY_ = flowY_ = afterExtent_ = 0;
 }
 
 void RPXSLFORenderer::SetRow(std::int32_t row, bool /*bandPass*/) {

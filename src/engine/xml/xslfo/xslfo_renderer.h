@@ -106,7 +106,6 @@ class RPXSLFORenderer : public RPTextRenderer {
   std::u16string idBuffer_;
   std::int32_t bandDepth_ = 0;
   std::int32_t pageWidth_ = 0;
-  std::int32_t totalHeight_ = 0;
   bool paged_ = false;
   std::int32_t currentY_ = 0;
   std::int32_t flowY_ = 0;
