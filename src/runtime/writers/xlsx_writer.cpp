@@ -86,7 +86,11 @@ class XlsxWriter final : public RowWriter {
     options.tmpdir = tmpdir_.data();
     options.use_zip64 = LXW_TRUE;
     StandardErrorHeld messages;
-    workbook_.reset(workbook_new_opt(path_.c_str(), &options));
+    errno = 0;
+    lxw_workbook* opened = workbook_new_opt(path_.c_str(), &options);
+    // The system's reason when the workbook's temporary files could not be made; the later steps only allocate.
+    const int opening = opened != nullptr ? ENOMEM : errno != 0 ? errno : EIO;
+    workbook_.reset(opened);
     if (workbook_) {
       sheet_ = workbook_add_worksheet(workbook_.get(), nullptr);
       bold_ = workbook_add_format(workbook_.get());
@@ -96,7 +100,7 @@ class XlsxWriter final : public RowWriter {
       time_ = NumberFormat("hh:mm:ss");
     }
     if (!Started()) {
-      NoteFileFailure(errno != 0 ? errno : EIO, TemporaryDirectoryRoot());
+      NoteFileFailure(opening, TemporaryDirectoryRoot());
       messages.Release(false);
     }
   }
