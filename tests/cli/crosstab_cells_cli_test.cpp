@@ -142,6 +142,9 @@ TEST(CrosstabCells, MoneyKeepsItsCentsAsTheDatabaseSumsIt) {
       {"ledger", ledger.path(),
        "select branch as category, substr(booked, 1, 7) as month, kind as state, id as qty, amount as revenue from "
        "entry"},
+      {"ledger with empty quantities", ledger.path(),
+       "select branch as category, substr(booked, 1, 7) as month, kind as state, case when id in (2, 8) then null "
+       "else id end as qty, amount as revenue from entry"},
   };
   for (const Source& source : sources) {
     const std::vector<std::string> expected = DatabasePivot(source.script, source.statement);

@@ -1,6 +1,7 @@
 // The crosstab pivot: column groups, result rows and cells of a crosstab build.
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -32,16 +33,114 @@ bool IsDateColumnRoot(const RPAttrValue* field) {
   return operand.opcode == op::kColumnDate && operand.original == 0;
 }
 
+// The statuses and the number columns of the Primary rows, each read once in storage order when first asked for.
+// The grouping reads its rows in key order, which jumps about the row store; these compact copies keep those
+// reads near each other. A column that holds anything but numbers and nulls is read from the rows as before.
+// The rows do not change while the rows are grouped, so a copy stays true for the whole row phase.
+class SourceReads {
+ public:
+  explicit SourceReads(const RPEvalContext& primary) : primary_(primary) {}
+
+  std::uint16_t RowStatus(std::int32_t row) {
+    if (statuses_.empty()) {
+      statuses_.resize(static_cast<std::size_t>(std::max(rpEvalRowCount(primary_), 0)));
+      for (std::size_t r = 0; r < statuses_.size(); ++r) {
+        statuses_[r] = rpEvalRowStatus(primary_, static_cast<std::int32_t>(r));
+      }
+    }
+    if (row < 0 || static_cast<std::size_t>(row) >= statuses_.size()) return rpEvalRowStatus(primary_, row);
+    return statuses_[static_cast<std::size_t>(row)];
+  }
+
+  bool ReadItem(std::int32_t row, int column, bool original, RPEvalItem& item) {
+    const Column* numbers = original ? nullptr : NumbersOf(column);
+    if (numbers == nullptr || row < 0 || static_cast<std::size_t>(row) >= numbers->state.size()) {
+      return rpEvalReadItem(primary_, column, row, original, item);
+    }
+    const auto at = static_cast<std::size_t>(row);
+    switch (numbers->state[at]) {
+      case State::Unread:
+        return false;
+      case State::Null:
+        item = std::monostate{};
+        return true;
+      case State::Double:
+        item = numbers->value[at];
+        return true;
+      case State::Float:
+        item = static_cast<float>(numbers->value[at]);
+        return true;
+      case State::Whole:
+        item = static_cast<std::int32_t>(numbers->value[at]);
+        return true;
+      case State::Unsigned:
+        item = static_cast<std::uint32_t>(numbers->value[at]);
+        return true;
+    }
+    return false;
+  }
+
+ private:
+  // What a row's item is; each number kind is held as a double, which holds every value of it exactly.
+  enum class State : std::uint8_t { Unread, Null, Double, Float, Whole, Unsigned };
+  struct Column {
+    bool numbers = true;  // false: the column holds another kind, and is read from the rows
+    std::vector<State> state;
+    std::vector<double> value;
+  };
+
+  const Column* NumbersOf(int column) {
+    auto [at, made] = columns_.try_emplace(column);
+    Column& read = at->second;
+    if (made) {
+      const auto count = static_cast<std::size_t>(std::max(rpEvalRowCount(primary_), 0));
+      read.state.resize(count, State::Unread);
+      read.value.resize(count, 0.0);
+      RPEvalItem item;
+      for (std::size_t r = 0; r < count && read.numbers; ++r) {
+        if (!rpEvalReadItem(primary_, column, static_cast<std::int32_t>(r), false, item)) continue;
+        if (std::holds_alternative<std::monostate>(item)) {
+          read.state[r] = State::Null;
+        } else if (const auto* number = std::get_if<double>(&item)) {
+          read.state[r] = State::Double;
+          read.value[r] = *number;
+        } else if (const auto* single = std::get_if<float>(&item)) {
+          read.state[r] = State::Float;
+          read.value[r] = *single;
+        } else if (const auto* whole = std::get_if<std::int32_t>(&item)) {
+          read.state[r] = State::Whole;
+          read.value[r] = *whole;
+        } else if (const auto* unsignedWhole = std::get_if<std::uint32_t>(&item)) {
+          read.state[r] = State::Unsigned;
+          read.value[r] = *unsignedWhole;
+        } else {
+          read.numbers = false;
+        }
+      }
+      if (!read.numbers) {
+        read.state = {};
+        read.value = {};
+      }
+    }
+    return read.numbers ? &read : nullptr;
+  }
+
+  const RPEvalContext& primary_;
+  std::vector<std::uint16_t> statuses_;
+  std::unordered_map<int, Column> columns_;
+};
+
 // The rows of one grouping, by position in the sorted row array: position i reads Primary row rows[i].
 class SortedRows final : public RPEvalRows {
  public:
-  SortedRows(const RPEvalContext& primary, const std::vector<std::int32_t>& rows) : primary_(primary), rows_(rows) {}
+  SortedRows(const RPEvalContext& primary, const std::vector<std::int32_t>& rows, SourceReads& reads)
+      : primary_(primary), rows_(rows), reads_(reads) {}
   std::int32_t RowCount() const override { return static_cast<std::int32_t>(rows_.size()); }
   bool ReadItem(std::int32_t row, int column, bool original, RPEvalItem& item) const override {
-    return Inside(row) && rpEvalReadItem(primary_, column, rows_[static_cast<std::size_t>(row)], original, item);
+    return Inside(row) && reads_.ReadItem(rows_[static_cast<std::size_t>(row)], column, original, item);
   }
   std::uint16_t RowStatus(std::int32_t row) const override {
-    return Inside(row) ? rpEvalRowStatus(primary_, rows_[static_cast<std::size_t>(row)]) : 0;
+    return Inside(row) ? reads_.RowStatus(rows_[static_cast<std::size_t>(row)]) : 0;
   }
   std::uint16_t ViewFlags(std::int32_t row) const override {
     return Inside(row) ? rpEvalViewFlags(primary_, rows_[static_cast<std::size_t>(row)]) : 0;
@@ -51,6 +150,7 @@ class SortedRows final : public RPEvalRows {
   bool Inside(std::int32_t row) const { return row >= 0 && static_cast<std::size_t>(row) < rows_.size(); }
   const RPEvalContext& primary_;
   const std::vector<std::int32_t>& rows_;
+  SourceReads& reads_;
 };
 
 // Texts in code-point order: UTF-16 units compare as code points once the surrogates sort above U+FFFF's units.
@@ -166,11 +266,23 @@ class Pivot {
   std::vector<Ranks> Keys(const std::vector<const RPAttrValue*>& fields) {
     std::vector<Ranks> ranks(fields.size());
     const std::int32_t count = std::max(rpEvalRowCount(primary_), 0);
+    // The keys are read in storage order, whatever order an earlier grouping left the rows in: a key depends on
+    // its row alone, and the ranks on the keys alone.
+    std::vector<std::int32_t> stored;
+    {
+      std::vector<bool> wanted(static_cast<std::size_t>(count), false);
+      for (const std::int32_t row : rows_) {
+        if (row >= 0 && row < count) wanted[static_cast<std::size_t>(row)] = true;
+      }
+      stored.reserve(rows_.size());
+      for (std::int32_t row = 0; row < count; ++row) {
+        if (wanted[static_cast<std::size_t>(row)]) stored.push_back(row);
+      }
+    }
     for (std::size_t f = 0; f < fields.size(); ++f) {
       const ColumnType type = KeyType(fields[f]);
       std::vector<RPEvalItem> keys(static_cast<std::size_t>(count));
-      for (const std::int32_t row : rows_) {
-        if (row < 0 || row >= count) continue;
+      for (const std::int32_t row : stored) {
         At(row);
         keys[static_cast<std::size_t>(row)] = ToEvalItem(Typed(fields[f]));
       }
@@ -181,8 +293,7 @@ class Pivot {
       std::unordered_map<double, std::int32_t> numbers;
       std::int32_t nullId = -1;
       bool byValue = true;
-      for (const std::int32_t row : rows_) {
-        if (row < 0 || row >= count) continue;
+      for (const std::int32_t row : stored) {
         const RPEvalItem& key = keys[static_cast<std::size_t>(row)];
         std::int32_t* slot = nullptr;
         if (IsNullKey(key)) {
@@ -203,10 +314,7 @@ class Pivot {
       }
       if (!byValue) {
         // Dates, times and decimals: every row is its own candidate and equal neighbours share a rank.
-        distinct.clear();
-        for (const std::int32_t row : rows_) {
-          if (row >= 0 && row < count) distinct.push_back(row);
-        }
+        distinct = stored;
       }
       std::vector<std::int32_t> order(distinct.size());
       for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int32_t>(i);
@@ -228,8 +336,7 @@ class Pivot {
       out.distinct = rank + 1;
       out.rank.assign(static_cast<std::size_t>(count), 0);
       if (byValue) {
-        for (const std::int32_t row : rows_) {
-          if (row < 0 || row >= count) continue;
+        for (const std::int32_t row : stored) {
           out.rank[static_cast<std::size_t>(row)] = rankOf[static_cast<std::size_t>(id[static_cast<std::size_t>(row)])];
         }
       } else {
@@ -449,7 +556,8 @@ class Pivot {
   void EvaluateAggregates(std::int32_t first, std::int32_t end) {
     const RPAggregateList* list = instance_.objectAggregates.get();
     if (list == nullptr || build_.aggregateEnd <= build_.aggregateFirst) return;
-    SortedRows sorted(primary_, rows_);
+    if (!reads_) reads_ = std::make_unique<SourceReads>(primary_);
+    SortedRows sorted(primary_, rows_, *reads_);
     RPEvalContext rows = primary_;
     rows.rows = &sorted;
     rows.aggregates = nullptr;
@@ -507,6 +615,7 @@ class Pivot {
   bool typed_;
   RPEvalContext primary_;
   std::vector<Ranks> columnKeys_, rowKeys_;
+  std::unique_ptr<SourceReads> reads_;  // made at the first aggregate, after the last progress event
 };
 
 const RPAttrValue* Element(const AttrRef& list, std::size_t index) {
