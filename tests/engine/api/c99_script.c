@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "recordpane/recordpane.h"
+#include "recordpane/resultset.h"
 #include "recordpane/rows.h"
 #include "recordpane/script.h"
 #include "recordpane/window.h"
@@ -133,6 +134,7 @@ static void RunOutOfMemory(RPScriptContext* context, uintptr_t host) {
   CHECK(rpScriptFrameCreate(context, &argument, 1) == NULL);
   CHECK(rpScriptHostObjectSetText(context, host, 16, large) == -5);
   CHECK(rpScriptValueText(context, &argument, units, 64) == -5);
+  CHECK(rpValueText(large) == NULL);
   CHECK(setrlimit(RLIMIT_AS, &saved) == 0);
   free(large);
   /* The context goes on as before. */
