@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -47,12 +48,20 @@ namespace {
 std::mutex g_valuesMutex;
 std::unordered_set<const RPValueTag*> g_values;
 
-RPValue NewValue(std::int32_t kind) {
-  auto* value = new RPValueTag;
-  value->kind = kind;
-  std::lock_guard lock(g_valuesMutex);
-  g_values.insert(value);
-  return value;
+// A new value of `kind`, completed by `fill`: null when memory runs out on the way, leaving nothing behind. Values
+// are counted under their own lock, so that any thread may make one.
+template <class Fill>
+RPValue NewValue(std::int32_t kind, Fill&& fill) noexcept {
+  try {
+    auto value = std::make_unique<RPValueTag>();
+    value->kind = kind;
+    fill(*value);
+    std::lock_guard lock(g_valuesMutex);
+    g_values.insert(value.get());
+    return value.release();
+  } catch (...) {
+    return nullptr;
+  }
 }
 
 bool Known(RPValue value) {
@@ -583,25 +592,19 @@ extern "C" {
 
 RP_API RPValue rpValueText(const RPChar* text) {
   if (text == nullptr) return nullptr;
-  RPValue value = NewValue(RP_VALUE_TEXT);
-  value->text = HostText(text);
-  return value;
+  return NewValue(RP_VALUE_TEXT, [&](RPValueTag& value) { value.text = HostText(text); });
 }
 
 RP_API RPValue rpValueDecimal(const RPDecimal* decimal) {
   if (decimal == nullptr) return nullptr;
-  RPValue value = NewValue(RP_VALUE_DECIMAL);
-  value->decimal = *decimal;
-  return value;
+  return NewValue(RP_VALUE_DECIMAL, [&](RPValueTag& value) { value.decimal = *decimal; });
 }
 
 RP_API RPValue rpValueDateTime(int32_t kind, const RPDateTime* moment) {
   if (moment == nullptr || (kind != RP_VALUE_DATE && kind != RP_VALUE_TIME && kind != RP_VALUE_DATETIME)) {
     return nullptr;
   }
-  RPValue value = NewValue(kind);
-  value->moment = *moment;
-  return value;
+  return NewValue(kind, [&](RPValueTag& value) { value.moment = *moment; });
 }
 
 RP_API uint32_t rpValueAddRef(RPValue value) {

@@ -44,6 +44,8 @@ constexpr int kNotAPath = -2;
 // The flags of the value an "error" handler may go on with, before it stores one: null, held by reference.
 constexpr std::uint16_t kErrorValueFlags = 0x0501;
 constexpr int kBadValue = -5;
+// The value a freed value becomes: a null of kind any.
+constexpr RPScriptValue kNullValue{RP_SCRIPT_ANY, RP_SCRIPT_FLAG_NULL, {}};
 
 // The engine's value as the host's record; what it points to is boxed in the context until the host frees it.
 RPScriptValue ToHostValue(RPScriptContext& context, ScriptValue value) {
@@ -367,7 +369,11 @@ int RunFrame(RPScriptFrame* frame, int (*function)(runtime::ScriptCall&)) {
   try {
     return function(frame->call);
   } catch (...) {
-    frame->call.Raise({kErrorNoProperty, u"the call was abandoned", {}, 0});
+    // Telling the frame why may itself run out of memory: the call still answers that it failed.
+    Guarded(false, [&] {
+      frame->call.Raise({kErrorNoProperty, u"the call was abandoned", {}, 0});
+      return true;
+    });
     return 0;
   }
 }
@@ -378,7 +384,7 @@ int RunFrame(RPScriptFrame* frame, int (*function)(runtime::ScriptCall&)) {
 using namespace rp;
 
 RP_API RPScriptContext* rpScriptContextCreate(void) {
-  return new (std::nothrow) RPScriptContext();
+  return Guarded(static_cast<RPScriptContext*>(nullptr), [] { return new RPScriptContext(); });
 }
 
 RP_API void rpScriptContextFree(RPScriptContext* context) {
@@ -387,12 +393,15 @@ RP_API void rpScriptContextFree(RPScriptContext* context) {
 
 RP_API void rpScriptContextSetNoDialog(RPScriptContext* context, int noDialog) {
   if (context != nullptr) {
-    context->SetNoDialog(noDialog != 0);
+    Guarded(false, [&] {
+      context->SetNoDialog(noDialog != 0);
+      return true;
+    });
   }
 }
 
 RP_API uintptr_t rpScriptHostObjectCreate(RPScriptContext* context) {
-  return context != nullptr ? context->CreateHostObject() : 0;
+  return context != nullptr ? Guarded(uintptr_t{0}, [&] { return context->CreateHostObject(); }) : 0;
 }
 
 RP_API int rpScriptHostObjectSetText(RPScriptContext* context, uintptr_t object, int query, const RPChar* text) {
@@ -400,8 +409,10 @@ RP_API int rpScriptHostObjectSetText(RPScriptContext* context, uintptr_t object,
   if (host == nullptr) {
     return kBadValue;
   }
-  host->texts[query] = std::u16string(HostText(text));
-  return 0;
+  return Guarded(kBadValue, [&] {
+    host->texts[query] = std::u16string(HostText(text));
+    return 0;
+  });
 }
 
 RP_API int rpScriptHostObjectSetRole(RPScriptContext* context, uintptr_t object, int32_t role) {
@@ -409,12 +420,14 @@ RP_API int rpScriptHostObjectSetRole(RPScriptContext* context, uintptr_t object,
   if (host == nullptr) {
     return kBadValue;
   }
-  host->longs[5] = role;
-  return 0;
+  return Guarded(kBadValue, [&] {
+    host->longs[5] = role;
+    return 0;
+  });
 }
 
 RP_API uintptr_t rpScriptResultsSender(RPScriptContext* context) {
-  return context != nullptr ? context->ResultsSender() : 0;
+  return context != nullptr ? Guarded(uintptr_t{0}, [&] { return context->ResultsSender(); }) : 0;
 }
 
 RP_API int rpScriptHostObjectSetErrorHandler(RPScriptContext* context, uintptr_t object, RPScriptErrorHandler handler,
@@ -423,30 +436,32 @@ RP_API int rpScriptHostObjectSetErrorHandler(RPScriptContext* context, uintptr_t
   if (host == nullptr) {
     return kBadValue;
   }
-  std::erase_if(host->events, [](const runtime::HostObject::Event& event) { return event.name == u"error"; });
-  if (handler == nullptr) {
-    return 0;
-  }
-  runtime::HostObject::Event event;
-  event.name = u"error";
-  event.signature = {9, 6, 6, 6, 6, 9, 0x4016, 8};
-  event.handler = [context, handler, user](std::vector<runtime::ScriptValue>& arguments) {
-    const auto text = [&](std::size_t i) {
-      const std::u16string* value = arguments[i].TextValue();
-      return reinterpret_cast<const RPChar*>(value != nullptr ? value->c_str() : u"");
+  return Guarded(kBadValue, [&] {
+    std::erase_if(host->events, [](const runtime::HostObject::Event& event) { return event.name == u"error"; });
+    if (handler == nullptr) {
+      return 0;
+    }
+    runtime::HostObject::Event event;
+    event.name = u"error";
+    event.signature = {9, 6, 6, 6, 6, 9, 0x4016, 8};
+    event.handler = [context, handler, user](std::vector<runtime::ScriptValue>& arguments) {
+      const auto text = [&](std::size_t i) {
+        const std::u16string* value = arguments[i].TextValue();
+        return reinterpret_cast<const RPChar*>(value != nullptr ? value->c_str() : u"");
+      };
+      std::int32_t action = arguments[6].WholeValue().value_or(0);
+      // The value to go on with starts as the host's script starts a by-reference argument: a null of kind any.
+      RPScriptValue returned{RP_SCRIPT_ANY, kErrorValueFlags, {}};
+      const int ran =
+          handler(user, static_cast<std::uint16_t>(arguments[0].WholeValue().value_or(0)), text(1), text(2), text(3),
+                  text(4), static_cast<std::uint16_t>(arguments[5].WholeValue().value_or(0)), &action, &returned);
+      arguments[6] = runtime::ScriptValue::Whole(runtime::ScriptType::ErrorAction, action);
+      arguments[7] = FromHostValue(*context, returned);
+      return ran != 0;
     };
-    std::int32_t action = arguments[6].WholeValue().value_or(0);
-    // The value to go on with starts as the host's script starts a by-reference argument: a null of kind any.
-    RPScriptValue returned{RP_SCRIPT_ANY, kErrorValueFlags, {}};
-    const int ran =
-        handler(user, static_cast<std::uint16_t>(arguments[0].WholeValue().value_or(0)), text(1), text(2), text(3),
-                text(4), static_cast<std::uint16_t>(arguments[5].WholeValue().value_or(0)), &action, &returned);
-    arguments[6] = runtime::ScriptValue::Whole(runtime::ScriptType::ErrorAction, action);
-    arguments[7] = FromHostValue(*context, returned);
-    return ran != 0;
-  };
-  host->events.push_back(std::move(event));
-  return 0;
+    host->events.push_back(std::move(event));
+    return 0;
+  });
 }
 
 RP_API RPScriptRoot* rpCreateObjectStorage(RPHwnd window, uintptr_t hostObject, RPScriptContext* context) {
@@ -472,7 +487,10 @@ RP_API int rpScriptRootValue(RPScriptContext* context, const RPScriptRoot* root,
 }
 
 RP_API void rpScriptRootFree(RPScriptRoot* root) {
-  rp::rpDestroyObjectStorage(reinterpret_cast<RPObjectRef*>(root));
+  Guarded(false, [&] {
+    rp::rpDestroyObjectStorage(reinterpret_cast<RPObjectRef*>(root));
+    return true;
+  });
 }
 
 RP_API int32_t rpScriptGetPath(RPScriptContext* context, const RPScriptRoot* root, const RPChar* path,
@@ -559,34 +577,44 @@ RP_API void rpScriptValueFree(RPScriptContext* context, RPScriptValue* value) {
   if (context == nullptr || value == nullptr) {
     return;
   }
-  if (RPScriptBox* box = BoxOf(*context, *value)) {
-    if (box->value.type == ScriptType::ObjectRef && box->value.ObjectValue()) {
-      rpReleaseObjectRef(context, box->value.ObjectValue()->handle);
+  Guarded(false, [&] {
+    if (RPScriptBox* box = BoxOf(*context, *value)) {
+      if (box->value.type == ScriptType::ObjectRef && box->value.ObjectValue()) {
+        rpReleaseObjectRef(context, box->value.ObjectValue()->handle);
+      }
+      context->boxes.erase(box);
     }
-    context->boxes.erase(box);
-  }
-  *value = RPScriptValue{RP_SCRIPT_ANY, RP_SCRIPT_FLAG_NULL, {}};
+    return true;
+  });
+  *value = kNullValue;
 }
 
 RP_API void rpScriptText(RPScriptContext* context, const RPChar* text, RPScriptValue* value) {
   if (context == nullptr || value == nullptr) {
     return;
   }
-  *value = ToHostValue(*context, text != nullptr ? ScriptValue::Text(std::u16string(HostText(text)))
-                                                 : ScriptValue::Null(ScriptType::String));
+  // A text that memory cannot hold leaves a null value.
+  *value = kNullValue;
+  Guarded(false, [&] {
+    *value = ToHostValue(*context, text != nullptr ? ScriptValue::Text(std::u16string(HostText(text)))
+                                                   : ScriptValue::Null(ScriptType::String));
+    return true;
+  });
 }
 
 RP_API int rpScriptDecimal(RPScriptContext* context, const RPChar* text, RPScriptValue* value) {
   if (context == nullptr || value == nullptr) {
     return kBadValue;
   }
-  runtime::Decimal decimal;
-  if (text == nullptr || runtime::shDecFromText(decimal, HostText(text)) != 0) {
-    *value = ToHostValue(*context, ScriptValue::Null(ScriptType::Decimal));
-    return kBadValue;
-  }
-  *value = ToHostValue(*context, ScriptValue::OfDecimal(decimal));
-  return 0;
+  return Guarded(kBadValue, [&] {
+    runtime::Decimal decimal;
+    if (text == nullptr || runtime::shDecFromText(decimal, HostText(text)) != 0) {
+      *value = ToHostValue(*context, ScriptValue::Null(ScriptType::Decimal));
+      return kBadValue;
+    }
+    *value = ToHostValue(*context, ScriptValue::OfDecimal(decimal));
+    return 0;
+  });
 }
 
 RP_API int rpScriptArrayCreate(RPScriptContext* context, int32_t count, RPScriptValue* value) {
@@ -667,28 +695,38 @@ RP_API int32_t rpScriptValueText(RPScriptContext* context, const RPScriptValue* 
   if (context == nullptr || value == nullptr) {
     return kBadValue;
   }
-  const auto text = ValueText(FromHostValue(*context, *value));
-  if (!text) {
-    return kBadValue;
-  }
-  CopyText(*text, buffer, capacity);
-  return static_cast<int32_t>(text->size());
+  return Guarded(kBadValue, [&] {
+    const auto text = ValueText(FromHostValue(*context, *value));
+    if (!text) {
+      return kBadValue;
+    }
+    CopyText(*text, buffer, capacity);
+    return static_cast<int32_t>(text->size());
+  });
 }
 
 RP_API RPScriptFrame* rpScriptFrameCreate(RPScriptContext* context, const RPScriptValue* arguments, int32_t count) {
   if (context == nullptr || count < 0 || (count > 0 && arguments == nullptr)) {
     return nullptr;
   }
-  std::vector<ScriptValue> values;
-  for (int32_t i = 0; i < count; ++i) {
-    ScriptValue value = FromHostValue(*context, arguments[i]);
-    // The frame holds its own use of every reference: the call releases the one it is given.
-    if (value.type == ScriptType::ObjectRef && value.ObjectValue()) {
-      rpHoldObjectRef(value.ObjectValue()->handle);
+  return Guarded(static_cast<RPScriptFrame*>(nullptr), [&] {
+    // Everything is made before a reference is held, so that memory running out holds none.
+    std::vector<ScriptValue> values;
+    values.reserve(static_cast<std::size_t>(count));
+    std::vector<ScriptObjectHandle> references;
+    for (int32_t i = 0; i < count; ++i) {
+      values.push_back(FromHostValue(*context, arguments[i]));
+      if (values.back().type == ScriptType::ObjectRef && values.back().ObjectValue()) {
+        references.push_back(values.back().ObjectValue()->handle);
+      }
     }
-    values.push_back(std::move(value));
-  }
-  return new (std::nothrow) RPScriptFrame{context, runtime::ScriptCall(*context, std::move(values))};
+    auto* frame = new RPScriptFrame{context, runtime::ScriptCall(*context, std::move(values))};
+    // The frame holds its own use of every reference: the call releases the one it is given.
+    for (const ScriptObjectHandle reference : references) {
+      rpHoldObjectRef(reference);
+    }
+    return frame;
+  });
 }
 
 RP_API void rpScriptFrameFree(RPScriptFrame* frame) {
@@ -699,12 +737,19 @@ RP_API int rpScriptFrameResult(RPScriptFrame* frame, RPScriptValue* result) {
   if (frame == nullptr || result == nullptr || !frame->call.ReturnValue()) {
     return -6;
   }
-  ScriptValue value = *frame->call.ReturnValue();
-  if (value.type == ScriptType::ObjectRef && value.ObjectValue()) {
-    rpHoldObjectRef(value.ObjectValue()->handle);
-  }
-  *result = ToHostValue(*frame->context, std::move(value));
-  return 0;
+  return Guarded(-6, [&] {
+    ScriptValue value = *frame->call.ReturnValue();
+    std::optional<ScriptObjectHandle> reference;
+    if (value.type == ScriptType::ObjectRef && value.ObjectValue()) {
+      reference = value.ObjectValue()->handle;
+    }
+    *result = ToHostValue(*frame->context, std::move(value));
+    // The result holds its own use of a reference, taken once it is made.
+    if (reference) {
+      rpHoldObjectRef(*reference);
+    }
+    return 0;
+  });
 }
 
 RP_API int32_t rpScriptFrameError(RPScriptFrame* frame, RPChar* errorText, int32_t capacity) {

@@ -1,10 +1,15 @@
 /* A C99 host of the script face: dot paths, frames, values and the "error" handler, through the public headers
  * only. Exits 0 when every check holds; run under the sanitizers it also shows that every reference and value the
  * engine hands out is let go of. */
+#define _POSIX_C_SOURCE 200112L
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "recordpane/recordpane.h"
+#include "recordpane/resultset.h"
 #include "recordpane/rows.h"
 #include "recordpane/script.h"
 #include "recordpane/window.h"
@@ -75,6 +80,70 @@ static int OnError(void* user, uint16_t number, const RPChar* text, const RPChar
   }
   return 1;
 }
+
+/* The sanitizers' allocator ends the process when memory runs out, where the system's makes it a failure that the
+ * engine answers: a sanitized build leaves the memory check out. */
+#if defined(__SANITIZE_ADDRESS__)
+#define RUNS_OUT_OF_MEMORY 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RUNS_OUT_OF_MEMORY 0
+#endif
+#endif
+#ifndef RUNS_OUT_OF_MEMORY
+#define RUNS_OUT_OF_MEMORY 1
+#endif
+
+#if RUNS_OUT_OF_MEMORY
+/* The bytes of address space the process holds now; 0 when the system does not say. */
+static unsigned long AddressSpaceInUse(void) {
+  unsigned long pages = 0;
+  FILE* statm = fopen("/proc/self/statm", "r");
+  if (statm == NULL) return 0;
+  if (fscanf(statm, "%lu", &pages) != 1) pages = 0;
+  fclose(statm);
+  return pages * (unsigned long)sysconf(_SC_PAGESIZE);
+}
+
+/* A door that runs out of memory answers its failure, and the host goes on: the address space is capped a little
+ * above what the process holds, so that a copy of a 128 MiB text cannot be made. */
+static void RunOutOfMemory(RPScriptContext* context, uintptr_t host) {
+  const size_t count = (size_t)64 << 20;
+  RPChar* large = malloc((count + 1) * sizeof(RPChar));
+  RPChar units[64];
+  RPScriptValue value;
+  RPScriptValue argument;
+  struct rlimit saved;
+  struct rlimit capped;
+  const unsigned long inUse = AddressSpaceInUse();
+  size_t i;
+  if (large == NULL || inUse == 0 || getrlimit(RLIMIT_AS, &saved) != 0) {
+    free(large);
+    return;
+  }
+  for (i = 0; i < count; ++i) large[i] = 'x';
+  large[count] = 0;
+  argument.kind = RP_SCRIPT_TEXT;
+  argument.flags = 0;
+  argument.value.text = large;
+  capped = saved;
+  capped.rlim_cur = (rlim_t)inUse + ((rlim_t)32 << 20);
+  CHECK(setrlimit(RLIMIT_AS, &capped) == 0);
+  rpScriptText(context, large, &value);
+  CHECK((value.flags & RP_SCRIPT_FLAG_NULL) != 0);
+  CHECK(rpScriptFrameCreate(context, &argument, 1) == NULL);
+  CHECK(rpScriptHostObjectSetText(context, host, 16, large) == -5);
+  CHECK(rpScriptValueText(context, &argument, units, 64) == -5);
+  CHECK(rpValueText(large) == NULL);
+  CHECK(setrlimit(RLIMIT_AS, &saved) == 0);
+  free(large);
+  /* The context goes on as before. */
+  rpScriptText(context, Text("after", units, 64), &value);
+  CHECK(value.kind == RP_SCRIPT_TEXT && SameText(value.value.text, "after"));
+  rpScriptValueFree(context, &value);
+  CHECK(rpScriptHostObjectSetText(context, host, 16, Text("&Total", units, 64)) == 0);
+}
+#endif
 
 int main(void) {
   static const char definition[] =
@@ -252,6 +321,10 @@ int main(void) {
   CHECK(handled == 3 && SameText(error, "data"));
   CHECK(rpScriptHostObjectSetErrorHandler(context, host, NULL, NULL) == 0);
   CHECK(rpScriptHostObjectSetErrorHandler(context, 12345, NULL, NULL) == -5);
+
+#if RUNS_OUT_OF_MEMORY
+  RunOutOfMemory(context, host);
+#endif
 
   rpScriptRootFree(root);
   rpFree(object);
