@@ -181,14 +181,8 @@ std::size_t RowHeaderColumns(const RPInstance& instance, const std::vector<Colum
   return 0;
 }
 
-}  // namespace
-
-platform::Colour rpGridLineColour(RPPaintService& service) {
-  using namespace platform;
-  RPInstance& instance = service.Instance();
-  if (instance.state.Has(State::PrintPreview)) {
-    return 0;
-  }
+// The detail band's background colour, red-green-blue: the instance's own where the band has none.
+platform::Colour DetailBackground(RPInstance& instance) {
   std::uint32_t band = instance.backgroundSettings.colour;
   if (instance.detail && instance.detail->background.colour) {
     const std::uint32_t colour =
@@ -197,8 +191,19 @@ platform::Colour rpGridLineColour(RPPaintService& service) {
       band = colour;
     }
   }
-  return rpResolveColour(band) == GetSysColor(COLOR_BTNFACE) ? GetSysColor(COLOR_BTNSHADOW)
-                                                             : GetSysColor(COLOR_BTNFACE);
+  return rpResolveColour(band);
+}
+
+}  // namespace
+
+platform::Colour rpGridLineColour(RPPaintService& service) {
+  using namespace platform;
+  RPInstance& instance = service.Instance();
+  if (instance.state.Has(State::PrintPreview)) {
+    return 0;
+  }
+  return DetailBackground(instance) == GetSysColor(COLOR_BTNFACE) ? GetSysColor(COLOR_BTNSHADOW)
+                                                                  : GetSysColor(COLOR_BTNFACE);
 }
 
 int rpGridRightEdge(RPPaintService& service) {
@@ -267,11 +272,16 @@ void rpPaintGridLines(RPPaintService& service) {
   };
   // A tree leaves out the lines of the bands it hides: those under a collapsed node.
   const RPTree* nodes = instance.treeNodes.get();
-  const auto bandLine = [&](std::int64_t top, std::int32_t height, bool shown) {
+  // The y of the line under a band (-1 for a band without height); `drawn` tells whether the line was drawn.
+  const auto bandLine = [&](std::int64_t top, std::int32_t height, bool shown, bool* drawn = nullptr) {
+    if (drawn != nullptr) *drawn = false;
     if (height <= 0) return -1;
     const int y = windowY(top + height) - 1;
     reach(y + 1);
-    if (shown && height > 1 && needed({left, windowY(top), right, y + 1})) Line(dc, {left, y}, {right, y});
+    if (shown && height > 1 && needed({left, windowY(top), right, y + 1})) {
+      Line(dc, {left, y}, {right, y});
+      if (drawn != nullptr) *drawn = true;
+    }
     return y;
   };
   const bool sparse = !instance.sparseColumns.empty() && !instance.state.Has(State::QueryMode);
@@ -294,9 +304,10 @@ void rpPaintGridLines(RPPaintService& service) {
       }
     }
   };
-  // Below an inner trailer, the columns that leave their value out get a segment under each object of an outer
-  // trailer band: the group's values stand over the next rows.
-  const auto groupSegments = [&](const RPBand* band, int y) {
+  // A segment at y under each object of a group band that stands in a column leaving its value out, in the pen
+  // selected. Below an inner trailer, those of an outer trailer band: the group's values stand over the next
+  // rows; that walk ends at the first segment left of the window (`stopLeftOfWindow`).
+  const auto groupSegments = [&](const RPBand* band, int y, bool stopLeftOfWindow) {
     if (band == nullptr || band->Record() == nullptr) return;
     for (const auto& object : band->Record()->objects) {
       const std::int32_t x = rpUnitsToPixelsX(instance, rpGeometryValue(instance, *object, GobGeometry::X));
@@ -304,9 +315,23 @@ void rpPaintGridLines(RPPaintService& service) {
       if (column == columns.end() || !suppressed(column->leading)) continue;
       const std::int32_t w = rpUnitsToPixelsX(instance, rpGeometryValue(instance, *object, GobGeometry::Width));
       const int x2 = column->left + w;
-      if (x2 < 1) break;
+      if (x2 < 1) {
+        if (stopLeftOfWindow) break;
+        continue;
+      }
       Line(dc, {SegmentStart(instance, column->left, left), y}, {x2, y});
     }
+  };
+  // A crosstab covers an outer trailer's line under the trailer objects of the inner groups whose cell values
+  // are left out, in the background's colour (white on paper and in print preview): those cells read as one.
+  const bool crosstab = instance.presentationStyle == PresentationStyle::Crosstab;
+  const platform::Colour cover = paged ? platform::Colour{0xFFFFFF} : DetailBackground(instance);
+  const auto crosstabGroupSegments = [&](std::size_t group, int y) {
+    const platform::Pen line = dc.SelectPen({platform::PenStyle::Solid, 0, cover});
+    for (std::size_t inner = group + 1; inner < groups.size(); ++inner) {
+      groupSegments(groups[inner]->TrailerBand(), y, false);
+    }
+    dc.SelectPen(line);
   };
   RPTableRecord* table = instance.table.get();
   const std::int32_t rowCount = table != nullptr && table->primary ? table->primary->RowCount() : 0;
@@ -369,9 +394,11 @@ void rpPaintGridLines(RPPaintService& service) {
         int above = -1;
         for (std::size_t g = groups.size(); g-- > static_cast<std::size_t>(placement.firstTrailerGroup);) {
           const std::int32_t height = rpUnitsToPixelsY(instance, groups[g]->TrailerHeightForRow(row));
-          const int y =
-              bandLine(trailerY, height, nodes == nullptr || nodes->IsRowLevelShown(row, static_cast<std::int32_t>(g)));
-          if (sparse && above >= 0) groupSegments(groups[g]->TrailerBand(), above);
+          bool drawn = false;
+          const int y = bandLine(trailerY, height,
+                                 nodes == nullptr || nodes->IsRowLevelShown(row, static_cast<std::int32_t>(g)), &drawn);
+          if (crosstab && sparse && drawn) crosstabGroupSegments(g, y);
+          if (sparse && above >= 0) groupSegments(groups[g]->TrailerBand(), above, true);
           if (height > 1) above = y;
           trailerY += height;
         }

@@ -7,6 +7,7 @@
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/tree.h"
+#include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/regroup.h"
 #include "engine/expr/aggregate_cache.h"
@@ -734,6 +735,68 @@ TEST_F(Painting, ThePageEndsTheLinesAtTheLastColumnThatFitsIt) {
   }
   EXPECT_GE(rowLines, 1);
   EXPECT_TRUE(crossesMonths);
+}
+
+// A crosstab whose row column leaves out its repeated values: where an outer group's trailer ends, the cell of
+// that column still stands over the next rows, so the trailer's line is covered, in the background's colour, under
+// the inner trailer's objects in that column (and only there); white on a previewed page. Without the left-out
+// values the line stays whole.
+TEST_F(Painting, ACrosstabCoversTheTrailerLineUnderALeftOutRowColumn) {
+  const auto definition = [](bool suppress) {
+    return std::string(R"(release 11.5;
+recordpane(units=1 color=14745599 processing=4 grid.lines=0)
+header(height=20)
+detail(height=18)
+table(column=(type=char(10) name=a dbname="a") column=(type=long name=b dbname="b")
+ column=(type=long name=c dbname="c"))
+group(level=1 header.height=0 trailer.height=10 by=("b"))
+group(level=2 header.height=0 trailer.height=10 by=("c"))
+)") + (suppress ? "sparse(names=\"a\")\n" : "") +
+           R"(column(name=a band=detail id=1 x="0" y="0" width="100" height="18")
+column(name=b band=detail id=2 x="100" y="0" width="60" height="18")
+column(name=c band=detail id=3 x="160" y="0" width="60" height="18")
+text(name=under_a band=trailer.2 x="0" y="0" width="100" height="10" text="")
+text(name=under_b band=trailer.2 x="100" y="0" width="60" height="10" text="")
+)";
+  };
+  for (const bool preview : {false, true}) {
+    for (const bool suppress : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "suppress " << suppress << " preview " << preview);
+      Load(definition(suppress), 0);
+      // One value of a over every row; b breaks every four rows, c every two.
+      for (int r = 0; r < 8; ++r) {
+        instance->table->primary->StoreItemAt(r, 1, TextRef(u"x"));
+        instance->table->primary->StoreItemAt(r, 2, std::int32_t{r / 4});
+        instance->table->primary->StoreItemAt(r, 3, std::int32_t{r / 2});
+      }
+      rpInstanceAggregates(*instance).MarkDirty();
+      instance->presentation->Rebuild();
+      ASSERT_EQ(instance->sparseColumns.size(), suppress ? 1u : 0u);
+      Layout(300, 300);
+      if (preview) {
+        instance->state.Set(State::PrintPreview);
+        instance->view.pageWidth = 400;
+        instance->view.pageHeight = 400;
+      }
+      auto raster = platform::DeviceContext::CreateRaster(300, 300);
+      RPPaintContext context;
+      context.dc = raster.get();
+      EXPECT_EQ(instance->presentation->PaintWithContext(context), 1);
+      // Row 3 ends both groups: its inner trailer, then the outer one, whose line is the one looked at.
+      const RPRowPlacement row3 = rpPaintRowPlacement(*instance, 3);
+      ASSERT_EQ(row3.firstTrailerGroup, 0);
+      const int y = rpBandYToWindow(*instance, instance->detail.get(),
+                                    static_cast<std::int32_t>(row3.trailerTop + row3.trailers), true) -
+                    1;
+      const platform::Colour line = rpGridLineColour(*service);
+      const auto pixel = [&](int x, int at) { return raster->GetPixel({x, at}) & 0xFFFFFF; };
+      const platform::Colour cover = preview ? 0xFFFFFF : rpResolveColour(14745599);
+      ASSERT_NE(line, cover);
+      EXPECT_EQ(pixel(50, y), suppress ? cover : line) << "under the left-out column, y " << y;
+      EXPECT_EQ(pixel(130, y), line) << "under a column that shows every value";
+      EXPECT_EQ(pixel(190, y), line) << "where the inner trailer has no object";
+    }
+  }
 }
 
 TEST_F(Painting, SeparatorsTreeLinesAndTheFocusFrame) {
