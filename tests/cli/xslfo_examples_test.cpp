@@ -259,6 +259,13 @@ TEST(XslFoExamples, BandsTallerThanAPageStartAPageEach) {
   };
   EXPECT_EQ(count("break-before=\"page\""), 2u);
   EXPECT_EQ(count("top=\"0.208in\""), 3u);
+  // The summary follows the last row on its page: the bands are held at the largest window coordinate (32,767
+  // pixels, 341.322 in), as on screen and in print, so nothing is placed beyond what they hold.
+  double lowest = 0;
+  for (std::size_t at = document.find("top=\""); at != std::string::npos; at = document.find("top=\"", at + 1)) {
+    lowest = std::max(lowest, std::stod(document.substr(at + 5)));
+  }
+  EXPECT_LE(lowest, 341.322 + 0.208) << document;
   for (const char* suffix : {".sql", ".rps", ".fo"}) std::remove((stem + suffix).c_str());
 }
 

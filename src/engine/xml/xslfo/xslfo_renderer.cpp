@@ -96,7 +96,8 @@ std::int32_t RPXSLFORenderer::ThousandthsY(std::int32_t value) const {
 }
 
 std::int32_t RPXSLFORenderer::BandUnitsToThousandths(std::int32_t units) const {
-  return ThousandthsY(rpUnitsToPixelsY(*instance_, units));
+  // A band is never taller than a window coordinate reaches, as on screen and on the printed page.
+  return ThousandthsY(std::min(rpUnitsToPixelsY(*instance_, units), kWindowCoordinateMax));
 }
 
 bool RPXSLFORenderer::ShowsDefinitions() const {
