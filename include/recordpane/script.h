@@ -118,7 +118,8 @@ RP_API RPScriptRoot* rpCreateObjectStorage(RPHwnd window, uintptr_t hostObject, 
 /* Frees a root reference; null is ignored. */
 RP_API void rpScriptRootFree(RPScriptRoot* root);
 /* The root as a reference value (RP_SCRIPT_REFERENCE), from which a host's own script machine starts a path with
- * the script functions below; freed as any value. 0; -5 without a context, root or value. */
+ * the script functions below; freed as any value. 0; -5 without a context, root or value, or when memory runs
+ * out (no reference is then held). */
 RP_API int rpScriptRootValue(RPScriptContext* context, const RPScriptRoot* root, RPScriptValue* value);
 
 /* ---- Paths: 0, the error's number (its text in errorText, cut to capacity - 1 units and terminated), or -2 for
@@ -163,7 +164,8 @@ RP_API int32_t rpScriptValueText(RPScriptContext* context, const RPScriptValue* 
 
 /* ---- The script functions, for a host's own script machine ---- */
 
-/* A frame of `count` arguments (copied). */
+/* A frame of `count` arguments (copied). Null without a context, for a negative count or one beyond what memory
+ * can hold, or when memory runs out. */
 RP_API RPScriptFrame* rpScriptFrameCreate(RPScriptContext* context, const RPScriptValue* arguments, int32_t count);
 RP_API void rpScriptFrameFree(RPScriptFrame* frame);
 /* The frame's result as a new value; -6 when it has none. */

@@ -477,13 +477,18 @@ RP_API int rpScriptRootValue(RPScriptContext* context, const RPScriptRoot* root,
   if (context == nullptr || root == nullptr || value == nullptr) {
     return kBadValue;
   }
-  try {
+  return Guarded(kBadValue, [&] {
     const auto& record = *reinterpret_cast<const RPObjectRef*>(root);
-    *value = ToHostValue(*context, ScriptValue::Reference({rpAdoptObjectRef(std::make_unique<RPObjectRef>(record))}));
+    const ScriptObjectHandle reference = rpAdoptObjectRef(std::make_unique<RPObjectRef>(record));
+    // The value handed out holds the reference's one use; memory running out before it is made lets the use go.
+    try {
+      *value = ToHostValue(*context, ScriptValue::Reference({reference}));
+    } catch (...) {
+      rpReleaseObjectRef(context, reference);
+      throw;
+    }
     return 0;
-  } catch (...) {
-    return kBadValue;
-  }
+  });
 }
 
 RP_API void rpScriptRootFree(RPScriptRoot* root) {
@@ -706,7 +711,8 @@ RP_API int32_t rpScriptValueText(RPScriptContext* context, const RPScriptValue* 
 }
 
 RP_API RPScriptFrame* rpScriptFrameCreate(RPScriptContext* context, const RPScriptValue* arguments, int32_t count) {
-  if (context == nullptr || count < 0 || (count > 0 && arguments == nullptr)) {
+  if (context == nullptr || (count > 0 && arguments == nullptr) ||
+      !runtime::MemoryCanHold(count, sizeof(ScriptValue))) {
     return nullptr;
   }
   return Guarded(static_cast<RPScriptFrame*>(nullptr), [&] {
