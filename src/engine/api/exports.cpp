@@ -59,12 +59,8 @@ RPCreateWindowArgs CreateArgs(const RPChar* windowName, std::uint32_t style, int
   return args;
 }
 
-// Makes the control window of an object, with the arguments that `makeArgs` answers: made inside the guard, since
-// the window's name is copied.
-template <class MakeArgs>
-RPHwnd CreateWindowFor(RPObject object, MakeArgs&& makeArgs) {
+RPHwnd CreateWindowFor(RPObject object, const RPCreateWindowArgs& args) {
   return Guarded(RPHwnd{0}, [&] {
-    const RPCreateWindowArgs args = makeArgs();
     EngineState();
     InstanceEntry entry(Resolve(object));
     if (entry.Instance() == nullptr) {
@@ -131,18 +127,16 @@ RP_API int rpSetLibrary(RPObject object, const RPChar* libraries) {
 
 RP_API RPHwnd rpCreateWindow(const RPChar* /*className*/, const RPChar* windowName, uint32_t style, int x, int y,
                              int width, int height, RPHwnd parent, intptr_t id, void* /*module*/, RPObject object) {
-  return CreateWindowFor(object, [&] { return CreateArgs(windowName, style, x, y, width, height, parent, id); });
+  return CreateWindowFor(object, CreateArgs(windowName, style, x, y, width, height, parent, id));
 }
 
 RP_API RPHwnd rpCreateWindowEx(uint32_t exStyle, const RPChar* /*className*/, const RPChar* windowName, uint32_t style,
                                int x, int y, int width, int height, RPHwnd parent, intptr_t id, void* /*module*/,
                                RPObject object) {
-  return CreateWindowFor(object, [&] {
-    RPCreateWindowArgs args = CreateArgs(windowName, style, x, y, width, height, parent, id);
-    args.exStyle = exStyle;
-    args.useExStyle = true;
-    return args;
-  });
+  RPCreateWindowArgs args = CreateArgs(windowName, style, x, y, width, height, parent, id);
+  args.exStyle = exStyle;
+  args.useExStyle = true;
+  return CreateWindowFor(object, args);
 }
 
 RP_API int32_t rpSetDataStoreHWndBehavior(int32_t behaviour) {

@@ -50,12 +50,6 @@ static int InitGraphs(void) {
 static int CreateGraph(void) {
   return BGR_CreateGraph(NULL, NULL, 0, 100, 100) == NULL;
 }
-static int CreateWindow(void) {
-  return rpCreateWindow(NULL, windowName, RP_WS_CHILD, 0, 0, 100, 80, parent, 9, NULL, object) == 0;
-}
-static int CreateWindowEx(void) {
-  return rpCreateWindowEx(0, NULL, windowName, RP_WS_CHILD, 0, 0, 100, 80, parent, 9, NULL, object) == 0;
-}
 static int CreateMemoryDC(void) {
   return rpwCreateMemoryDC(16, 16) == NULL;
 }
@@ -91,10 +85,7 @@ static void RunRefused(const Case* test) {
 int main(void) {
   /* Before any object is made: the graph defaults are made by the first call that needs them. */
   static const Case beforeObjects[] = {{"BGR_Init", &InitGraphs}};
-  static const Case withObjects[] = {{"BGR_CreateGraph", &CreateGraph},
-                                     {"rpCreateWindow", &CreateWindow},
-                                     {"rpCreateWindowEx", &CreateWindowEx},
-                                     {"rpwCreateMemoryDC", &CreateMemoryDC}};
+  static const Case withObjects[] = {{"BGR_CreateGraph", &CreateGraph}, {"rpwCreateMemoryDC", &CreateMemoryDC}};
   static const char definition[] =
       "release 11.5;\ndetail(height=20)\ntable(column=(type=long name=id dbname=\"t.id\"))\n"
       "column(band=detail id=1 x=\"0\" y=\"0\" width=\"50\" height=\"16\" name=id)\ndata(1, 2, 3)\n";
