@@ -137,7 +137,8 @@ typedef struct BGRGraphDescription {
   BGRTextAttributes pieLabelAttributes;
 } BGRGraphDescription;
 
-/* Life cycle. The owner is kept for the caller; the heap arguments are accepted and not used. */
+/* Life cycle. The owner is kept for the caller; the heap arguments are accepted and not used. BGR_Init answers 1; 0
+ * when memory runs out, or on another thread than the engine's. */
 RP_API int32_t BGR_Init(void* module);
 RP_API BGRGraphHandle BGR_CreateGraph(void* owner, void* heap, RPHwnd window, int32_t width, int32_t height);
 RP_API BGRGraphHandle BGR_CopyGraph(BGRGraphHandle graph);
@@ -188,7 +189,8 @@ RP_API int32_t BGR_SetOverlap(BGRGraphHandle graph, int16_t percent);
 RP_API int32_t BGR_GetNew3DRendering(BGRGraphHandle graph);
 RP_API int32_t BGR_SetNew3DRendering(BGRGraphHandle graph, int32_t flag);
 /* After the chart library for the new 3D rendering was not found, lets the next paint of such a graph look for it
- * again; otherwise changes nothing. Takes no graph: the argument is not used. 0. */
+ * again; otherwise changes nothing. Takes no graph: the argument is not used. 0; -1 on another thread than the
+ * engine's. */
 RP_API int32_t BGR_ResetDirectXInstaller(intptr_t unused);
 RP_API int16_t BGR_GetNullDataPlotOption(BGRGraphHandle graph);
 RP_API int32_t BGR_SetNullDataPlotOption(BGRGraphHandle graph, int32_t option);

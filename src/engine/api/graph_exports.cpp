@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/api/export_support.h"
 #include "engine/api/graph_door.h"
 #include "engine/graph/anchor_control.h"
 #include "engine/graph/axis.h"
@@ -61,16 +62,16 @@ using namespace rp;
 extern "C" {
 
 RP_API std::int32_t BGR_Init(void*) {
-  bgrInitDefaultFont();
-  return 1;
+  return Guarded(std::int32_t{0}, [] {
+    bgrInitDefaultFont();
+    return std::int32_t{1};
+  });
 }
 
 RP_API BGRGraphHandle BGR_CreateGraph(void* owner, void*, RPHwnd window, std::int32_t width, std::int32_t height) {
-  try {
+  return Guarded(BGRGraphHandle{nullptr}, [&]() -> BGRGraphHandle {
     return GraphHandleOf(bgrAdoptGraph(std::make_unique<BGRGraph>(owner, window, width, height)));
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 RP_API BGRGraphHandle BGR_CopyGraphAcrossStorage(BGRGraphHandle handle, void* owner, void*) {
@@ -84,15 +85,11 @@ RP_API BGRGraphHandle BGR_CopyGraph(BGRGraphHandle handle) {
 }
 
 RP_API std::int32_t BGR_DestroyGraph(BGRGraphHandle handle) {
-  try {
-    return bgrDestroyGraphHandle(GraphHandleValue(handle)) ? 0 : -1;
-  } catch (...) {
-    return -1;
-  }
+  return Guarded(kRefused, [&] { return bgrDestroyGraphHandle(GraphHandleValue(handle)) ? 0 : kRefused; });
 }
 
 RP_API BGRGraphHandle BGR_GetLastGraph(void) {
-  return GraphHandleOf(bgrLastGraph());
+  return Guarded(BGRGraphHandle{}, [] { return GraphHandleOf(bgrLastGraph()); });
 }
 
 RP_API std::int32_t BGR_GetHWND(BGRGraphHandle handle, RPHwnd* window) {

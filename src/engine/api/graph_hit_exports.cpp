@@ -1,5 +1,6 @@
 // The hit-testing exports of a graph: resolve the handle, ask the shapes of the last paint, convert.
 
+#include "engine/api/export_support.h"
 #include "engine/api/graph_door.h"
 #include "engine/graph/hit_test.h"
 #include "platform/draw/region.h"
@@ -21,7 +22,8 @@ RP_API int32_t BGR_GetClickedObject(BGRGraphHandle graph, BGRPoint point, int32_
 }
 
 RP_API const RPChar* BGR_GetClickedObjectTypeName(int32_t type) {
-  return reinterpret_cast<const RPChar*>(bgrClickedObjectTypeName(type));
+  return Guarded(static_cast<const RPChar*>(nullptr),
+                 [&] { return reinterpret_cast<const RPChar*>(bgrClickedObjectTypeName(type)); });
 }
 
 RP_API int32_t BGR_GetPainterObject(BGRGraphHandle graph, BGRPoint point, int32_t* type) {

@@ -1,5 +1,6 @@
 // Re-creation of a graph from the description record a host stored.
 
+#include "engine/api/export_support.h"
 #include "engine/api/graph_door.h"
 #include "engine/api/graph_kept_records.h"
 #include "engine/graph/anchor_control.h"
@@ -57,9 +58,6 @@ using namespace rp;
 
 extern "C" RP_API BGRGraphHandle BGR_ReCreateGraph(void* owner, void*, const BGRGraphDescription* description) {
   if (description == nullptr) return nullptr;
-  try {
-    return GraphHandleOf(bgrAdoptGraph(ReCreate(owner, *description)));
-  } catch (...) {
-    return nullptr;
-  }
+  return Guarded(BGRGraphHandle{nullptr},
+                 [&]() -> BGRGraphHandle { return GraphHandleOf(bgrAdoptGraph(ReCreate(owner, *description))); });
 }

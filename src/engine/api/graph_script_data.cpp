@@ -236,7 +236,7 @@ int fngrGetDataValue(ScriptCall& call) {
   ScriptValue* variable = c.Reference();
   c.AddNull(variable == nullptr || variable->null);
   const std::int32_t part = c.Count() >= 4 ? c.Long() : 1;
-  if (c.Null() || !graph) return c.ReturnShort(-1);
+  if (c.Null() || !graph || variable == nullptr) return c.ReturnShort(-1);
   switch (variable->type) {
     case ScriptType::Double:
       ScriptCall::SetReferenceDouble(*variable, BGR_GetItemNumber(graph, series, point, part));

@@ -314,11 +314,14 @@ RP_API void rpInfoBegin(::RPObject instance, RPInfoScan* scan) {
 
 RP_API void rpInfoEnd(RPInfoScan* scan) {
   if (scan == nullptr) return;
-  {
-    std::lock_guard lock(g_scansMutex);
-    g_scans.erase(scan->state);
-  }
-  *scan = RPInfoScan{};
+  Guarded(false, [&] {
+    {
+      std::lock_guard lock(g_scansMutex);
+      g_scans.erase(scan->state);
+    }
+    *scan = RPInfoScan{};
+    return true;
+  });
 }
 
 RP_API int32_t rpInfoRegionFirst(RPInfoScan* scan, RPInfoRegion* region) {

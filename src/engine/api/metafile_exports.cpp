@@ -5,6 +5,7 @@
 #include <mutex>
 #include <set>
 
+#include "engine/api/export_support.h"
 #include "engine/api/window_door.h"
 #include "engine/paint/metafile_picture.h"
 #include "recordpane/graph.h"
@@ -61,12 +62,15 @@ RP_API RPMetaFilePict* rpMetaFile(RPHwnd control, intptr_t /*unused*/, int32_t w
 }
 
 RP_API void rpFreeMetaFilePict(RPMetaFilePict* picture) {
-  {
-    const std::lock_guard<std::mutex> hold(rp::LiveLock());
-    if (rp::Live().erase(picture) == 0) return;
-  }
-  // The picture is the block's first member.
-  delete reinterpret_cast<rp::MetaFileBlock*>(picture);
+  rp::Guarded(false, [&] {
+    {
+      const std::lock_guard<std::mutex> hold(rp::LiveLock());
+      if (rp::Live().erase(picture) == 0) return false;
+    }
+    // The picture is the block's first member.
+    delete reinterpret_cast<rp::MetaFileBlock*>(picture);
+    return true;
+  });
 }
 
 }  // extern "C"

@@ -48,10 +48,10 @@ RP_API void rpOleIPResize(RPHwnd window) {
 
 RP_API int32_t RP_ole_control_notify(RPOleNotification* message, void* object) {
   if (message == nullptr || object == nullptr) return 0;
-  RPInstance* instance = nullptr;
-  RPObjectRecord* record = nullptr;
-  if (!rpOleSiteOf(object, instance, record)) return 0;
   return Guarded(int32_t{0}, [&] {
+    RPInstance* instance = nullptr;
+    RPObjectRecord* record = nullptr;
+    if (!rpOleSiteOf(object, instance, record)) return int32_t{0};
     InstanceEntry entry(instance);
     return RunHostCall(
         *instance, [&] { return rpOleControlNotify(*instance, *record, *message); }, int32_t{0});

@@ -210,34 +210,40 @@ RP_API ::RPObject rpLoadStorage(RPStorageHandle handle, RPScriptContext* scriptC
 }
 
 RP_API int16_t rpSaveStorage(RPStorageHandle handle, const RPChar* syntax, ::RPObject object) {
-  const std::shared_ptr<runtime::RPStorage> storage = StorageOf(handle);
-  if (storage == nullptr) return kReportMissing;
-  return OnObject<std::int16_t>(
-      object, [&](RPInstance& instance) { return rp::rpSaveStorage(*storage, HostText(syntax), instance); });
+  return Guarded(std::int16_t{kReportFailed}, [&]() -> std::int16_t {
+    const std::shared_ptr<runtime::RPStorage> storage = StorageOf(handle);
+    if (storage == nullptr) return kReportMissing;
+    return OnObject<std::int16_t>(
+        object, [&](RPInstance& instance) { return rp::rpSaveStorage(*storage, HostText(syntax), instance); });
+  });
 }
 
 RP_API int16_t rpLoadDataStorage(RPStorageHandle handle, ::RPObject object, int rowState) {
-  const std::shared_ptr<runtime::RPStorage> storage = StorageOf(handle);
-  if (storage == nullptr) return kReportMissing;
-  return OnObject<std::int16_t>(
-      object, [&](RPInstance& instance) { return rp::rpLoadDataStorage(storage, instance, rowState != 0); });
+  return Guarded(std::int16_t{kReportFailed}, [&]() -> std::int16_t {
+    const std::shared_ptr<runtime::RPStorage> storage = StorageOf(handle);
+    if (storage == nullptr) return kReportMissing;
+    return OnObject<std::int16_t>(
+        object, [&](RPInstance& instance) { return rp::rpLoadDataStorage(storage, instance, rowState != 0); });
+  });
 }
 
 RP_API int16_t rpSaveDataStorage(RPStorageHandle handle, RPHwnd window) {
-  const std::shared_ptr<runtime::RPStorage> storage = StorageOf(handle);
-  if (storage == nullptr) return kReportMissing;
-  if (window == 0) {
-    return Guarded(std::int16_t{kReportFailed}, [&] { return rp::rpSaveDataStorage(*storage, nullptr); });
-  }
-  return WindowDoor<std::int16_t>(
-      window, [&](RPInstance& instance, RPRecordpane&) { return rp::rpSaveDataStorage(*storage, &instance); });
+  return Guarded(std::int16_t{kReportFailed}, [&]() -> std::int16_t {
+    const std::shared_ptr<runtime::RPStorage> storage = StorageOf(handle);
+    if (storage == nullptr) return kReportMissing;
+    if (window == 0) return rp::rpSaveDataStorage(*storage, nullptr);
+    return WindowDoor<std::int16_t>(
+        window, [&](RPInstance& instance, RPRecordpane&) { return rp::rpSaveDataStorage(*storage, &instance); });
+  });
 }
 
 RP_API int16_t rpSaveDataCopyStorage(RPStorageHandle destination, RPStorageHandle source) {
-  const std::shared_ptr<runtime::RPStorage> to = StorageOf(destination);
-  const std::shared_ptr<runtime::RPStorage> from = StorageOf(source);
-  if (to == nullptr || from == nullptr) return kReportMissing;
-  return Guarded(std::int16_t{kReportFailed}, [&] { return rp::rpSaveDataCopyStorage(*to, *from); });
+  return Guarded(std::int16_t{kReportFailed}, [&]() -> std::int16_t {
+    const std::shared_ptr<runtime::RPStorage> to = StorageOf(destination);
+    const std::shared_ptr<runtime::RPStorage> from = StorageOf(source);
+    if (to == nullptr || from == nullptr) return kReportMissing;
+    return rp::rpSaveDataCopyStorage(*to, *from);
+  });
 }
 
 RP_API int16_t rpStorageDump(RPHwnd window, const RPChar* report) {

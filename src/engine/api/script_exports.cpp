@@ -366,16 +366,18 @@ int RunFrame(RPScriptFrame* frame, int (*function)(runtime::ScriptCall&)) {
   if (frame == nullptr) {
     return 0;
   }
-  try {
-    return function(frame->call);
-  } catch (...) {
-    // Telling the frame why may itself run out of memory: the call still answers that it failed.
-    Guarded(false, [&] {
-      frame->call.Raise({kErrorNoProperty, u"the call was abandoned", {}, 0});
-      return true;
-    });
-    return 0;
-  }
+  return Guarded(0, [&] {
+    try {
+      return function(frame->call);
+    } catch (...) {
+      // Telling the frame why may itself run out of memory: the call still answers that it failed.
+      Guarded(false, [&] {
+        frame->call.Raise({kErrorNoProperty, u"the call was abandoned", {}, 0});
+        return true;
+      });
+      return 0;
+    }
+  });
 }
 
 }  // namespace
@@ -388,7 +390,10 @@ RP_API RPScriptContext* rpScriptContextCreate(void) {
 }
 
 RP_API void rpScriptContextFree(RPScriptContext* context) {
-  delete context;
+  Guarded(false, [&] {
+    delete context;
+    return true;
+  });
 }
 
 RP_API void rpScriptContextSetNoDialog(RPScriptContext* context, int noDialog) {
@@ -465,19 +470,17 @@ RP_API int rpScriptHostObjectSetErrorHandler(RPScriptContext* context, uintptr_t
 }
 
 RP_API RPScriptRoot* rpCreateObjectStorage(RPHwnd window, uintptr_t hostObject, RPScriptContext* context) {
-  try {
+  return Guarded(static_cast<RPScriptRoot*>(nullptr), [&]() -> RPScriptRoot* {
     return reinterpret_cast<RPScriptRoot*>(
         rp::rpCreateObjectStorage(WindowOf(window), hostObject, ScriptContextOf(context)));
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 RP_API int rpScriptRootValue(RPScriptContext* context, const RPScriptRoot* root, RPScriptValue* value) {
   if (context == nullptr || root == nullptr || value == nullptr) {
     return kBadValue;
   }
-  return Guarded(kBadValue, [&] {
+  return Guarded(kBadValue, [&]() -> int {
     const auto& record = *reinterpret_cast<const RPObjectRef*>(root);
     const ScriptObjectHandle reference = rpAdoptObjectRef(std::make_unique<RPObjectRef>(record));
     // The value handed out holds the reference's one use; memory running out before it is made lets the use go.
@@ -503,7 +506,7 @@ RP_API int32_t rpScriptGetPath(RPScriptContext* context, const RPScriptRoot* roo
   if (context == nullptr || root == nullptr) {
     return kBadValue;
   }
-  try {
+  return Guarded(int32_t{kErrorNoProperty}, [&]() -> int32_t {
     const auto steps = SplitPath(HostText(path));
     if (!steps) {
       return NotAPath(HostText(path), result, errorText, capacity);
@@ -511,9 +514,7 @@ RP_API int32_t rpScriptGetPath(RPScriptContext* context, const RPScriptRoot* roo
     ScriptObjectHandle reached = 0;
     WalkResult walked = WalkTo(*context, *reinterpret_cast<const RPObjectRef*>(root), *steps, true, reached);
     return Answer(*context, std::move(walked), result, errorText, capacity);
-  } catch (...) {
-    return kErrorNoProperty;
-  }
+  });
 }
 
 RP_API int32_t rpScriptSetPath(RPScriptContext* context, const RPScriptRoot* root, const RPChar* path,
@@ -521,7 +522,7 @@ RP_API int32_t rpScriptSetPath(RPScriptContext* context, const RPScriptRoot* roo
   if (context == nullptr || root == nullptr || value == nullptr) {
     return kBadValue;
   }
-  try {
+  return Guarded(int32_t{kErrorNoProperty}, [&]() -> int32_t {
     const auto steps = SplitPath(HostText(path));
     if (!steps) {
       return NotAPath(HostText(path), nullptr, errorText, capacity);
@@ -545,9 +546,7 @@ RP_API int32_t rpScriptSetPath(RPScriptContext* context, const RPScriptRoot* roo
       rp::rpSetProperty(call);
     }
     return Answer(*context, WalkResult{call.Raised(), std::nullopt}, nullptr, errorText, capacity);
-  } catch (...) {
-    return kErrorNoProperty;
-  }
+  });
 }
 
 RP_API int32_t rpScriptCallPath(RPScriptContext* context, const RPScriptRoot* root, const RPChar* path,
@@ -556,7 +555,7 @@ RP_API int32_t rpScriptCallPath(RPScriptContext* context, const RPScriptRoot* ro
   if (context == nullptr || root == nullptr || (count > 0 && arguments == nullptr)) {
     return kBadValue;
   }
-  try {
+  return Guarded(int32_t{kErrorNoProperty}, [&]() -> int32_t {
     const auto steps = SplitPath(HostText(path));
     if (!steps || steps->back().indices) {
       return NotAPath(HostText(path), result, errorText, capacity);
@@ -573,9 +572,7 @@ RP_API int32_t rpScriptCallPath(RPScriptContext* context, const RPScriptRoot* ro
     runtime::ScriptCall call(*context, std::move(values));
     rp::rpInvokeMethod(call);
     return Answer(*context, Finish(call), result, errorText, capacity);
-  } catch (...) {
-    return kErrorNoProperty;
-  }
+  });
 }
 
 RP_API void rpScriptValueFree(RPScriptContext* context, RPScriptValue* value) {
@@ -645,17 +642,19 @@ RP_API int rpScriptStructureCreate(RPScriptContext* context, int32_t count, RPSc
 }
 
 RP_API int32_t rpScriptArrayLength(RPScriptContext* context, const RPScriptValue* value) {
-  RPScriptBox* box = context != nullptr && value != nullptr ? BoxOf(*context, *value) : nullptr;
-  if (box == nullptr) {
+  return Guarded(kBadValue, [&]() -> int32_t {
+    RPScriptBox* box = context != nullptr && value != nullptr ? BoxOf(*context, *value) : nullptr;
+    if (box == nullptr) {
+      return kBadValue;
+    }
+    if (const runtime::ScriptArray* array = box->value.ArrayValue()) {
+      return static_cast<int32_t>(array->elements.size());
+    }
+    if (const runtime::ScriptStructure* structure = box->value.StructureValue()) {
+      return static_cast<int32_t>(structure->fields.size());
+    }
     return kBadValue;
-  }
-  if (const runtime::ScriptArray* array = box->value.ArrayValue()) {
-    return static_cast<int32_t>(array->elements.size());
-  }
-  if (const runtime::ScriptStructure* structure = box->value.StructureValue()) {
-    return static_cast<int32_t>(structure->fields.size());
-  }
-  return kBadValue;
+  });
 }
 
 RP_API int rpScriptArrayGet(RPScriptContext* context, const RPScriptValue* value, int32_t index,
@@ -736,7 +735,10 @@ RP_API RPScriptFrame* rpScriptFrameCreate(RPScriptContext* context, const RPScri
 }
 
 RP_API void rpScriptFrameFree(RPScriptFrame* frame) {
-  delete frame;
+  Guarded(false, [&] {
+    delete frame;
+    return true;
+  });
 }
 
 RP_API int rpScriptFrameResult(RPScriptFrame* frame, RPScriptValue* result) {

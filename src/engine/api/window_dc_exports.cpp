@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/api/export_support.h"
 #include "platform/window/paint.h"
 #include "platform/window/window_system.h"
 #include "recordpane/window.h"
@@ -52,7 +53,7 @@ extern "C" {
 
 RP_API RPHdc rpwBeginPaint(RPHwnd window, RPPaintStruct* paint) {
   using namespace rp;
-  try {
+  return Guarded(RPHdc{nullptr}, [&]() -> RPHdc {
     platform::PaintStruct inside;
     platform::DeviceContext* dc = platform::BeginPaint(Window(window), inside);
     if (paint != nullptr) *paint = RPPaintStruct{};
@@ -65,15 +66,13 @@ RP_API RPHdc rpwBeginPaint(RPHwnd window, RPPaintStruct* paint) {
     const std::lock_guard<std::mutex> hold(TableLock());
     Table()[handle] = HandedOut{Window(window), inside, nullptr};
     return handle;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 RP_API int rpwEndPaint(RPHwnd window, const RPPaintStruct* paint) {
   using namespace rp;
   if (paint == nullptr) return 0;
-  try {
+  return Guarded(int{0}, [&]() -> int {
     std::optional<platform::PaintStruct> inside;
     {
       const std::lock_guard<std::mutex> hold(TableLock());
@@ -84,27 +83,23 @@ RP_API int rpwEndPaint(RPHwnd window, const RPPaintStruct* paint) {
     }
     platform::EndPaint(Window(window), *inside);
     return 1;
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 RP_API RPHdc rpwGetDC(RPHwnd window) {
   using namespace rp;
-  try {
+  return Guarded(RPHdc{nullptr}, [&]() -> RPHdc {
     platform::DeviceContext* dc = platform::GetDC(Window(window));
     if (dc == nullptr) return nullptr;
     const std::lock_guard<std::mutex> hold(TableLock());
     Table()[HandleOf(dc)] = HandedOut{Window(window), std::nullopt, nullptr};
     return HandleOf(dc);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 RP_API int rpwReleaseDC(RPHwnd window, RPHdc dc) {
   using namespace rp;
-  try {
+  return Guarded(int{0}, [&]() -> int {
     {
       const std::lock_guard<std::mutex> hold(TableLock());
       const auto it = Table().find(dc);
@@ -114,43 +109,37 @@ RP_API int rpwReleaseDC(RPHwnd window, RPHdc dc) {
       Table().erase(it);
     }
     return platform::ReleaseDC(Window(window), reinterpret_cast<platform::DeviceContext*>(dc)) ? 1 : 0;
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 RP_API RPHdc rpwCreateMemoryDC(int32_t width, int32_t height) {
   using namespace rp;
   constexpr int32_t kLargest = 32767;
   if (width < 1 || height < 1 || width > kLargest || height > kLargest) return nullptr;
-  try {
+  return Guarded(RPHdc{nullptr}, [&]() -> RPHdc {
     std::unique_ptr<platform::DeviceContext> memory = platform::DeviceContext::CreateRaster(width, height);
     if (memory == nullptr || memory->DeviceSize().cx < 1) return nullptr;
     const RPHdc handle = HandleOf(memory.get());
     const std::lock_guard<std::mutex> hold(TableLock());
     Table()[handle] = HandedOut{platform::Hwnd{}, std::nullopt, std::move(memory)};
     return handle;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 RP_API int rpwWriteMemoryDCPng(RPHdc dc, const char* path) {
   using namespace rp;
   if (path == nullptr) return -1;
-  try {
+  return Guarded(int{-1}, [&]() -> int {
     const std::lock_guard<std::mutex> hold(TableLock());
     const auto it = Table().find(dc);
     if (it == Table().end() || it->second.memory == nullptr) return 0;
     return it->second.memory->WritePng(path) ? 1 : -1;
-  } catch (...) {
-    return -1;
-  }
+  });
 }
 
 RP_API int rpwDeleteMemoryDC(RPHdc dc) {
   using namespace rp;
-  try {
+  return Guarded(int{0}, [&]() -> int {
     std::unique_ptr<platform::DeviceContext> memory;
     const std::lock_guard<std::mutex> hold(TableLock());
     const auto it = Table().find(dc);
@@ -158,9 +147,7 @@ RP_API int rpwDeleteMemoryDC(RPHdc dc) {
     memory = std::move(it->second.memory);
     Table().erase(it);
     return 1;
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 }  // extern "C"

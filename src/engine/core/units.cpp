@@ -226,7 +226,8 @@ std::int32_t rpBandYToWindow(const RPInstance& instance, const RPBandRecord* ban
   std::int64_t result = y;
   if (band != nullptr) {
     const bool isDetail = band == instance.detail.get();
-    const std::int64_t base = isDetail && IsNestedChild(instance) ? instance.nestedLink->parentRowY : band->top;
+    const RPNestedLink* nested = isDetail && IsNestedChild(instance) ? instance.nestedLink.get() : nullptr;
+    const std::int64_t base = nested != nullptr ? nested->parentRowY : band->top;
     result += base;
     if (isDetail || band == instance.summary.get()) {
       result -= static_cast<std::int64_t>(view.pageOffsetY) + view.vScrollPos2 + view.vScrollPos;

@@ -149,7 +149,9 @@ bool rpCrosstabKeepSourceRows(RPInstance& instance, std::u16string_view name) {
     // The stream took the bytes but the file could not be written: they stay in memory as well.
     bytes.assign(stream->Bytes().begin(), stream->Bytes().end());
   }
-  // The storage cannot take them: the rows stay in memory, so later saves and rebuilds still have them.
+  // The storage cannot take them: the rows stay in memory, so later saves and rebuilds still have them. Append takes
+  // the bytes only when it succeeds, so they are still here after a failed one.
+  // NOLINTNEXTLINE(bugprone-use-after-move)
   data.heldBlocks.emplace_back(std::u16string(name), std::move(bytes));
   return true;
 }

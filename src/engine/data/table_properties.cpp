@@ -568,7 +568,8 @@ RPAnswer RPTable::ModifyDefinition(RPModifyContext& context) {
     context.compile.exprContext = context.exprContext;
   };
   context.compile.exprContext = nullptr;
-  if (rpReadTableClause(context.compile) != 0) {
+  // A clause that read gives the instance its new record; without one the old record stays too.
+  if (rpReadTableClause(context.compile) != 0 || instance.table == nullptr) {
     instance.table.reset();
     restoreOld();
     instance.table->currentEntry = 65535;

@@ -273,6 +273,7 @@ int bgrRenderLine2D(BGRGraph& graph, int overlayMode) {
         }
       }
       if (const std::int32_t marker = MarkerOf(*series, j); marker != 0) {
+        // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): the copy moves into the element made
         out.Marker(*point, x, y, k, marker, CopyOf(group), series, j, seriesKey - 100);
       }
       if (overlayMode == 0 && j > 1) {
@@ -307,6 +308,7 @@ struct Ribbon3D {
              bool vertical) {
     const bool swap = vertical ? a.y > b.y : a.x > b.x;
     if (swap) std::swap(a, b);
+    // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): the copy moves into the element made
     out.Ribbon(owner, a, b, z, thickness, CopyOf(group), objectType, series, index, key);
     key -= 4;
   }
@@ -441,9 +443,11 @@ int bgrRenderBarOverlay2D(BGRGraph& graph) {
         const std::shared_ptr<BGRDisplayAttributes>& group = PointGroup(*series, *point);
         const std::int32_t style = series->ItemLineType(j);
         if (j >= 2 && IsValid(*series, j - 1) && bgrLineTypeStyle(style) != bgr_line_style::kNone) {
+          // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): the copy moves into the element made
           out.Line(*series, previous, at, style, 0, CopyOf(group), kSeriesObject, series, -1, false, key);
         }
         if (const std::int32_t marker = MarkerOf(*series, j); marker != 0) {
+          // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): the copy moves into the element made
           out.Marker(*point, at.x, at.y, k, marker, CopyOf(group), series, j, key);
         }
       }
@@ -534,6 +538,7 @@ int bgrRenderArea2D(BGRGraph& graph) {
       const std::int32_t y = valueAxis.DateTimeToPosition(bottom, top, point->y.get());
       // Each area takes the point's look, filled and outlined in its foreground colour.
       auto areaGroup = [&] {
+        // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): the copy moves into the element made
         auto copy = CopyOf(PointGroup(*series, *point));
         if (copy) copy->SetColor(BGRColourRole::Background, copy->Color(BGRColourRole::Foreground));
         return copy;
@@ -616,6 +621,7 @@ int bgrRenderArea3D(BGRGraph& graph) {
         }
       }
       profile.push_back({profile.back().x, base});
+      // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): the copy moves into the element made
       out.AreaProfile3D(*profileOwner, z, thickness, profile, CopyOf(PointGroup(*series, *profileOwner)), kSeriesObject,
                         series, -1, false, key);
       key -= 4;
@@ -688,11 +694,13 @@ int bgrRenderScatter(BGRGraph& graph) {
                      valueAxis.DateTimeToPosition(plot.Bottom() - 1, plot.top, point->y.get())};
       const std::shared_ptr<BGRDisplayAttributes>& group = PointGroup(*series, *point);
       if (const std::int32_t marker = MarkerOf(*series, j); marker != 0) {
+        // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): the copy moves into the element made
         out.Marker(*point, at.x, at.y, k, marker, CopyOf(group), series, j, -1);
       }
       const std::int32_t style = series->ItemLineType(j);
       if (j >= 2 && IsValid(*series, j - 1) && bgrLineTypeStyle(style) != bgr_line_style::kNone &&
           style != bgr_line_style::kInherit) {
+        // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): the copy moves into the element made
         out.Line(graph, previous, at, style, 0, CopyOf(group), kSeriesObject, series, -1, false, 50000);
       }
       if (HasLine(categoryAxis.dropLines)) {

@@ -60,7 +60,8 @@ void RPPaginator::PlaceNestedChild() {
   // An ancestor's summary follows the child's last rows only when the child stands in a row of it (in its detail,
   // background or foreground band), on its last line.
   const RPObjectRecord* hostingAtLevel = hosting_;
-  for (const RPInstance* level = &parent; level != nullptr;) {
+  // Each level goes on to its parent only while it has one: the walk ends at the first level that is no nested child.
+  for (const RPInstance* level = &parent;;) {
     const bool nested = level->state2.Has(State2::NestedChildInstance) && level->nestedLink != nullptr &&
                         level->nestedLink->parent != nullptr;
     if (!nested) break;

@@ -12,7 +12,9 @@
 #include "recordpane/database.h"
 #include "recordpane/graph.h"
 #include "recordpane/help.h"
+#include "recordpane/info.h"
 #include "recordpane/recordpane.h"
+#include "recordpane/script.h"
 #include "recordpane/window.h"
 
 static int failures = 0;
@@ -85,6 +87,47 @@ static void DestroyControl(Control* made) {
 static Control first;
 static RPChar* firstText = NULL; /* a text the engine handed to the first thread */
 
+/* What else the first thread holds while the other thread calls: a graph, a memory context, a script context with
+ * an array of 3, a scan of the object and a picture of the control. */
+typedef struct Held {
+  BGRGraphHandle graph;
+  RPHdc memory;
+  RPScriptContext* script;
+  RPScriptValue array;
+  RPInfoScan scan;
+  RPMetaFilePict* picture;
+} Held;
+static Held held;
+
+static void Hold(void) {
+  RPInfoRegion region;
+  held.graph = BGR_CreateGraph(NULL, NULL, 0, 100, 100);
+  CHECK(held.graph != NULL && BGR_GetLastGraph() == held.graph);
+  held.memory = rpwCreateMemoryDC(16, 16);
+  CHECK(held.memory != NULL);
+  held.script = rpScriptContextCreate();
+  CHECK(held.script != NULL && rpScriptArrayCreate(held.script, 3, &held.array) == 0);
+  rpInfoBegin(first.object, &held.scan);
+  CHECK(rpInfoRegionFirst(&held.scan, &region) == 1);
+  held.picture = rpMetaFile(first.control, 0, 40, 30);
+  CHECK(held.picture != NULL);
+}
+
+/* Each of them still works for the first thread, and then goes. */
+static void CheckHeldAndFree(void) {
+  RPInfoRegion region;
+  CHECK(BGR_GetGraphType(held.graph) >= 0 && BGR_GetLastGraph() == held.graph);
+  CHECK(BGR_DestroyGraph(held.graph) == 0);
+  CHECK(rpwDeleteMemoryDC(held.memory) == 1);
+  CHECK(rpScriptArrayLength(held.script, &held.array) == 3);
+  rpScriptValueFree(held.script, &held.array);
+  rpScriptContextFree(held.script);
+  CHECK(rpInfoRegionFirst(&held.scan, &region) == 1);
+  rpInfoEnd(&held.scan);
+  rpFreeMetaFilePict(held.picture);
+  memset(&held, 0, sizeof held);
+}
+
 /* The engine's work on the first thread: sorts, counts and describes, while the other thread calls. */
 static void Work(void) {
   RPChar units[64];
@@ -126,6 +169,17 @@ static void* Refused(void* unused) {
     /* Settings of the whole engine stay as the first thread made them. */
     CHECK(rpSetDataStoreHWndBehavior(0) == -1);
     CHECK(rpSetHelpViewer(&Viewer) == NULL);
+    CHECK(BGR_Init(NULL) == 0 && BGR_ResetDirectXInstaller(0) == -1);
+    /* The engine's graphs, contexts and scans are not the other thread's to see, end or free. */
+    CHECK(BGR_GetLastGraph() == NULL);
+    CHECK(BGR_GetClickedObjectTypeName(11) == NULL);
+    CHECK(BGR_DestroyGraph(held.graph) == -1);
+    CHECK(rpwCreateMemoryDC(16, 16) == NULL);
+    CHECK(rpwDeleteMemoryDC(held.memory) == 0);
+    CHECK(rpScriptArrayLength(held.script, &held.array) == -5);
+    rpScriptContextFree(held.script);
+    rpInfoEnd(&held.scan);
+    rpFreeMetaFilePict(held.picture);
     /* What would free or destroy the first thread's things leaves them as they are. */
     CHECK(rpwDestroyWindow(first.control) == 0);
     CHECK(rpFree(first.object) == 0);
@@ -157,6 +211,7 @@ int main(void) {
   if (first.control == 0) return 1;
   firstText = rpDescribe(first.control, Text("recordpane.units", units, 64));
   CHECK(firstText != NULL);
+  Hold();
 
   CHECK(pthread_create(&other, NULL, &Refused, NULL) == 0);
   Work();
@@ -166,6 +221,7 @@ int main(void) {
   CHECK(rpSetDataStoreHWndBehavior(1) == 1);
   CHECK(rpSetHelpViewer(NULL) == NULL);
   rpStgFree(firstText);
+  CheckHeldAndFree();
   DestroyControl(&first);
 
   CHECK(pthread_create(&other, NULL, &Owner, NULL) == 0);
