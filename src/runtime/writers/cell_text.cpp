@@ -59,6 +59,82 @@ void AppendTime(std::u16string& out, const DateTime& value) {
   }
 }
 
+// Appends the digits of `value` (no sign), at least `width` of them with zeros in front.
+void AppendWhole(std::u16string& out, std::uint64_t value, int width) {
+  char16_t digits[24];
+  int count = 0;
+  do {
+    digits[sizeof digits / sizeof digits[0] - 1 - count++] = static_cast<char16_t>(u'0' + value % 10);
+    value /= 10;
+  } while (value != 0 || count < width);
+  out.append(digits + sizeof digits / sizeof digits[0] - count, static_cast<std::size_t>(count));
+}
+
+// The shortest text of a number of at most 15 significant digits and at most kPlaces places, from 10^-4 to
+// below 10^7, appended; false, appending nothing, for any other. Two decimals of at most 15 significant digits
+// never read as the same double, so the decimal of kPlaces places whose quotient reads back as the value is the
+// only one of so few digits that does, and its digits without trailing zeros are the shortest form. Those
+// magnitudes are written in fixed notation.
+bool AppendFewPlaces(std::u16string& out, double value) {
+  constexpr int kPlaces = 8;
+  constexpr double kScale = 1e8;
+  constexpr std::uint64_t kWholeScale = 100000000;
+  const double magnitude = std::fabs(value);
+  if (!(magnitude >= 1e-4) || !(magnitude < 1e7)) {
+    return false;
+  }
+  const double scaled = std::nearbyint(magnitude * kScale);
+  if (scaled / kScale != magnitude) {
+    return false;
+  }
+  const auto units = static_cast<std::uint64_t>(scaled);
+  std::uint64_t fraction = units % kWholeScale;
+  int places = kPlaces;
+  for (; places > 0 && fraction % 10 == 0; --places) fraction /= 10;
+  if (value < 0) out.push_back(u'-');
+  AppendWhole(out, units / kWholeScale, 1);
+  if (places > 0) {
+    out.push_back(u'.');
+    AppendWhole(out, fraction, places);
+  }
+  return true;
+}
+
+// The text shDecToText gives a decimal whose digits fit 64 bits, appended without making a text of its own;
+// false, appending nothing, for a wider one.
+bool AppendNarrowDecimal(std::u16string& out, const Decimal& value) {
+  if (value.IsNull() || value.Scale() > kDecimalMaxScale) {
+    return true;  // no text
+  }
+  if (value.magnitude[4] != 0 || value.magnitude[5] != 0 || value.magnitude[6] != 0) {
+    return false;
+  }
+  std::uint64_t digits = 0;
+  for (int word = 3; word >= 0; --word) digits = digits << 16 | value.magnitude[static_cast<std::size_t>(word)];
+  if (value.IsNegative() && digits != 0) out.push_back(u'-');
+  const int scale = value.Scale();
+  if (scale == 0) {
+    AppendWhole(out, digits, 1);
+    return true;
+  }
+  // Every place is written, zeros in front of a number smaller than its last place included. 64 bits hold at
+  // most 20 digits: a decimal of more places than that is below 1.
+  constexpr int kMostDigits = 20;
+  if (scale >= kMostDigits) {
+    out.push_back(u'0');
+    out.push_back(u'.');
+    out.append(static_cast<std::size_t>(scale - kMostDigits), u'0');
+    AppendWhole(out, digits, kMostDigits);
+    return true;
+  }
+  std::uint64_t unit = 1;
+  for (int place = 0; place < scale; ++place) unit *= 10;
+  AppendWhole(out, digits / unit, 1);
+  out.push_back(u'.');
+  AppendWhole(out, digits % unit, scale);
+  return true;
+}
+
 }  // namespace
 
 void AppendNumberText(std::u16string& out, double value) {
@@ -70,6 +146,9 @@ void AppendNumberText(std::u16string& out, double value) {
     char buffer[24];
     const char* end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value)).ptr;
     shAppendAscii(out, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    return;
+  }
+  if (AppendFewPlaces(out, value)) {
     return;
   }
   if (!std::isfinite(value) || value == 0) {
@@ -152,7 +231,7 @@ void AppendCellText(std::u16string& out, const CellValue& value, ColumnKind kind
   } else if (const auto* number = std::get_if<double>(&value)) {
     AppendNumberText(out, *number);
   } else if (const auto* decimal = std::get_if<Decimal>(&value)) {
-    out.append(shDecToText(*decimal));
+    if (!AppendNarrowDecimal(out, *decimal)) out.append(shDecToText(*decimal));
   } else if (const auto* date = std::get_if<DateTime>(&value)) {
     const bool withDate = date->HasDate() && kind != ColumnKind::Time;
     const bool withTime = date->HasTime() && kind != ColumnKind::Date;

@@ -46,6 +46,14 @@ TEST(CellText, NumbersHaveTheGeneralShortestForm) {
       {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
       {-12345.678, "-12345.678"},
       {0.1 + 0.2, "0.30000000000000004"},
+      {0.00012, "0.00012"},
+      {9.9999e-5, "9.9999e-05"},
+      {9999999.99999999, "9999999.99999999"},
+      {9999999.999999999, "9999999.999999998"},
+      {1e7 + 0.5, "10000000.5"},
+      {-1234567.12345678, "-1234567.12345678"},
+      {0.123456789, "0.123456789"},
+      {2.675, "2.675"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(NumberText(c.value), c.text) << c.text;
@@ -60,6 +68,36 @@ TEST(CellText, NumbersHaveTheGeneralShortestForm) {
     if (std::isfinite(value)) {
       ASSERT_EQ(NumberText(value), fmt::format("{}", value)) << i;
     }
+  }
+  // Numbers of up to fifteen digits and up to nine places about the bounds of the fixed notation, and the doubles
+  // next to them.
+  for (int i = 0; i < 200000; ++i) {
+    const auto digits = static_cast<double>(random() % 1000000000000000);
+    double value = (i % 3 == 0 ? -digits : digits) / std::pow(10.0, static_cast<int>(random() % 16));
+    if (i % 5 == 0) value = std::nextafter(value, i % 2 == 0 ? 0.0 : 1e300);
+    ASSERT_EQ(NumberText(value), fmt::format("{}", value)) << i;
+  }
+}
+
+// A decimal is written with every place of its scale, as the decimal's own text gives it.
+TEST(CellText, DecimalsAreTheirOwnText) {
+  const auto text = [](const Decimal& value) {
+    std::u16string out;
+    AppendCellText(out, CellValue{value}, ColumnKind::Decimal);
+    return out;
+  };
+  std::mt19937_64 random(35);
+  for (int i = 0; i < 100000; ++i) {
+    Decimal value;
+    // Narrow digits mostly, and some wider than 64 bits.
+    const int words = i % 10 == 0 ? 7 : static_cast<int>(random() % 5);
+    for (int word = 0; word < words; ++word) {
+      value.magnitude[static_cast<std::size_t>(word)] = static_cast<std::uint16_t>(random());
+    }
+    if (i % 7 == 0) value.magnitude = {};
+    value.scale = static_cast<std::uint8_t>(random() % 33);
+    value.flags = static_cast<std::uint8_t>(random() % 4);
+    ASSERT_EQ(text(value), shDecToText(value)) << i;
   }
 }
 
