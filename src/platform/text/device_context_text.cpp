@@ -169,6 +169,9 @@ Size DeviceContext::GetTextExtent(std::u16string_view text) const {
 }
 
 TextMetrics DeviceContext::GetTextMetrics() const {
+  if (impl_->state.font) {
+    return impl_->state.font->Metrics();
+  }
   return TextPainter(CanvasOf(*impl_, nullptr)).Metrics();
 }
 

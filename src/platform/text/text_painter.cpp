@@ -341,6 +341,7 @@ int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const
   }
   sinkClip_ = clip ? std::optional<Rect>(rect) : std::nullopt;
   const bool opaque = canvas_.style.backgroundMode == BackgroundMode::Opaque;
+  const bool decorated = font_->Description().underline || font_->Description().strikeOut;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const long long y = top + lineOffset(i);
     if (y > kReach || (clip && (y >= rect.bottom || y + pitch <= rect.top))) {
@@ -356,7 +357,9 @@ int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const
     for (const LineRun& run : line.runs) {
       const std::u16string_view piece = lineText.substr(run.begin, run.end - run.begin);
       DrawRun(piece, lefts[i] + run.x, baseline, rightToLeft);
-      DrawDecorations(lefts[i] + run.x, measurer.Width(piece), baseline);
+      if (decorated) {
+        DrawDecorations(lefts[i] + run.x, measurer.Width(piece), baseline);
+      }
     }
     const int mnemonic = lines[i].mnemonic;
     if (mnemonic >= 0) {
