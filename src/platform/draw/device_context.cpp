@@ -81,6 +81,27 @@ Region DeviceContext::Impl::DrawableArea() const {
 }
 
 cairo_t* DeviceContext::Impl::PrepareDraw() {
+  pendingGlyphs.Flush();
+  return ClipForDrawing();
+}
+
+cairo_t* DeviceContext::Impl::PrepareTextDraw(GlyphBatch*& batch) {
+  batch = nullptr;
+  if (kind != TargetKind::Paged || !pendingGlyphs.Takes(state.clip)) return PrepareDraw();
+  // Glyphs wait for `cr` under this clip: nothing has drawn on it since the last text put the clip there.
+  if (cr && pendingGlyphs.HeldFor(cr)) {
+    batch = &pendingGlyphs;
+    return cr;
+  }
+  cairo_t* drawing = ClipForDrawing();
+  if (drawing) {
+    pendingGlyphs.Open(state.clip);
+    batch = &pendingGlyphs;
+  }
+  return drawing;
+}
+
+cairo_t* DeviceContext::Impl::ClipForDrawing() {
   if (!cr) return nullptr;
   const Region area = DrawableArea();
   if (area.IsEmpty()) return nullptr;

@@ -20,6 +20,7 @@
 
 #include "platform/draw/device_context.h"
 #include "platform/draw/emf_writer.h"
+#include "platform/draw/glyph_batch.h"
 #include "platform/draw/paged_target.h"
 #include "runtime/files/atomic_file.h"
 
@@ -91,6 +92,9 @@ struct DeviceContext::Impl {
   int partsWritten = 0;
   bool partFailed = false;  // a part could not be written or was refused: the document fails
   std::string title;
+  // Paged targets: text drawn and not yet handed to the page (see GlyphBatch). Everything else that draws on `cr`
+  // flushes it first: PrepareDraw does, and so do layers and the end of a page.
+  GlyphBatch pendingGlyphs;
 
   Impl() = default;
   Impl(const Impl&) = delete;
@@ -119,7 +123,13 @@ struct DeviceContext::Impl {
   Region DrawableArea() const;
   // Puts the clip on `cr` (reset, then the clip's rectangles cut to the surface) and answers `cr`, or null when
   // nothing is drawn (no cairo context, or an empty clip). Leaves the identity-like device transform on `cr`.
+  // Draws the pending text first.
   cairo_t* PrepareDraw();
+  // PrepareDraw for text, which the answer's `pendingGlyphs` may take (paged targets; else null): the pending text
+  // is drawn first only when the clip has changed since it was taken.
+  cairo_t* PrepareTextDraw(GlyphBatch*& batch);
+  // The clip put on `cr` as PrepareDraw puts it, the pending text left pending.
+  cairo_t* ClipForDrawing();
   // The image surface that pixel operations act on now (the innermost layer's, or the raster), flushed; null when
   // the target has no pixels. Call MarkDirty() after editing its data.
   cairo_surface_t* PixelSurface();

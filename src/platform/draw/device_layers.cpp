@@ -23,6 +23,7 @@ PixelRows BlurArea(const PixelRows& layer, int radius) {
 
 void DeviceContext::BeginLayer(int opacity, int blurRadius) {
   impl_->Record("BeginLayer", {fmt::format("{}", opacity), fmt::format("{}", blurRadius)});
+  impl_->pendingGlyphs.Flush();
   DeviceContextLayer layer;
   layer.opacity = std::clamp(opacity, 0, 255);
   layer.blurRadius = std::clamp(blurRadius, 0, 256);
@@ -42,6 +43,7 @@ void DeviceContext::BeginLayer(int opacity, int blurRadius) {
 
 void DeviceContext::EndLayer() {
   impl_->Record("EndLayer", {});
+  impl_->pendingGlyphs.Flush();
   if (impl_->layers.empty()) return;
   DeviceContextLayer layer = impl_->layers.back();
   impl_->layers.pop_back();

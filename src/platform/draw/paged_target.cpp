@@ -106,6 +106,7 @@ bool EndPart(DeviceContext::Impl& impl) {
 }
 
 void CloseSurface(DeviceContext::Impl& impl) {
+  impl.pendingGlyphs.Discard();
   for (auto& layer : impl.layers) layer.grouped = false;
   if (impl.baseCr) cairo_destroy(impl.baseCr);
   impl.baseCr = nullptr;
@@ -171,6 +172,7 @@ int DeviceContext::StartPage() {
 int DeviceContext::EndPage() {
   Impl& impl = *impl_;
   if (!impl.documentOpen || !impl.pageOpen) return -1;
+  impl.pendingGlyphs.Flush();
   // Layers left open on the page are composited before it is shown.
   while (!impl.layers.empty()) EndLayer();
   cairo_show_page(impl.baseCr);

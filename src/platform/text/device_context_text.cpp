@@ -101,7 +101,9 @@ void DeviceContext::ExtTextOut(Point p, unsigned options, const Rect* rect, std:
     impl.Record("ExtTextOut", std::move(arguments));
   }
 
-  TextCanvas canvas = CanvasOf(impl, impl.PrepareDraw());
+  GlyphBatch* batch = nullptr;
+  TextCanvas canvas = CanvasOf(impl, impl.PrepareTextDraw(batch));
+  canvas.batch = batch;
   std::optional<MetafileTextSink> sink;
   if (EmfWriter* emf = impl.Metafile()) {
     canvas.sink = &sink.emplace(*emf, impl);
@@ -133,7 +135,9 @@ int DeviceContext::DrawText(std::u16string_view text, Rect& rect, unsigned flags
                             int tabWidth, double pitchCorrection) {
   Impl& impl = *impl_;
   const bool measureOnly = flags & draw_text::kCalcRect;
-  TextCanvas canvas = CanvasOf(impl, measureOnly ? nullptr : impl.PrepareDraw());
+  GlyphBatch* batch = nullptr;
+  TextCanvas canvas = CanvasOf(impl, measureOnly ? nullptr : impl.PrepareTextDraw(batch));
+  canvas.batch = batch;
   std::optional<MetafileTextSink> sink;
   if (EmfWriter* emf = impl.Metafile(); emf && !measureOnly) {
     canvas.sink = &sink.emplace(*emf, impl);
@@ -165,6 +169,9 @@ Size DeviceContext::GetTextExtent(std::u16string_view text) const {
 }
 
 TextMetrics DeviceContext::GetTextMetrics() const {
+  if (impl_->state.font) {
+    return impl_->state.font->Metrics();
+  }
   return TextPainter(CanvasOf(*impl_, nullptr)).Metrics();
 }
 

@@ -124,6 +124,12 @@ void TextPainter::SetSource(Colour colour) const {
   cairo_set_source_rgb(canvas_.cairo, RedOf(colour) / 255.0, GreenOf(colour) / 255.0, BlueOf(colour) / 255.0);
 }
 
+void TextPainter::Settle() const {
+  if (canvas_.batch) {
+    canvas_.batch->Flush();
+  }
+}
+
 void TextPainter::FillBackground(double left, double top, double right, double bottom) const {
   if (!Paints() || right <= left || bottom <= top) {
     return;
@@ -141,6 +147,7 @@ void TextPainter::FillBackground(double left, double top, double right, double b
     }
     return;
   }
+  Settle();
   SetSource(canvas_.style.backgroundColour);
   cairo_rectangle(canvas_.cairo, left, top, right - left, bottom - top);
   cairo_fill(canvas_.cairo);
@@ -183,8 +190,16 @@ void TextPainter::DrawRun(std::u16string_view text, double x, double baseline, b
   std::shared_ptr<const ShapedText> keep;
   const ShapedText& shaped = ShapeLine(*font_, text, rightToLeft, canvas_.style.characterExtra, keep);
   thread_local std::vector<cairo_glyph_t> placed;
+  const bool held = holding_ && canvas_.batch;
+  if (!held) {
+    Settle();
+  }
   for (const GlyphRun& run : shaped.runs) {
     if (run.glyphs.empty() || !run.font) {
+      continue;
+    }
+    if (held) {
+      canvas_.batch->Add(canvas_.cairo, run.font.get(), canvas_.style.textColour, run.glyphs, x, baseline);
       continue;
     }
     placed.resize(run.glyphs.size());
@@ -202,6 +217,7 @@ void TextPainter::DrawDecorations(double x, double width, double baseline) const
       canvas_.style.textColour == kNoColour) {
     return;
   }
+  Settle();
   const Font::Impl& impl = font_->impl();
   auto line = [&](double offset, double thickness) {
     const double top = std::round(baseline + offset);
@@ -315,12 +331,17 @@ int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const
     overflows = overflows || x < rect.left || x + lineWidth > rect.right;
   }
   const bool clip = overflows && !(flags & dt::kNoClip);
+  if (clip) {
+    Settle();
+  }
+  holding_ = !clip;
   CairoScope scope(clip ? canvas_.cairo : nullptr);
   if (clip && canvas_.cairo) {
     ClipTo(canvas_.cairo, rect);
   }
   sinkClip_ = clip ? std::optional<Rect>(rect) : std::nullopt;
   const bool opaque = canvas_.style.backgroundMode == BackgroundMode::Opaque;
+  const bool decorated = font_->Description().underline || font_->Description().strikeOut;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const long long y = top + lineOffset(i);
     if (y > kReach || (clip && (y >= rect.bottom || y + pitch <= rect.top))) {
@@ -336,7 +357,9 @@ int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const
     for (const LineRun& run : line.runs) {
       const std::u16string_view piece = lineText.substr(run.begin, run.end - run.begin);
       DrawRun(piece, lefts[i] + run.x, baseline, rightToLeft);
-      DrawDecorations(lefts[i] + run.x, measurer.Width(piece), baseline);
+      if (decorated) {
+        DrawDecorations(lefts[i] + run.x, measurer.Width(piece), baseline);
+      }
     }
     const int mnemonic = lines[i].mnemonic;
     if (mnemonic >= 0) {
@@ -357,6 +380,7 @@ int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const
                              canvas_.style.textColour);
           continue;
         }
+        Settle();
         cairo_rectangle(canvas_.cairo, from, std::round(baseline + impl.underlineOffset), to - from,
                         std::max(1.0, std::round(impl.underlineThickness)));
         cairo_fill(canvas_.cairo);
@@ -364,6 +388,7 @@ int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const
     }
   }
   sinkClip_.reset();
+  holding_ = false;
   return answer;
 }
 
@@ -392,8 +417,13 @@ int TextPainter::TextOut(Point p, unsigned options, const Rect* rect, std::u16st
   if (text.empty() || IsFarAway(p.x, p.y)) {
     return advance;
   }
+  const bool clipped = (options & ext_text_out::kClipped) && rect;
+  holding_ = !clipped && tenthsOfDegree % 3600 == 0;
+  if (!holding_) {
+    Settle();
+  }
   CairoScope scope(canvas_.cairo);
-  if ((options & ext_text_out::kClipped) && rect) {
+  if (clipped) {
     if (canvas_.cairo) {
       ClipTo(canvas_.cairo, *rect);
     }
@@ -445,6 +475,7 @@ int TextPainter::TextOut(Point p, unsigned options, const Rect* rect, std::u16st
   DrawDecorations(x, width, baseline);
   sinkClip_.reset();
   turn_ = 0;
+  holding_ = false;
   return advance;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/draw/device_context.h"
+#include "platform/draw/glyph_batch.h"
 #include "platform/text/font.h"
 
 namespace rp::platform {
@@ -49,6 +50,9 @@ struct TextCanvas {
   int dpiY = 96;
   TextStyle style;
   TextRunSink* sink = nullptr;
+  // Where the glyphs of text that is neither clipped nor turned wait to be drawn with the text after them (paged
+  // targets), or null: they are drawn at once.
+  GlyphBatch* batch = nullptr;
 };
 
 class TextPainter {
@@ -76,6 +80,8 @@ class TextPainter {
   void DrawDecorations(double x, double width, double baseline) const;
   void FillBackground(double left, double top, double right, double bottom) const;
   void SetSource(Colour colour) const;
+  // Draws the glyphs that wait in the canvas's batch: before anything else is drawn or the clip changes.
+  void Settle() const;
   bool Paints() const { return canvas_.cairo != nullptr || canvas_.sink != nullptr; }
   // The device point of a point of the run's own space (turned about the pivot while rotated text is drawn).
   Point Turned(double x, double y) const;
@@ -87,6 +93,8 @@ class TextPainter {
   mutable std::optional<Rect> sinkClip_;
   mutable Point pivot_;
   mutable int turn_ = 0;
+  // While the text being drawn is neither clipped nor turned: its glyphs may wait in the canvas's batch.
+  mutable bool holding_ = false;
 };
 
 // The font of `description` scaled from one resolution to another (height and width by the vertical and horizontal

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <vector>
 
 #include "platform/draw/device_context.h"
 #include "platform/draw/paged_target.h"
+#include "platform/draw/picture.h"
 #include "platform/text/font.h"
 
 namespace rp::platform {
@@ -191,6 +195,116 @@ TEST(DeviceContextText, PdfTextComesBackThroughPdftotext) {
   EXPECT_NE(read.str().find("Quarterly totals by region"), std::string::npos) << read.str();
   EXPECT_NE(read.str().find("North 1,234.50"), std::string::npos);
   EXPECT_NE(read.str().find("Grand total: 9,876.00"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+// Text on a page takes its place among the rest of the drawing, in the order drawn, under the clip and in the layer
+// it was drawn in, on its own page: each row of the table draws on a band of its own, read back from the pixels.
+TEST(DeviceContextText, PageTextKeepsItsPlaceAmongTheDrawing) {
+  if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "pdftoppm is not installed";
+  }
+  const auto dir = std::filesystem::temp_directory_path() / ("rp_dc_page_text_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string pdf = (dir / "page.pdf").string();
+  constexpr int kBand = 400;  // device pixels at 300 dpi; the page is read back at 30 dpi
+  struct Case {
+    const char* name;
+    std::function<void(DeviceContext&, int top)> draw;
+    Rect inked;   // the band's part where ink must be (device pixels from the band's top)
+    Rect clear;   // and where none may be
+    int darkest;  // the darkest red of the inked part, within 40
+  };
+  const auto text = [](DeviceContext& dc, int x, int top, Colour colour) {
+    dc.SetTextColour(colour);
+    dc.TextOut({x, top + 20}, u"HHHHHH");
+  };
+  const std::vector<Case> cases{
+      {"a fill drawn after the text covers it",
+       [&](DeviceContext& dc, int top) {
+         text(dc, 200, top, Rgb(0, 0, 0));
+         dc.FillSolidRect({100, top, 900, top + kBand}, Rgb(255, 255, 255));
+       },
+       {1000, 60, 1300, 300},
+       {100, 0, 900, kBand},
+       0},
+      {"text drawn after a fill stands on it",
+       [&](DeviceContext& dc, int top) {
+         dc.FillSolidRect({100, top, 2400, top + kBand}, Rgb(255, 0, 0));
+         text(dc, 200, top, Rgb(0, 0, 255));
+       },
+       {200, 60, 1300, 300},
+       {0, 0, 0, 0},
+       0},
+      {"text of another colour keeps its own",
+       [&](DeviceContext& dc, int top) {
+         text(dc, 200, top, Rgb(128, 128, 128));
+         dc.SetTextColour(Rgb(0, 0, 0));
+         dc.TextOut({1400, top + 20}, u"H");
+       },
+       {200, 60, 1100, 300},
+       {1700, 0, 2500, kBand},
+       128},
+      {"a clip set after the text leaves it whole",
+       [&](DeviceContext& dc, int top) {
+         text(dc, 200, top, Rgb(0, 0, 0));
+         dc.IntersectClipRect({0, 0, 700, 3300});
+         dc.TextOut({1600, top + 20}, u"HHHH");
+         dc.SelectClipRegion(std::nullopt);
+       },
+       {900, 60, 1300, 300},
+       {1600, 0, 2500, kBand},
+       0},
+      {"text in a layer is composited with the layer",
+       [&](DeviceContext& dc, int top) {
+         dc.BeginLayer(128);
+         text(dc, 200, top, Rgb(0, 0, 0));
+         dc.EndLayer();
+       },
+       {200, 60, 1300, 300},
+       {1700, 0, 2500, kBand},
+       128},
+  };
+
+  auto dc = CreatePagedContext(PagedFormat::Pdf, 300, 300, {2550, 3300});
+  ASSERT_GT(dc->StartDocument(u"page", pdf), 0);
+  ASSERT_GT(dc->StartPage(), 0);
+  dc->SelectFont(Font::Create({.face = u"Arial", .height = -300}));
+  dc->SetBackgroundMode(BackgroundMode::Transparent);
+  for (std::size_t i = 0; i < cases.size(); ++i) cases[i].draw(*dc, static_cast<int>(i) * kBand);
+  const int lastTop = static_cast<int>(cases.size()) * kBand;
+  text(*dc, 200, lastTop, Rgb(0, 0, 0));  // ends with its page
+  ASSERT_GT(dc->EndPage(), 0);
+  ASSERT_GT(dc->StartPage(), 0);
+  ASSERT_GT(dc->EndDocument(), 0);
+  ASSERT_EQ(std::system(("pdftoppm -r 30 -png '" + pdf + "' '" + (dir / "page").string() + "'").c_str()), 0);
+  const auto first = Picture::LoadFile((dir / "page-1.png").string());
+  const auto second = Picture::LoadFile((dir / "page-2.png").string());
+  ASSERT_TRUE(first && second);
+
+  // The darkest red and the count of pixels that are not white in a part of a page, in device pixels.
+  const auto read = [](const Picture& page, const Rect& part) {
+    int darkest = 255, inked = 0;
+    for (int y = part.top / 10; y < part.bottom / 10; ++y) {
+      for (int x = part.left / 10; x < part.right / 10; ++x) {
+        const Colour c = page.PixelAt(0, {x, y});
+        if (c != Rgb(255, 255, 255)) ++inked;
+        darkest = std::min(darkest, RedOf(c));
+      }
+    }
+    return std::pair{darkest, inked};
+  };
+  const auto at = [](const Rect& r, int top) { return Rect{r.left, r.top + top, r.right, r.bottom + top}; };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    const int top = static_cast<int>(i) * kBand;
+    const auto [darkest, inked] = read(*first, at(c.inked, top));
+    EXPECT_GT(inked, 0) << c.name;
+    EXPECT_NEAR(darkest, c.darkest, 40) << c.name;
+    EXPECT_EQ(read(*first, at(c.clear, top)).second, 0) << c.name;
+  }
+  EXPECT_GT(read(*first, {200, lastTop + 60, 1300, lastTop + 300}).second, 0);
+  EXPECT_EQ(read(*second, {0, 0, 2550, 3300}).second, 0) << "the first page's text stays on it";
   std::filesystem::remove_all(dir);
 }
 
