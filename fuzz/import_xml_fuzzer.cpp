@@ -6,8 +6,8 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/settings_object.h"
 #include "engine/core/template_lists.h"
-#include "engine/settings/settings_object.h"
 #include "fuzz_fixture.h"
 #include "recordpane/import.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/instance.h"
+#include "engine/core/settings_object.h"
 #include "engine/core/template_lists.h"
-#include "engine/settings/settings_object.h"
 #include "engine/web/html/xhtml_template.h"
 #include "engine/web/render_driver.h"
 #include "engine/web/web_gen_args.h"

@@ -10,9 +10,11 @@
 #include "engine/control/create_window.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/host_text.h"
+#include "engine/control/object_ref.h"
 #include "engine/control/win_proc.h"
 #include "engine/core/compile.h"
 #include "engine/core/definition_ops.h"
+#include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recovery.h"
@@ -69,6 +71,18 @@ RPHwnd CreateWindowFor(RPObject object, const RPCreateWindowArgs& args) {
     return Handle(rpCreateControlWindow(*entry.Instance(), args));
   });
 }
+
+// The model raises host events on its own; what an event hands the host from the control (object references, the
+// window property that names a target) is lent to it here, as the library is loaded.
+[[maybe_unused]] const bool kHostEventHooksInstalled = [] {
+  rpSetHostEventHooks({
+      .newObjectRef = [](RPInstance& instance, RPObjectRecord* object, std::int16_t column) -> std::uintptr_t {
+        return rpNewObjectRef(instance, object, column);
+      },
+      .propertyAtom = []() -> std::uint16_t { return EngineState().propertyAtom; },
+  });
+  return true;
+}();
 
 }  // namespace
 }  // namespace rp

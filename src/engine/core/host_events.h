@@ -1,9 +1,12 @@
 #pragma once
-// Host event notification, declared for the model and defined by the exported interface. The engine tells its host
+// Host event notification. The engine tells its host
 // about everything it may react to through NotifyHost: a 16-bit event code, up to eight arguments that the host reads
 // (rpGetNotifyArgs) while the event runs, and an answer that the host gives (rpSetRC) while it runs. The target is the
 // control's parent window (WM_COMMAND), the window found through the "rpprop" property, or the host's notification
 // function.
+//
+// What an event hands the host from the rooms above the model (object references, the window property that names
+// a target) is lent through RPHostEventHooks, which the exported interface installs as the library is loaded.
 //
 // Events nest: a handler may call the engine, which may raise further events. Each notification saves the
 // arguments and the answer of the event around it and puts them back afterwards, so an outer event's arguments
@@ -122,6 +125,18 @@ enum class SecondMaskBit : std::uint32_t {
   GotFocus = 0x40000000,
   RowFocusChanged = 0x80000000,
 };
+
+// What raising an event needs from the rooms above the model. Unset, an event hands the host no object reference
+// (0 in its slot) and finds no target through the window property.
+struct RPHostEventHooks {
+  // A new reference with one use to the object (or, without one, to column `column`; the whole control for 0);
+  // 0 when the instance has no script context.
+  std::uintptr_t (*newObjectRef)(RPInstance& instance, RPObjectRecord* object, std::int16_t column) = nullptr;
+  // The atom of the window property ("rpprop") through which a control may name its notification target.
+  std::uint16_t (*propertyAtom)() = nullptr;
+};
+// Installs the hooks, replacing any installed before.
+void rpSetHostEventHooks(const RPHostEventHooks& hooks);
 
 bool Enabled(const RPInstance& instance, FirstMaskBit bit);
 bool Enabled(const RPInstance& instance, SecondMaskBit bit);

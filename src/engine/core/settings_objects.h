@@ -1,8 +1,8 @@
 #pragma once
 // The eleven property objects of the export, import and web-generation clauses, held by the presentation object
 // (RPSettingsObjects): it hands each describe and modify path to the object of its prefix, lists their attribute
-// names, writes their clauses in the definition's order, and makes the records that are missing. Defined with the
-// property objects (engine/settings/).
+// names, writes their clauses in the definition's order, and makes the records that are missing. Each property
+// object is defined in a source of its own beside this one.
 
 #include <memory>
 #include <span>

@@ -657,9 +657,7 @@ RPRecordpaneAccessible* AccessibleOf(RPInstance& instance) {
   return found->second->object;
 }
 
-}  // namespace
-
-void rpAccessibleFocusChanged(RPInstance& instance) {
+void FocusChanged(RPInstance& instance) {
   try {
     if (RPRecordpaneAccessible* control = AccessibleOf(instance)) {
       RPChildAccessible* child = rpFocusedChild(*control);
@@ -670,7 +668,7 @@ void rpAccessibleFocusChanged(RPInstance& instance) {
   }
 }
 
-void rpAccessibleCellStateChanged(RPInstance& instance, std::int32_t row, std::int16_t column, int option) {
+void CellStateChanged(RPInstance& instance, std::int32_t row, std::int16_t column, int option) {
   try {
     RPRecordpaneAccessible* control = AccessibleOf(instance);
     const std::int32_t first = control != nullptr ? control->FirstDetailId(row) : 0;
@@ -689,6 +687,14 @@ void rpAccessibleCellStateChanged(RPInstance& instance, std::int32_t row, std::i
     // A notification: nothing to give back.
   }
 }
+
+// The model tells the accessible objects through these.
+[[maybe_unused]] const bool kAccessibleHooksInstalled = [] {
+  rpSetAccessibleHooks({.focusChanged = FocusChanged, .cellStateChanged = CellStateChanged});
+  return true;
+}();
+
+}  // namespace
 
 void rpRaiseAccessibleEvent(platform::Hwnd window, std::uint32_t event, std::int32_t childId) {
   platform::NotifyWinEvent(event, window, RP_OBJID_CLIENT, childId);

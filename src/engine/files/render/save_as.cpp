@@ -8,6 +8,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/settings_object.h"
 #include "engine/core/template_lists.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/query_mode.h"
@@ -22,7 +23,6 @@
 #include "engine/files/report/report_files.h"
 #include "engine/paint/metafile_picture.h"
 #include "engine/paint/print_document.h"
-#include "engine/settings/settings_object.h"
 #include "engine/web/html/page_stream.h"
 #include "engine/web/render_driver.h"
 #include "platform/draw/wmf_conversion.h"

@@ -11,6 +11,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/settings_object.h"
 #include "engine/core/template_lists.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_primitives.h"
@@ -22,7 +23,6 @@
 #include "engine/data/table_record.h"
 #include "engine/files/data/save_rows.h"
 #include "engine/files/render/save_as.h"
-#include "engine/settings/settings_object.h"
 #include "recordpane/import.h"
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/text_encoding.h"

@@ -6,8 +6,8 @@
 
 #include "engine/core/clause_parsers.h"
 #include "engine/core/generator_records.h"
+#include "engine/core/settings_object.h"
 #include "engine/core/settings_objects.h"
-#include "engine/settings/settings_object.h"
 #include "runtime/text/text_basics.h"
 
 namespace rp {

@@ -10,10 +10,10 @@
 #include "engine/core/generator_records.h"
 #include "engine/core/instance.h"
 #include "engine/core/object.h"
+#include "engine/core/settings_table.h"
 #include "engine/core/template_lists.h"
 #include "engine/expr/attr_expr.h"
 #include "engine/expr/expr_tree.h"
-#include "engine/settings/settings_table.h"
 
 namespace rp {
 

@@ -8,10 +8,10 @@
 #include "engine/core/clause_parsers.h"
 #include "engine/core/generator_records.h"
 #include "engine/core/kept_text.h"
+#include "engine/core/settings_object.h"
 #include "engine/core/settings_objects.h"
 #include "engine/expr/link_arguments.h"
 #include "engine/gobs/object_record.h"
-#include "engine/settings/settings_object.h"
 
 namespace rp {
 namespace {

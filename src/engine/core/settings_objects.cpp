@@ -2,8 +2,8 @@
 
 #include "engine/core/generator_records.h"
 #include "engine/core/instance.h"
+#include "engine/core/settings_object.h"
 #include "engine/core/template_lists.h"
-#include "engine/settings/settings_object.h"
 
 namespace rp {
 

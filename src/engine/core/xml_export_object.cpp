@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "engine/core/clause_parsers.h"
+#include "engine/core/settings_object.h"
 #include "engine/core/settings_objects.h"
-#include "engine/settings/settings_object.h"
-#include "engine/settings/template_group.h"
+#include "engine/core/template_group.h"
 
 namespace rp {
 namespace {

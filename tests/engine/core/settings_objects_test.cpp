@@ -12,10 +12,10 @@
 #include "engine/core/instance.h"
 #include "engine/core/modify_context.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/settings_object.h"
 #include "engine/core/settings_objects.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/template_lists.h"
-#include "engine/settings/settings_object.h"
 #include "runtime/syntax/tokenizer.h"
 #include "support/compile_fixture.h"
 

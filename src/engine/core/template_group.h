@@ -14,11 +14,11 @@
 #include "engine/core/compile_context.h"
 #include "engine/core/keyword_table.h"
 #include "engine/core/modify_context.h"
+#include "engine/core/settings_table.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/core/template_lists.h"
 #include "engine/expr/attr_expr.h"
-#include "engine/settings/settings_table.h"
 #include "runtime/syntax/tokenizer.h"
 
 namespace rp {

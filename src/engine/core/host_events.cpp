@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "engine/control/engine_startup.h"
-#include "engine/control/object_ref.h"
 #include "engine/core/accessible_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
@@ -12,9 +10,20 @@
 #include "platform/window/messages.h"
 #include "platform/window/styles.h"
 #include "platform/window/window_system.h"
+#include "runtime/script/script_objects.h"
 
 namespace rp {
 namespace {
+
+RPHostEventHooks& Hooks() {
+  static RPHostEventHooks hooks;
+  return hooks;
+}
+
+// A new reference with one use for the event's arguments; 0 while no room above has lent the making of them.
+std::uintptr_t NewObjectRef(RPInstance& instance, RPObjectRecord* object, std::int16_t column) {
+  return Hooks().newObjectRef != nullptr ? Hooks().newObjectRef(instance, object, column) : 0;
+}
 
 // Puts the outer event's arguments and answer back when a notification ends, by any path.
 class SavedEventState {
@@ -40,10 +49,9 @@ class SavedEventState {
 // Releases the reference handed to the host with the event, on every path.
 class PendingReference {
  public:
-  explicit PendingReference(RPInstance& instance)
-      : script_(instance.script), reference_(std::exchange(instance.events.pendingObjectRef, 0)) {
+  explicit PendingReference(RPInstance& instance) : reference_(std::exchange(instance.events.pendingObjectRef, 0)) {
     if (reference_ != 0) {
-      rpHoldObjectRef(reference_);
+      runtime::HoldScriptObject(reference_);
     }
   }
   PendingReference(const PendingReference&) = delete;
@@ -51,14 +59,13 @@ class PendingReference {
   ~PendingReference() {
     if (reference_ != 0) {
       // The event's own use, then the one the firing operation made.
-      rpReleaseObjectRef(script_, reference_);
-      rpReleaseObjectRef(script_, reference_);
+      runtime::ReleaseScriptObject(reference_);
+      runtime::ReleaseScriptObject(reference_);
     }
   }
 
  private:
-  runtime::ScriptContext* script_;
-  ScriptObjectHandle reference_;
+  runtime::ScriptObjectHandle reference_;
 };
 
 bool Survived(const RPInstance& instance) {
@@ -98,6 +105,10 @@ void Announce(RPInstance& instance, SecondMaskBit bit, HostEvent event, std::int
 
 }  // namespace
 
+void rpSetHostEventHooks(const RPHostEventHooks& hooks) {
+  Hooks() = hooks;
+}
+
 bool Enabled(const RPInstance& instance, FirstMaskBit bit) {
   return (instance.events.firstMask & static_cast<std::uint32_t>(bit)) != 0;
 }
@@ -123,8 +134,8 @@ std::int32_t NotifyHost(RPInstance& instance, std::uint16_t event, const RPEvent
   int controlId = windowless ? 1 : 0;
   if (!state.noParentNotification && instance.window) {
     if (instance.style.Has(InstanceStyle::NotifyThroughProperty)) {
-      target = platform::Hwnd::FromParam(
-          static_cast<std::uintptr_t>(platform::GetProp(instance.window, EngineState().propertyAtom)));
+      target = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(
+          platform::GetProp(instance.window, Hooks().propertyAtom != nullptr ? Hooks().propertyAtom() : 0)));
       controlId = kPropertyTargetId;
     } else {
       target = platform::GetParent(instance.window);
@@ -174,7 +185,7 @@ std::int32_t rpFireItemChanged(RPInstance& instance, std::int32_t row, int colum
     return 0;
   }
   const RPColumnDef& def = table->columns[static_cast<std::size_t>(column)];
-  const auto reference = rpNewObjectRef(instance, def.columnObject, static_cast<std::int16_t>(def.number));
+  const auto reference = NewObjectRef(instance, def.columnObject, static_cast<std::int16_t>(def.number));
   instance.events.pendingObjectRef = reference;
   RPEventArgs args{};
   args[0] = row + 1;
@@ -186,7 +197,7 @@ std::int32_t rpFireItemChanged(RPInstance& instance, std::int32_t row, int colum
 
 void rpFireGraphBuilt(RPInstance& instance, RPObjectRecord& object) {
   if (!Enabled(instance, FirstMaskBit::GraphBuilt)) return;
-  const auto reference = rpNewObjectRef(instance, &object, 0);
+  const auto reference = NewObjectRef(instance, &object, 0);
   instance.events.pendingObjectRef = reference;
   RPEventArgs args{};
   args[0] = static_cast<std::intptr_t>(reference);
@@ -215,7 +226,7 @@ void rpFireAccessibleEvent(RPInstance& instance) {
     column = &table->columns[static_cast<std::size_t>(table->currentColumn)];
   }
   if (column != nullptr) {
-    const auto reference = rpNewObjectRef(instance, column->columnObject, static_cast<std::int16_t>(column->number));
+    const auto reference = NewObjectRef(instance, column->columnObject, static_cast<std::int16_t>(column->number));
     instance.events.pendingObjectRef = reference;
     args[0] = table->currentRow + 1;
     args[1] = static_cast<std::intptr_t>(reference);
@@ -233,7 +244,7 @@ std::int32_t FireItemEvent(RPInstance& instance, HostEvent event, std::int32_t r
     return 0;
   }
   RPEventArgs args{};
-  const auto reference = rpNewObjectRef(instance, columnObject, column);
+  const auto reference = NewObjectRef(instance, columnObject, column);
   instance.events.pendingObjectRef = reference;
   args[0] = row + 1;
   args[1] = static_cast<std::intptr_t>(reference);
@@ -247,7 +258,7 @@ std::int32_t FireItemEvent(RPInstance& instance, HostEvent event, std::int32_t r
 std::int32_t FireRichTextTooLong(RPInstance& instance, std::int32_t row, RPObjectRecord* columnObject,
                                  std::int16_t column, const std::u16string& text) {
   if (!Enabled(instance, SecondMaskBit::RichTextTooLong)) return 0;
-  const auto reference = rpNewObjectRef(instance, columnObject, column);
+  const auto reference = NewObjectRef(instance, columnObject, column);
   instance.events.pendingObjectRef = reference;
   return NotifyHost(instance, HostEvent::RichTextTooLong,
                     {row + 1, static_cast<std::intptr_t>(reference), reinterpret_cast<std::intptr_t>(text.c_str())});

@@ -1,4 +1,4 @@
-#include "engine/settings/settings_table.h"
+#include "engine/core/settings_table.h"
 
 #include "engine/core/object.h"
 #include "engine/expr/attr_expr.h"

@@ -8,9 +8,9 @@
 #include "engine/core/generator_records.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/settings_object.h"
 #include "engine/core/settings_objects.h"
 #include "engine/core/syntax_output.h"
-#include "engine/settings/settings_object.h"
 
 namespace rp {
 namespace {
