@@ -162,8 +162,9 @@ TEST(RichTextColumns, StripRtfOfALongNoteCostsMemoryInProportionToItsText) {
     std::string expected;
     for (int i = 0; i < 250000; ++i) expected += i == 0 ? "Some words." : "\r\nSome words.";
     EXPECT_TRUE(run.out == expected + "\n") << run.out.size() << " characters";
-    // The note and its plain text are held a few times over, as UTF-8 and UTF-16: some 30 bytes a character.
-    EXPECT_LT(run.peakKb - base.peakKb, 120 * 1024) << run.peakKb << " against " << base.peakKb;
+    // The note and its plain text are held a few times over, as UTF-8 and UTF-16: some 15 bytes a character; the
+    // document of its paragraphs would take some 400 bytes each.
+    EXPECT_LT(run.peakKb - base.peakKb, 60 * 1024) << run.peakKb << " against " << base.peakKb;
   }
 }
 
