@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "platform/draw/picture.h"
+#include "platform/text/font.h"
 #include "program_run.h"
 #include "runtime/files/atomic_file.h"
 #include "support/ws_service.h"
@@ -642,6 +644,54 @@ TEST(RecordpaneProgram, ASnapshotOfAGroupedScreenLeavesTheRestOfAPageEmpty) {
   };
   EXPECT_GT(inked(471, 511), 0) << "the last row of the first page";
   EXPECT_EQ(inked(512, 568), 0) << "the rest of the page";
+}
+
+// Text drawn at a zoom keeps its spaces: in a print preview at any zoom the gap between two words leaves at least a
+// space's width of clear pixel columns (the font's size at the zoom as the preview takes it, 10 points truncated to
+// whole pixels), where the letters of a word stand a column or less apart.
+TEST(RecordpaneProgram, APreviewAtAZoomKeepsTheSpacesBetweenWords) {
+  const std::string dir = ::testing::TempDir() + "cli_preview_spaces/";
+  std::filesystem::create_directories(dir);
+  const std::string definition = dir + "words.rps";
+  std::ofstream(definition) << "release 11.5;\nrecordpane(units=1 color=16777215)\nheader(height=40)\n"
+                               "table(column=(type=long name=id dbname=\"id\") retrieve=\"select 1 as id\")\n"
+                               "text(name=words band=header x=\"20\" y=\"10\" width=\"300\" height=\"18\" "
+                               "text=\"Rye crackers\" font.face=\"Liberation Sans\" font.height=\"-10\" "
+                               "color=\"255\" background.mode=\"1\")\n";
+  const std::string script = dir + "one.sql";
+  std::ofstream(script) << "select 1;\n";
+  for (const int zoom : {56, 40, 75, 150}) {
+    SCOPED_TRACE(zoom);
+    const std::string png = dir + "words" + std::to_string(zoom) + ".png";
+    const ProgramRun run = RunProgram(
+        {definition, "--db", script, "--retrieve", "--modify",
+         "recordpane.print.preview=yes recordpane.print.preview.zoom=" + std::to_string(zoom), "--snapshot", png});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto picture = rp::platform::Picture::LoadFile(png);
+    ASSERT_NE(picture, nullptr);
+    const rp::platform::Size size = picture->SourceSize();
+    // The columns that hold some of the red text's ink, antialiased or not.
+    std::vector<bool> inked(static_cast<std::size_t>(size.cx), false);
+    for (int x = 0; x < size.cx; ++x) {
+      for (int y = 0; y < size.cy && !inked[x]; ++y) {
+        const rp::platform::Colour c = picture->PixelAt(0, {x, y});
+        inked[x] = rp::platform::RedOf(c) - rp::platform::GreenOf(c) > 20;
+      }
+    }
+    const auto first = std::find(inked.begin(), inked.end(), true);
+    ASSERT_NE(first, inked.end());
+    const auto last = std::find(inked.rbegin(), inked.rend(), true).base();
+    int widest = 0;
+    for (auto at = first; at != last;) {
+      const auto clear = std::find(at, last, false);
+      const auto next = std::find(clear, last, true);
+      widest = std::max(widest, static_cast<int>(next - clear));
+      at = next;
+    }
+    const auto font = rp::platform::Font::Create({.face = u"Liberation Sans", .height = -(13 * zoom / 100)});
+    const int space = static_cast<int>(std::lround(font->Advance(u" ")));
+    EXPECT_GE(widest, std::max(space, 1)) << png;
+  }
 }
 
 TEST(RecordpaneProgram, TheOrderEntryExampleEditsProductsThroughItsDropDown) {

@@ -64,26 +64,45 @@ TEST(RichTextColumns, DrawEachRunInItsOwnColourWithinTheCell) {
   EXPECT_EQ(PixelsNear(png, note4, 0x008000) + PixelsNear(png, note4, 0x0000C0), 0);
 }
 
+// A folder with a definition that shows one long note in a small cell, with the objects given beside it, and the
+// scripts of tables that hold one note each.
+class LongNote {
+ public:
+  explicit LongNote(const std::string& name, const std::string& objects = "")
+      : dir_(::testing::TempDir() + name + "/") {
+    std::filesystem::create_directories(dir_);
+    std::ofstream(Definition())
+        << "release 11.5;\nrecordpane(units=1)\ndetail(height=40)\n"
+           "table(column=(type=long name=id dbname=\"n.id\") column=(type=char(8000000) name=note "
+           "dbname=\"n.note\") retrieve=\"select id, note from n\")\n"
+           "column(name=note band=detail id=2 x=\"4\" y=\"3\" width=\"296\" height=\"34\" "
+           "richedit.autoselect=no font.face=\"Liberation Sans\" font.height=\"-10\" background.mode=\"1\")\n"
+        << objects;
+  }
+  std::string Dir() const { return dir_; }
+  std::string Definition() const { return dir_ + "note.rps"; }
+  // The script of a table whose one note is the SQL expression given. hex(zeroblob(n)) is 2n zeros: each pair
+  // becomes the text given.
+  std::string Script(const std::string& name, const std::string& note) const {
+    const std::string path = dir_ + name + ".sql";
+    std::ofstream(path) << "create table n (id integer, note text);\ninsert into n values (1, " << note << ");\n";
+    return path;
+  }
+  std::string ShortNote() const { return Script("short", "'{\\rtf1\\ansi Some words of a note.\\par}'"); }
+
+ private:
+  std::string dir_;
+};
+
 // A cell shows the top of its note: a long note, well formed, a run of groups that never close or one paragraph
 // without an end, costs memory in proportion to its text, not to the document a reader would make of it. Each note is
 // measured against a short one in the same cell.
 TEST(RichTextColumns, ALongNoteInASmallCellCostsMemoryInProportionToItsText) {
-  const std::string dir = ::testing::TempDir() + "rich_long_note/";
-  std::filesystem::create_directories(dir);
-  const std::string definition = dir + "note.rps";
-  std::ofstream(definition)
-      << "release 11.5;\nrecordpane(units=1)\ndetail(height=40)\n"
-         "table(column=(type=long name=id dbname=\"n.id\") column=(type=char(8000000) name=note "
-         "dbname=\"n.note\") retrieve=\"select id, note from n\")\n"
-         "column(name=note band=detail id=2 x=\"4\" y=\"3\" width=\"296\" height=\"34\" "
-         "richedit.autoselect=no font.face=\"Liberation Sans\" font.height=\"-10\" background.mode=\"1\")\n";
-  // hex(zeroblob(n)) is 2n zeros: each pair becomes the text given.
-  const auto script = [&](const std::string& name, const std::string& note) {
-    const std::string path = dir + name + ".sql";
-    std::ofstream(path) << "create table n (id integer, note text);\ninsert into n values (1, " << note << ");\n";
-    return path;
-  };
-  const std::string shortNote = script("short", "'{\\rtf1\\ansi Some words of a note.\\par}'");
+  const LongNote folder("rich_long_note");
+  const std::string dir = folder.Dir();
+  const std::string definition = folder.Definition();
+  const auto script = [&](const std::string& name, const std::string& note) { return folder.Script(name, note); };
+  const std::string shortNote = folder.ShortNote();
   const struct {
     const char* name;
     std::string note;  // two to six million characters
@@ -107,6 +126,45 @@ TEST(RichTextColumns, ALongNoteInASmallCellCostsMemoryInProportionToItsText) {
     EXPECT_LT(run.peakKb - base.peakKb, 60 * 1024) << run.peakKb << " against " << base.peakKb;
     // The first lines of the note are drawn in the cell; groups that never close hold no text.
     EXPECT_EQ(PixelsNear(png, rp::platform::Rect{4, 3, 300, 37}, 0x000000) > 40, c.drawn);
+  }
+}
+
+// striprtf reads a long note for its plain text alone: memory in proportion to the text, whether a compute asks
+// (--get) or an expression (describe), never the document of a paragraph a line. Each is measured against a short
+// note read the same way.
+TEST(RichTextColumns, StripRtfOfALongNoteCostsMemoryInProportionToItsText) {
+  const LongNote folder("rich_long_strip",
+                        "compute(name=plain band=detail x=\"304\" y=\"3\" width=\"100\" "
+                        "height=\"34\" expression=\"striprtf(note)\")\n");
+  // 250,000 paragraphs in 4,000,000 characters.
+  const std::string longNote =
+      folder.Script("long", "'{\\rtf1\\ansi ' || replace(hex(zeroblob(250000)), '00', 'Some words.\\par ') || '}'");
+  const std::string shortNote = folder.ShortNote();
+  const struct {
+    const char* door;
+    std::vector<std::string> asks;
+  } cases[] = {
+      {"a compute", {"--get", "1", "plain"}},
+      {"an expression", {"--describe", "evaluate('striprtf(note)', 1)"}},
+  };
+  const rp::test::FreeingAtOnce measured;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.door);
+    std::vector<std::string> args{folder.Definition(), "--db", shortNote, "--retrieve"};
+    args.insert(args.end(), c.asks.begin(), c.asks.end());
+    const ProgramRun base = RunProgram(args);
+    ASSERT_EQ(base.exitCode, 0) << base.err;
+    EXPECT_EQ(base.out, "Some words of a note.\n");
+    args[2] = longNote;
+    const ProgramRun run = RunProgram(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // The paragraphs joined by CR LF, the empty one after the last left out.
+    std::string expected;
+    for (int i = 0; i < 250000; ++i) expected += i == 0 ? "Some words." : "\r\nSome words.";
+    EXPECT_TRUE(run.out == expected + "\n") << run.out.size() << " characters";
+    // The note and its plain text are held a few times over, as UTF-8 and UTF-16: some 15 bytes a character; the
+    // document of its paragraphs would take some 400 bytes each.
+    EXPECT_LT(run.peakKb - base.peakKb, 60 * 1024) << run.peakKb << " against " << base.peakKb;
   }
 }
 

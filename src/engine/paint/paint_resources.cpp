@@ -15,6 +15,7 @@
 #include "engine/paint/printer_setup.h"
 #include "engine/paint/screen_context.h"
 #include "engine/paint/stored_colour.h"
+#include "platform/text/word_gaps.h"
 
 namespace rp {
 namespace {
@@ -80,6 +81,12 @@ int PreviewCharacterExtra(RPInstance& instance, const platform::FontDescription&
 
 bool PrinterLike(const DeviceContext& dc) {
   return dc.Target() == platform::TargetKind::Paged;
+}
+
+// Whether text is drawn at a zoom: the instance's own, or the print preview's.
+bool DrawnAtZoom(const RPInstance& instance) {
+  const auto zoomed = [](std::int16_t zoom) { return zoom != 0 && zoom != 100; };
+  return zoomed(instance.zoom) || (instance.state.Has(State::PrintPreview) && zoomed(instance.previewZoom));
 }
 
 template <class Entry>
@@ -386,9 +393,13 @@ void RPPaintService::SelectCachedFont(RPFontRecord& font, RPPaintContext& contex
   }
   previous = dc.SelectFont(slot);
   dc.SetTextCharacterExtra(entry->characterExtra);
+  // A zoomed font's small sizes would run the words together on a screen: its word gaps are kept clear.
+  const bool keepWordGaps = !printer && DrawnAtZoom(instance);
+  platform::SetTextWordGapsKept(dc, keepWordGaps);
   if (OffScreen() && context.referenceDc != nullptr) {
     context.referenceDc->SelectFont(slot);
     context.referenceDc->SetTextCharacterExtra(entry->characterExtra);
+    platform::SetTextWordGapsKept(*context.referenceDc, keepWordGaps);
   }
   if (measureOnly) {
     dc.SelectFont(previous);

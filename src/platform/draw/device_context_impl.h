@@ -37,6 +37,7 @@ struct DeviceContextState {
   RasterMode rasterMode = RasterMode::CopyPen;
   unsigned textAlign = 0;
   int characterExtra = 0;
+  bool wordGapsKept = false;
   Point viewportOrigin;
   Point windowOrigin;
   bool rightToLeft = false;

@@ -54,11 +54,54 @@ int HexValue(char16_t c) {
   return -1;
 }
 
+// Where a plain text is written: into a buffer of `capacity` units, the rest only counted (no buffer: all counted).
+class PlainTextOut {
+ public:
+  PlainTextOut(char16_t* buffer, std::size_t capacity) : buffer_(buffer), capacity_(buffer ? capacity : 0) {}
+  void Put(char16_t c) {
+    if (length_ < capacity_) buffer_[length_] = c;
+    ++length_;
+  }
+  void Put(std::u16string_view text) {
+    for (char16_t c : text) Put(c);
+  }
+  // The whole text's length, written or counted.
+  std::size_t Length() const { return length_; }
+
+ private:
+  char16_t* buffer_;
+  std::size_t capacity_;
+  std::size_t length_ = 0;
+};
+
+// A paragraph a line: every line end (CR LF, CR or LF) becomes CR LF.
+void PutPlainLines(std::u16string_view text, PlainTextOut& out) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != u'\r' && text[i] != u'\n') {
+      out.Put(text[i]);
+      continue;
+    }
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    out.Put(u"\r\n");
+  }
+}
+
 class Reader {
  public:
   Reader(std::u16string_view text, std::size_t paragraphs) : text_(text), paragraphLimit_(paragraphs) {}
+  // A reader that makes only the plain text that PlainText would make of the document, into `out`.
+  Reader(std::u16string_view text, PlainTextOut& out) : text_(text), paragraphLimit_(kAllParagraphs), plain_(&out) {}
 
   RichDocument Read() {
+    ReadAll();
+    return std::move(document_);
+  }
+
+  // The plain text, written as the text is read: no run or paragraph is kept.
+  void ReadPlainText() { ReadAll(); }
+
+ private:
+  void ReadAll() {
     stack_.emplace_back();
     while (at_ < text_.size()) {
       const char16_t c = text_[at_++];
@@ -81,11 +124,9 @@ class Reader {
       }
     }
     FinishPictureIfAny();
-    if (!current_.runs.empty() || document_.paragraphs.empty()) EndParagraph();
-    return std::move(document_);
+    if (ParagraphHasRuns() || Paragraphs() == 0) EndParagraph();
   }
 
- private:
   GroupState& State() { return stack_.back(); }
 
   void Open() {
@@ -169,7 +210,7 @@ class Reader {
         if (halfByte_ < 0) {
           halfByte_ = v;
         } else {
-          if (picture_.size() < kMaxPictureBytes) picture_ += static_cast<char>((halfByte_ << 4) | v);
+          AddPictureByte(static_cast<char>((halfByte_ << 4) | v));
           halfByte_ = -1;
         }
         break;
@@ -182,8 +223,41 @@ class Reader {
   void EmitText(char16_t c) {
     if (c == 0) return;
     if (c < 0x20 && c != u'\t') return;
+    if (plain_ != nullptr) {
+      BeginPlainRun();
+      plain_->Put(c);
+      return;
+    }
     const char16_t s[1] = {c};
     AppendText(current_, std::u16string_view(s, 1), State().format);
+  }
+
+  // A run of the paragraph being read: kept, or only its plain text written (a picture writes none).
+  void AddRun(Run run) {
+    if (plain_ == nullptr) {
+      current_.runs.push_back(std::move(run));
+      return;
+    }
+    BeginPlainRun();
+    if (run.kind == RunKind::Field) plain_->Put(run.text);
+    if (run.kind == RunKind::LineBreak) plain_->Put(u'\n');
+  }
+
+  // The plain text's paragraphs are joined by CR LF: the join is written when the paragraph after it gets its first
+  // run or ends, so that an empty last paragraph, which the document does not keep, adds none.
+  void BeginPlainRun() {
+    if (plainRuns_) return;
+    if (plainParagraphs_ > 0) plain_->Put(u"\r\n");
+    plainRuns_ = true;
+  }
+
+  bool ParagraphHasRuns() const { return plain_ != nullptr ? plainRuns_ : !current_.runs.empty(); }
+  std::size_t Paragraphs() const { return plain_ != nullptr ? plainParagraphs_ : document_.paragraphs.size(); }
+
+  // A byte of the picture being read; the plain text only needs to know that there is one.
+  void AddPictureByte(char byte) {
+    ++pictureBytes_;
+    if (plain_ == nullptr && picture_.size() < kMaxPictureBytes) picture_ += byte;
   }
 
   void FinishFace() {
@@ -200,6 +274,12 @@ class Reader {
   }
 
   void EndParagraph() {
+    if (plain_ != nullptr) {
+      if (!plainRuns_ && plainParagraphs_ > 0) plain_->Put(u"\r\n");
+      plainRuns_ = false;
+      if (++plainParagraphs_ >= paragraphLimit_) at_ = text_.size();
+      return;
+    }
     const ParagraphFormat& p = State().paragraph;
     current_.alignment = p.alignment;
     current_.leftIndent = p.leftIndent;
@@ -323,6 +403,7 @@ class Reader {
       FinishPictureIfAny();
       state.destination = Destination::Picture;
       picture_.clear();
+      pictureBytes_ = 0;
       halfByte_ = -1;
       pictureGroup_ = true;
     } else if (word == u"fldinst") {
@@ -358,7 +439,7 @@ class Reader {
     run.format = State().format;
     run.text.assign(instruction);
     pendingField_ = run.text;
-    current_.runs.push_back(std::move(run));
+    AddRun(std::move(run));
   }
 
   void Word(std::u16string_view word, std::optional<int> parameter) {
@@ -405,9 +486,7 @@ class Reader {
       if (word == u"pichgoal") state.pictureHeight = std::max(0, n);
       if (word == u"bin" && n > 0) {
         const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(n), text_.size() - at_);
-        for (std::size_t i = 0; i < count && picture_.size() < kMaxPictureBytes; ++i) {
-          picture_ += static_cast<char>(text_[at_ + i] & 0xFF);
-        }
+        for (std::size_t i = 0; i < count; ++i) AddPictureByte(static_cast<char>(text_[at_ + i] & 0xFF));
         at_ += count;
       }
       return;
@@ -428,10 +507,10 @@ class Reader {
       Run run;
       run.kind = RunKind::LineBreak;
       run.format = state.format;
-      if (state.destination == Destination::Text) current_.runs.push_back(std::move(run));
+      if (state.destination == Destination::Text) AddRun(std::move(run));
     } else if (word == u"page") {
       if (state.destination != Destination::Text) return;
-      if (!current_.runs.empty()) EndParagraph();
+      if (ParagraphHasRuns()) EndParagraph();
       current_.pageBreakBefore = true;
     } else if (word == u"tab" || word == u"cell") {
       Character(u'\t');
@@ -516,8 +595,9 @@ class Reader {
   void FinishPicture() {
     pictureGroup_ = false;
     const GroupState& state = State();
-    if (!state.pictureFormat || picture_.empty()) {
+    if (!state.pictureFormat || pictureBytes_ == 0) {
       picture_.clear();
+      pictureBytes_ = 0;
       return;
     }
     Run run;
@@ -528,8 +608,9 @@ class Reader {
     run.widthTwips = state.pictureWidth;
     run.heightTwips = state.pictureHeight;
     picture_.clear();
+    pictureBytes_ = 0;
     // The picture stands where its group began: in the text around it.
-    current_.runs.push_back(std::move(run));
+    AddRun(std::move(run));
   }
 
   std::u16string_view text_;
@@ -540,6 +621,9 @@ class Reader {
   std::vector<GroupState> stack_;
   RichDocument document_;
   Paragraph current_;
+  PlainTextOut* plain_ = nullptr;    // where the plain text goes, when only that is made
+  std::size_t plainParagraphs_ = 0;  // the paragraphs it has ended
+  bool plainRuns_ = false;           // whether the paragraph being read has a run
   bool pendingStar_ = false;
   int skipAfterUnicode_ = 0;
   std::vector<std::pair<int, std::u16string>> fonts_;
@@ -550,6 +634,7 @@ class Reader {
   std::uint32_t red_ = 0, green_ = 0, blue_ = 0;
   bool colourSeen_ = false;
   std::string picture_;
+  std::size_t pictureBytes_ = 0;  // read of the picture, kept or not
   int halfByte_ = -1;
   bool pictureGroup_ = false;
   std::u16string fieldInstruction_;
@@ -581,7 +666,25 @@ RichDocument ReadStoredText(std::u16string_view text, std::size_t paragraphs) {
 }
 
 std::u16string StoredPlainText(std::u16string_view text) {
-  return IsRichText(text) ? PlainText(ReadRtf(text)) : std::u16string(text);
+  if (!IsRichText(text)) return std::u16string(text);
+  // Counted first, then written into a text of that length: nothing is grown or copied.
+  std::u16string plain(DocumentPlainTextLength(text), u'\0');
+  WriteDocumentPlainText(text, plain.data(), plain.size());
+  return plain;
+}
+
+std::size_t DocumentPlainTextLength(std::u16string_view text) {
+  return WriteDocumentPlainText(text, nullptr, 0);
+}
+
+std::size_t WriteDocumentPlainText(std::u16string_view text, char16_t* out, std::size_t capacity) {
+  PlainTextOut plain(out, capacity);
+  if (IsRichText(text)) {
+    Reader(text, plain).ReadPlainText();
+  } else {
+    PutPlainLines(text, plain);
+  }
+  return plain.Length();
 }
 
 }  // namespace rp::platform::richtext

@@ -24,7 +24,15 @@ RichDocument ReadRtf(std::u16string_view text, std::size_t paragraphs = kAllPara
 // The document of a stored value: rich text when it is one, else its plain text; at most `paragraphs` of them.
 RichDocument ReadStoredText(std::u16string_view text, std::size_t paragraphs = kAllParagraphs);
 
-// The readable text of a stored value (the plain text of its document; plain text as it stands).
+// The readable text of a stored value (the plain text of its document; plain text as it stands). Rich text is read
+// for its plain text alone, never made into a document: the memory is that of the text answered.
 std::u16string StoredPlainText(std::u16string_view text);
+
+// The plain text of a stored value's document, PlainText(ReadStoredText(text)), made the same way: rich text as
+// StoredPlainText reads it, plain text with every line end (CR LF, CR or LF) as CR LF. The length of that text, and
+// the text written into `out`, at most `capacity` units (out may be null when capacity is 0), unterminated; the answer
+// is the whole text's length, which may exceed the capacity.
+std::size_t DocumentPlainTextLength(std::u16string_view text);
+std::size_t WriteDocumentPlainText(std::u16string_view text, char16_t* out, std::size_t capacity);
 
 }  // namespace rp::platform::richtext

@@ -59,6 +59,7 @@ TextCanvas CanvasOf(const DeviceContext::Impl& impl, cairo_t* cairo) {
   canvas.style.backgroundMode = impl.state.backgroundMode;
   canvas.style.align = impl.state.textAlign;
   canvas.style.characterExtra = impl.state.characterExtra;
+  canvas.style.wordGapsKept = impl.state.wordGapsKept;
   return canvas;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "platform/text/font_impl.h"
 #include "platform/text/line_breaker.h"
@@ -89,6 +90,22 @@ class CairoScope {
  private:
   cairo_t* cairo_;
 };
+
+// The ink of a text drawn from 0 (its leftmost and rightmost ends, in device pixels); none when it leaves no ink.
+std::optional<std::pair<double, double>> InkOf(const Font& font, std::u16string_view text, int characterExtra) {
+  std::shared_ptr<const ShapedText> keep;
+  const ShapedText& shaped = ShapeLine(font, text, false, characterExtra, keep);
+  std::optional<std::pair<double, double>> ink;
+  for (const GlyphRun& run : shaped.runs) {
+    if (run.glyphs.empty() || !run.font) continue;
+    cairo_text_extents_t extents;
+    cairo_scaled_font_glyph_extents(run.font.get(), run.glyphs.data(), static_cast<int>(run.glyphs.size()), &extents);
+    if (extents.width <= 0) continue;
+    const double left = extents.x_bearing, right = extents.x_bearing + extents.width;
+    ink = ink ? std::pair{std::min(ink->first, left), std::max(ink->second, right)} : std::pair{left, right};
+  }
+  return ink;
+}
 
 }  // namespace
 
@@ -211,6 +228,38 @@ void TextPainter::DrawRun(std::u16string_view text, double x, double baseline, b
   }
 }
 
+std::vector<TextPainter::PlacedWord> TextPainter::PlaceWords(std::u16string_view run, double x,
+                                                             const TextMeasurer& measurer, double& moved) const {
+  std::vector<PlacedWord> words;
+  moved = 0;
+  double natural = 0;            // where the word stands unmoved, from the run's left end
+  std::size_t from = 0;          // the end of the word before, where `natural` was last measured to
+  std::optional<double> inkEnd;  // the right end of the ink drawn so far
+  for (std::size_t at = 0; at < run.size();) {
+    const std::size_t begin = run.find_first_not_of(u' ', at);
+    if (begin == std::u16string_view::npos) break;
+    const std::size_t end = std::min(run.find(u' ', begin), run.size());
+    natural += measurer.Width(run.substr(from, begin - from));
+    double left = x + natural + moved;
+    const auto ink = InkOf(*font_, run.substr(begin, end - begin), canvas_.style.characterExtra);
+    if (ink && inkEnd && begin > at) {
+      // The columns from the first one past the ink before up to the word's ink stay clear, as many as its spaces.
+      const int clear = std::max(1, static_cast<int>(std::lround(measurer.Width(run.substr(at, begin - at)))));
+      const double first = std::ceil(*inkEnd - 1e-6) + clear;
+      if (left + ink->first < first) {
+        moved += first - (left + ink->first);
+        left = first - ink->first;
+      }
+    }
+    words.push_back({begin, end, left - x});
+    if (ink) inkEnd = left + ink->second;
+    natural += measurer.Width(run.substr(begin, end - begin));
+    from = end;
+    at = end;
+  }
+  return words;
+}
+
 void TextPainter::DrawDecorations(double x, double width, double baseline) const {
   const FontDescription& d = font_->Description();
   if (!canvas_.cairo || width <= 0 || !(d.underline || d.strikeOut) || IsFarAway(x, baseline) ||
@@ -317,10 +366,25 @@ int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const
     return answer;
   }
 
+  // Words whose gaps are kept clear stand where PlaceWords puts them, each run's from its left end: a line grows by
+  // as much as a run of it moved. Lines stand at whole pixels, so the places do not depend on the line's left end.
+  const bool keepGaps = canvas_.style.wordGapsKept && !rightToLeft;
+  std::vector<std::vector<std::vector<PlacedWord>>> words(keepGaps ? lines.size() : 0);
+  std::vector<std::vector<double>> moved(words.size());
+  std::vector<double> grown(lines.size(), 0.0);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    for (const LineRun& run : placed[i].runs) {
+      moved[i].push_back(0);
+      words[i].push_back(PlaceWords(std::u16string_view(lines[i].text).substr(run.begin, run.end - run.begin), run.x,
+                                    measurer, moved[i].back()));
+      grown[i] = std::max(grown[i], moved[i].back());
+    }
+  }
+
   std::vector<int> lefts(lines.size());
   bool overflows = top < rect.top || static_cast<long long>(top) + textHeight > rect.bottom;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const int lineWidth = CeilPixels(std::min(placed[i].width, static_cast<double>(kReach)));
+    const int lineWidth = CeilPixels(std::min(placed[i].width + grown[i], static_cast<double>(kReach)));
     int x = rect.left;
     if (flags & dt::kRight) {
       x = rect.right - lineWidth;
@@ -350,12 +414,21 @@ int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const
     const double baseline = y + metrics.ascent;
     const PlacedLine& line = placed[i];
     if (opaque) {
-      FillBackground(lefts[i], y, lefts[i] + CeilPixels(std::min(line.width, double{kReach})), y + metrics.height);
+      FillBackground(lefts[i], y, lefts[i] + CeilPixels(std::min(line.width + grown[i], double{kReach})),
+                     y + metrics.height);
     }
     SetSource(canvas_.style.textColour);
     const std::u16string_view lineText = lines[i].text;
-    for (const LineRun& run : line.runs) {
+    for (std::size_t r = 0; r < line.runs.size(); ++r) {
+      const LineRun& run = line.runs[r];
       const std::u16string_view piece = lineText.substr(run.begin, run.end - run.begin);
+      if (keepGaps) {
+        for (const PlacedWord& word : words[i][r]) {
+          DrawRun(piece.substr(word.begin, word.end - word.begin), lefts[i] + run.x + word.x, baseline, false);
+        }
+        DrawDecorations(lefts[i] + run.x, measurer.Width(piece) + moved[i][r], baseline);
+        continue;
+      }
       DrawRun(piece, lefts[i] + run.x, baseline, rightToLeft);
       if (decorated) {
         DrawDecorations(lefts[i] + run.x, measurer.Width(piece), baseline);

@@ -27,7 +27,10 @@ struct TextStyle {
   BackgroundMode backgroundMode = BackgroundMode::Opaque;
   unsigned align = text_align::kLeft | text_align::kTop;
   int characterExtra = 0;
+  bool wordGapsKept = false;  // DeviceContext::SetTextWordGapsKept
 };
+
+class TextMeasurer;
 
 // Where the text of a target that keeps runs rather than pixels (a metafile) goes, in device pixels.
 class TextRunSink {
@@ -77,6 +80,17 @@ class TextPainter {
   int Lay(std::u16string_view text, Rect& rect, unsigned flags, const TextCanvas* layout, int tabChars,
           double pitchCorrection) const;
   void DrawRun(std::u16string_view text, double x, double baseline, bool rightToLeft) const;
+  // A word of a run of a line and where its left end stands, from the run's left end.
+  struct PlacedWord {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    double x = 0;
+  };
+  // The words of a left-to-right run whose left end stands at `x`, placed so that each gap between words keeps the
+  // width of its spaces (rounded, at least a pixel) clear of ink in whole pixels: a word moves right as far as its
+  // gap needs, and the words after it with it. `moved` is how far the last word moved.
+  std::vector<PlacedWord> PlaceWords(std::u16string_view run, double x, const TextMeasurer& measurer,
+                                     double& moved) const;
   void DrawDecorations(double x, double width, double baseline) const;
   void FillBackground(double left, double top, double right, double bottom) const;
   void SetSource(Colour colour) const;

@@ -33,10 +33,29 @@ TEST(RtfReader, ReadsTheTextOfEachConstruct) {
       {R"({\rtf1 one}} two {\b three)", u"one two three"},
       {"{\\rtf1 cut\\'4", u"cut"},
       {"plain {\\b text}", u"plain {\\b text}"},
+      // Empty paragraphs, pictures and page breaks: an empty last paragraph adds no line end, a picture does.
+      {R"({\rtf1 a\par\par b\par\par})", u"a\r\n\r\nb\r\n"},
+      {R"({\rtf1 a\par{\pict\pngblip 8950}})", u"a\r\n"},
+      {R"({\rtf1 a\par{\pict\pngblip\bin2 xy}\par{\pict\pngblip}})", u"a\r\n"},
+      {R"({\rtf1 a\page b\page\page\line c})", u"a\r\nb\r\n\nc"},
+      {R"({\rtf1 \par})", u""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(StoredPlainText(U(c.rtf)), c.text) << c.rtf;
+    const std::u16string text = U(c.rtf);
+    EXPECT_EQ(StoredPlainText(text), c.text) << c.rtf;
+    // Read for its plain text alone, a text gives what its document gives, counted and written alike.
+    const std::u16string ofDocument = PlainText(ReadStoredText(text));
+    EXPECT_EQ(DocumentPlainTextLength(text), ofDocument.size()) << c.rtf;
+    std::u16string written(ofDocument.size() + 2, u'#');
+    EXPECT_EQ(WriteDocumentPlainText(text, written.data(), ofDocument.size()), ofDocument.size()) << c.rtf;
+    EXPECT_EQ(written, ofDocument + u"##") << c.rtf;
   }
+  // Plain text: a paragraph a line, each line end as CR LF; a buffer too small takes what fits.
+  const std::u16string lines = u"one\rtwo\nthree\r\n\nfour";
+  EXPECT_EQ(PlainText(ReadStoredText(lines)), u"one\r\ntwo\r\nthree\r\n\r\nfour");
+  std::u16string cut(6, u'#');
+  EXPECT_EQ(WriteDocumentPlainText(lines, cut.data(), 5), 23u);
+  EXPECT_EQ(cut, u"one\r\n#");
 }
 
 TEST(RtfReader, KeepsFormattingTablesAndFields) {

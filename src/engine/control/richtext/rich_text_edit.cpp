@@ -112,18 +112,13 @@ void RPRichTextEdit::CellToHtml(std::u16string& out, std::u16string_view value) 
   if (html != nullptr) rpAppendRichTextFragment(out, html.get());
 }
 
-std::int32_t RPRichTextEdit::SetText(std::u16string_view text) {
-  if (!Ready()) return 0;
-  const std::u16string loaded(text);
-  platform::SendMessage(window_, rtc::kRtcLoadText, 0, TextParam(loaded));
-  return static_cast<std::int32_t>(platform::SendMessage(window_, rtc::kRtcPlainTextLength));
-}
-
-std::int32_t RPRichTextEdit::Query(char16_t* buffer, std::int32_t capacity) {
-  if (buffer == nullptr || capacity <= 0 || !Ready()) return 0;
-  return static_cast<std::int32_t>(platform::SendMessage(window_, rtc::kRtcPlainText,
-                                                         static_cast<platform::WParam>(capacity),
-                                                         reinterpret_cast<platform::LParam>(buffer)));
+std::u16string RPRichTextEdit::PlainText(std::u16string_view value) {
+  if (!Ready()) return {};
+  // The text the window answers for a loaded value, read straight from the value: counted, then written into a text
+  // of that length, so that a long note is neither copied nor made into a document to be read back.
+  std::u16string text(rtc::DocumentPlainTextLength(value), u'\0');
+  rtc::WriteDocumentPlainText(value, text.data(), text.size());
+  return text;
 }
 
 void RPRichTextEdit::SetHeightCache(bool on) {
@@ -163,12 +158,7 @@ std::u16string rpRichValueAsPlainText(RPInstance& instance, std::u16string_view 
 }
 
 std::u16string RPRecordpane::RtfPlainText(std::u16string_view value) {
-  RPRichTextEdit& edit = rpRichTextEdit(Instance());
-  const std::int32_t length = edit.SetText(value);
-  if (length <= 0) return {};
-  std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
-  text.resize(static_cast<std::size_t>(std::clamp(edit.Query(text.data(), length + 1), 0, length)));
-  return text;
+  return rpRichTextEdit(Instance()).PlainText(value);
 }
 
 std::int32_t RPRecordpane::RichTextCellHeight(std::u16string_view value, std::int32_t row, int column, int width,

@@ -34,11 +34,9 @@ class RPRichTextEdit {
                  platform::Colour textColour, int zoom);
   // Appends the HTML fragment of a stored value (nothing without the module).
   void CellToHtml(std::u16string& out, std::u16string_view value);
-  // Loads a text and answers the length of its plain text.
-  std::int32_t SetText(std::u16string_view text);
-  // Copies the plain text of the text loaded last into a buffer of `capacity` characters, terminated; answers the
-  // characters copied.
-  std::int32_t Query(char16_t* buffer, std::int32_t capacity);
+  // The plain text of a stored value as the window makes it (rich text the text of its document, plain text with
+  // its lines ending in CR LF); empty without the module.
+  std::u16string PlainText(std::u16string_view value);
 
   // The texts handed to a document control about its fields, each valid until the same question comes again.
   enum class Handed { Name, Expression, Format, Next, ColumnName, Count };
