@@ -412,6 +412,46 @@ TEST(RecordpaneProgram, TheStorageFiguresCountTheRowsTextsAndObjectsHeld) {
   EXPECT_EQ(seen[3].alloc - seen[2].alloc, 2 * 4);
 }
 
+// A row's block is its header and the room of its values: the rarely used parts of a row (its originals, its views'
+// layout records, the id of its last change blob) take one pointer of the header, and the bits of the items fill
+// no padding of their own. The block of a new row is the growth of the storage figures when it is inserted.
+TEST(RecordpaneProgram, ARowTakesItsHeaderAndTheRoomOfItsValues) {
+  struct Case {
+    const char* columns;
+    long mostBytes;  // 24 of header, the slots, two bits a column, to 8 bytes
+  };
+  const Case cases[] = {
+      {"column=(type=long name=n dbname=\"n\")", 32},
+      {"column=(type=long name=id dbname=\"id\") column=(type=char(12) name=region dbname=\"region\") "
+       "column=(type=long name=qty dbname=\"qty\") column=(type=char(24) name=customer dbname=\"customer\") "
+       "column=(type=decimal(2) name=price dbname=\"price\")",
+       72},
+      // The shape of a sales table: three texts, two whole numbers, a decimal, a double and a date.
+      {"column=(type=long name=id dbname=\"id\") column=(type=char(12) name=region dbname=\"region\") "
+       "column=(type=char(24) name=customer dbname=\"customer\") column=(type=char(24) name=product "
+       "dbname=\"product\") column=(type=long name=qty dbname=\"qty\") column=(type=decimal(2) name=price "
+       "dbname=\"price\") column=(type=number name=discount dbname=\"discount\") column=(type=date name=sold "
+       "dbname=\"sold\")",
+       96},
+  };
+  int at = 0;
+  for (const Case& c : cases) {
+    const std::string path = ::testing::TempDir() + "cli_row_block" + std::to_string(at++) + ".rps";
+    std::ofstream(path) << "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\ntable(" << c.columns << ")\n";
+    const ProgramRun run = RunProgram(
+        {path, "--describe", "recordpane.storagefull", "--insert", "0", "--describe", "recordpane.storagefull"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    long before = 0, after = 0, count = 0, alloc = 0, free = 0;
+    std::istringstream lines(run.out);
+    std::string first, second;
+    ASSERT_TRUE(std::getline(lines, first) && std::getline(lines, second)) << run.out;
+    ASSERT_EQ(std::sscanf(first.c_str(), "Total:%ld,Count:%ld,Alloc:%ld,Free:%ld", &before, &count, &alloc, &free), 4);
+    ASSERT_EQ(std::sscanf(second.c_str(), "Total:%ld,Count:%ld,Alloc:%ld,Free:%ld", &after, &count, &alloc, &free), 4);
+    EXPECT_GT(after, before) << c.columns;
+    EXPECT_LE(after - before, c.mostBytes) << c.columns;
+  }
+}
+
 // The program's own settings (prompts off) do not count as a change of the definition; a user's modify does.
 TEST(RecordpaneProgram, OnlyTheUsersModifyMarksTheDefinitionChanged) {
   const std::string path = ::testing::TempDir() + "cli_modified.rps";

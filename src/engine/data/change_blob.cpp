@@ -107,7 +107,7 @@ struct RowPlace {
 void StoreItems(RPDataBuffer& rows, std::int32_t index, const RPChangedRow& record, bool valuesToo) {
   if (record.Written()) return;
   rows.AllocOriginals(index);
-  auto& originals = *rows.Row(index)->header.originals;
+  auto& originals = *rows.Row(index)->header.Originals();
   for (std::size_t column = 1; column < record.items.size() && column < originals.size(); ++column) {
     const RPChangedItem& item = record.items[column];
     const int c = static_cast<int>(column);
@@ -256,7 +256,7 @@ int RPRecordpane::SetChanges(const std::uint8_t* blob, std::uint32_t length) {
         const std::int32_t index = primary.AppendNewRow();
         if (index < 0) return kFormatError;
         row = primary.Row(index);
-        row->header.exchangedId = record.keyId;
+        row->header.SetExchangedId(record.keyId);
         row->header.changeCount = 0;
         StoreItems(primary, index, record, true);
         found = places.insert_or_assign(record.keyId, RowPlace{0, index, 0}).first;

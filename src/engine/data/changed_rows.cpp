@@ -257,8 +257,8 @@ std::int32_t rpWriteChangedRows(RPTableRecord& table, int section, runtime::Byte
   for (std::int32_t r = 0; r < rows->RowCount(); ++r) {
     RPRowHeader& header = rows->Row(r)->header;
     if (header.status.Bits() == 0) continue;
-    header.exchangedId = header.id;
-    RPChangedRow record{header.status.Bits(), header.id, header.exchangedId, header.changeCount, {}};
+    header.SetExchangedId(header.id);
+    RPChangedRow record{header.status.Bits(), header.id, header.ExchangedId(), header.changeCount, {}};
     if (!record.Written()) {
       record.items.resize(kinds.size());
       for (std::size_t column = 1; column < kinds.size(); ++column) {
@@ -278,7 +278,7 @@ std::int32_t rpWriteChangedRows(RPTableRecord& table, int section, runtime::Byte
           item.value = std::move(copy);
         }
         if (kinds[column] == RPChangeItemKind::Blob || !rows->HasOriginal(r, c)) continue;
-        item.originalValue = (*header.originals)[column]->value;
+        item.originalValue = (*header.Originals())[column]->value;
         item.original = IsNullItem(item.originalValue) ? RPChangeOriginal::Null : RPChangeOriginal::Value;
       }
     }

@@ -115,7 +115,7 @@ bool HoldsRows(const RPTableRecord& table) {
 // The y of a row in view 0: its record's, or the one it was made with while that record is still pending.
 std::optional<std::int32_t> ViewZeroY(const RPRowRecord& row) {
   const RPRowHeader& header = row.header;
-  if (!header.views.empty() && header.views[0] != nullptr) return header.views[0]->y;
+  if (const RPRowViews& views = header.Views(); !views.empty() && views[0] != nullptr) return views[0]->y;
   if (header.viewPending) return header.pendingY;
   return std::nullopt;
 }
@@ -234,7 +234,7 @@ RPRowRecord* RPDataBuffer::CreateRow(std::int32_t index) {
     RPInstance* viewInstance = instance_ != nullptr ? instance_ : table_->instance;
     RPRowHeader& header = row->header;
     header.viewPending = true;
-    header.pendingHeight = rpDetailHeightPixels(viewInstance);
+    header.pendingHeight = static_cast<std::uint16_t>(rpDetailHeightPixels(viewInstance));
     if (index > 0 && table_->primary != nullptr) {
       if (const RPRowRecord* previous = table_->primary->Row(index - 1); previous != nullptr) {
         if (const std::optional<std::int32_t> y = ViewZeroY(*previous)) {
@@ -477,7 +477,7 @@ ItemAccess RPDataBuffer::GetItemOrOriginal(std::int32_t row, int column, bool wa
     return ItemAccess::BadPosition;
   }
   if (wantOriginal && HasOriginal(row, column)) {
-    value = (*rows_[static_cast<std::size_t>(row)]->header.originals)[static_cast<std::size_t>(column)]->value;
+    value = (*rows_[static_cast<std::size_t>(row)]->header.Originals())[static_cast<std::size_t>(column)]->value;
     return ItemAccess::Done;
   }
   return GetItem(row, column, value);
@@ -536,7 +536,7 @@ ItemAccess RPDataBuffer::ModifyItem(std::int32_t row, int column, RPItemValue va
       return ItemAccess::WrongType;
     }
     AllocOriginals(row);
-    (*header.originals)[static_cast<std::size_t>(column)] =
+    (*header.Originals())[static_cast<std::size_t>(column)] =
         std::make_unique<RPOriginalValue>(RPOriginalValue{*original});
   } else if (!isNew && !SaveOriginal(row, column)) {
     return ItemAccess::ReadFailed;
@@ -565,34 +565,33 @@ void RPDataBuffer::FreeItem(std::int32_t row, int column) {
 }
 
 void RPDataBuffer::AllocOriginals(std::int32_t row) {
-  if (RPRowRecord* record = Row(row); record != nullptr && record->header.originals == nullptr) {
-    record->header.originals = std::make_unique<std::vector<std::unique_ptr<RPOriginalValue>>>(
-        static_cast<std::size_t>(Layout().ColumnCount()));
+  if (RPRowRecord* record = Row(row); record != nullptr && record->header.Originals() == nullptr) {
+    record->header.MakeOriginals(static_cast<std::size_t>(Layout().ColumnCount()));
   }
 }
 
 void RPDataBuffer::FreeOriginals(std::int32_t row) {
   if (RPRowRecord* record = Row(row)) {
-    record->header.originals.reset();
+    record->header.DropOriginals();
   }
 }
 
 void RPDataBuffer::DropOriginal(std::int32_t row, int column) {
   if (HasOriginal(row, column)) {
-    (*Row(row)->header.originals)[static_cast<std::size_t>(column)].reset();
+    (*Row(row)->header.Originals())[static_cast<std::size_t>(column)].reset();
   }
 }
 
 bool RPDataBuffer::HasOriginals(std::int32_t row) const {
   const RPRowRecord* record = Row(row);
-  return record != nullptr && record->header.originals != nullptr;
+  return record != nullptr && record->header.Originals() != nullptr;
 }
 
 bool RPDataBuffer::HasOriginal(std::int32_t row, int column) const {
   if (!ValidPosition(row, column) || !HasOriginals(row)) {
     return false;
   }
-  const auto& originals = *Row(row)->header.originals;
+  const auto& originals = *Row(row)->header.Originals();
   return static_cast<std::size_t>(column) < originals.size() && originals[static_cast<std::size_t>(column)] != nullptr;
 }
 
@@ -608,7 +607,7 @@ bool RPDataBuffer::SaveOriginal(std::int32_t row, int column) {
     return false;
   }
   AllocOriginals(row);
-  auto& originals = *Row(row)->header.originals;
+  auto& originals = *Row(row)->header.Originals();
   originals[static_cast<std::size_t>(column)] = std::make_unique<RPOriginalValue>(RPOriginalValue{std::move(current)});
   return true;
 }
@@ -706,7 +705,7 @@ bool RPDataBuffer::FreeAllRowsTogether(std::initializer_list<RPDataBuffer*> buff
 RPRowView& RPDataBuffer::View(std::int32_t row, int slot) {
   assert(row >= 0 && row < count_ && "the view of an existing row");
   RPRowRecord& record = *Row(row);
-  auto& views = record.header.views;
+  auto& views = record.header.MakeViews();
   const auto at = static_cast<std::size_t>(std::max(slot, 0));
   if (views.size() <= at) {
     views.resize(at + 1);
@@ -881,7 +880,7 @@ void rpRelayoutRowsForColumn(RPTableRecord& table, int fresh) {
         }
       }
       row->header = std::move(slot->header);
-      if (auto& originals = row->header.originals; originals != nullptr) {
+      if (RPOriginalValues* originals = row->header.Originals(); originals != nullptr) {
         originals->resize(static_cast<std::size_t>(after.ColumnCount()));
         if (fresh >= 0 && static_cast<std::size_t>(fresh) < originals->size()) (*originals)[fresh].reset();
       }

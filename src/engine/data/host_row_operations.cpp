@@ -81,7 +81,7 @@ int CountModified(const RPDataBuffer* rows) {
 
 // Whether the Primary row at the 0-based index is selected in the table's own view.
 bool Selected(const RPTableRecord& table, const RPDataBuffer& primary, std::int32_t index) {
-  const auto& views = primary.Row(index)->header.views;
+  const RPRowViews& views = primary.Row(index)->header.Views();
   const std::size_t slot = table.viewNumber;
   return slot < views.size() && views[slot] != nullptr && views[slot]->flags.Has(RowViewFlag::Selected);
 }

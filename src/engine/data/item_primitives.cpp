@@ -437,10 +437,11 @@ int tblSetOriginalItem(RPTableRecord& table, int buffer, std::int32_t row, int c
   }
   RPRowHeader& header = at.buffer->Row(at.index)->header;
   // A row that kept no originals (retrieved and unchanged, or new) has none to change.
-  if (header.originals == nullptr || static_cast<std::size_t>(column) >= header.originals->size()) {
+  RPOriginalValues* originals = header.Originals();
+  if (originals == nullptr || static_cast<std::size_t>(column) >= originals->size()) {
     return 0;
   }
-  (*header.originals)[static_cast<std::size_t>(column)] =
+  (*originals)[static_cast<std::size_t>(column)] =
       std::make_unique<RPOriginalValue>(RPOriginalValue{std::move(fitted)});
   ++header.changeCount;
   rpMarkSharedRowsChanged(table);

@@ -172,7 +172,8 @@ bool rpRowHasNestedEntries(const RPInstance& parent, std::int32_t row) {
   }
   const RPRowHeader& header = table->primary->Row(row)->header;
   const std::uint16_t view = table->viewNumber;
-  return view < header.views.size() && header.views[view] != nullptr && header.views[view]->nested != nullptr;
+  const RPRowViews& views = header.Views();
+  return view < views.size() && views[view] != nullptr && views[view]->nested != nullptr;
 }
 
 RPNestedEntryList* rpNestedEntryList(RPInstance& parent, NestedBand band, std::int32_t row, bool create) {
@@ -205,7 +206,7 @@ void MarkStale(RPInstance& instance, int depth) {
   if (table == nullptr || table->primary == nullptr || depth > kMaxNestingDepth) return;
   const std::uint16_t view = table->viewNumber;
   for (std::int32_t row = 0; row < table->primary->RowCount(); ++row) {
-    const auto& views = table->primary->Row(row)->header.views;
+    const RPRowViews& views = table->primary->Row(row)->header.Views();
     if (view >= views.size() || views[view] == nullptr || views[view]->nested == nullptr) continue;
     for (RPNestedEntryList& list : views[view]->nested->bands) {
       for (auto& entry : list) {
@@ -229,7 +230,7 @@ void rpDiscardRowObjects(RPInstance& parent) {
   if (table == nullptr || table->primary == nullptr) return;
   const std::uint16_t view = table->viewNumber;
   for (std::int32_t row = 0; row < table->primary->RowCount(); ++row) {
-    auto& views = table->primary->Row(row)->header.views;
+    const RPRowViews& views = table->primary->Row(row)->header.Views();
     if (view < views.size() && views[view] != nullptr) views[view]->nested.reset();
   }
 }

@@ -28,8 +28,8 @@ std::int32_t GroupCount(const RPInstance& instance) {
 // The view record of an existing row in the table's own view, without making one.
 RPRowView* ExistingView(const RPDataBuffer& primary, std::int32_t row, std::uint16_t slot) {
   RPRowRecord* record = primary.Row(row);
-  if (record == nullptr || slot >= record->header.views.size()) return nullptr;
-  return record->header.views[slot].get();
+  if (record == nullptr || slot >= record->header.Views().size()) return nullptr;
+  return record->header.Views()[slot].get();
 }
 
 // For each row, the outermost level whose run starts there (kNoGroup where none does), from the present runs.

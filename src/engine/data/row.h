@@ -72,8 +72,8 @@ struct RPRowView {
   ~RPRowView();
 };
 
-// The layout records of a row, indexed by view number (a null slot: not made yet). One pointer in the row: the
-// array is made with the first record, which most rows of a large table never need.
+// The layout records of a row, indexed by view number (a null slot: not made yet). The array is made with the first
+// record, which most rows of a large table never need.
 class RPRowViews {
  public:
   using Slot = std::unique_ptr<RPRowView>;
@@ -103,25 +103,62 @@ struct RPOriginalValue {
   RPItemValue value;  // null when the item had no value
 };
 
+using RPOriginalValues = std::vector<std::unique_ptr<RPOriginalValue>>;
+
+// What few rows of a large table need, made with the first of it: the originals, the layout records of the views and
+// the id of the last change blob.
+struct RPRowExtras {
+  std::unique_ptr<RPOriginalValues> originals;  // per column; null: none saved
+  RPRowViews views;                             // indexed by view number
+  std::uint32_t exchangedId = 0;                // the id under which the row last went through a change blob
+};
+
+// 24 bytes: a row of a large table is mostly its header and items.
 struct RPRowHeader {
+  std::unique_ptr<RPRowExtras> extras;  // null: no originals, no views, exchanged under no id
   FlagWord<RowStatus, std::uint16_t> status;
   // A row made in a positioned buffer gets its record of view 0 when something first asks for it: until then the
-  // row takes no memory for it, and pendingY and pendingHeight hold the position and height it was made with.
-  bool viewPending = false;
+  // row takes no memory for it, and pendingY and pendingHeight hold the position and height it was made with (a
+  // height is at most the largest window coordinate, 32767).
+  std::uint16_t viewPending : 1 = 0;
+  std::uint16_t pendingHeight : 15 = 0;
   std::uint32_t id = 0;           // unique in the table while the row exists
-  std::uint32_t exchangedId = 0;  // the id under which the row last went through a change blob
   std::uint32_t changeCount = 0;  // +1 for every stored change and reselect
   std::int32_t pendingY = 0;
-  std::int32_t pendingHeight = 0;
-  std::unique_ptr<std::vector<std::unique_ptr<RPOriginalValue>>> originals;  // per column; null: none saved
-  RPRowViews views;                                                          // indexed by view number
+
+  // The originals saved; null when none are.
+  RPOriginalValues* Originals() const { return extras != nullptr ? extras->originals.get() : nullptr; }
+  // Saves room for `count` originals, none saved yet (replacing any saved before).
+  RPOriginalValues& MakeOriginals(std::size_t count) {
+    Extras().originals = std::make_unique<RPOriginalValues>(count);
+    return *extras->originals;
+  }
+  void DropOriginals() {
+    if (extras != nullptr) extras->originals.reset();
+  }
+  // The layout records of the views; none made yet when the row has no extras.
+  const RPRowViews& Views() const { return extras != nullptr ? extras->views : kNoViews; }
+  // The same, to add records to.
+  RPRowViews& MakeViews() { return Extras().views; }
+  std::uint32_t ExchangedId() const { return extras != nullptr ? extras->exchangedId : 0; }
+  void SetExchangedId(std::uint32_t id) {
+    if (id != 0 || extras != nullptr) Extras().exchangedId = id;
+  }
 
   HostRowStatus HostStatus() const {
     const bool modified = status.Has(RowStatus::Modified);
     if (status.Has(RowStatus::New)) return modified ? HostRowStatus::NewModified : HostRowStatus::New;
     return modified ? HostRowStatus::DataModified : HostRowStatus::NotModified;
   }
+
+ private:
+  RPRowExtras& Extras() {
+    if (extras == nullptr) extras = std::make_unique<RPRowExtras>();
+    return *extras;
+  }
+  inline static const RPRowViews kNoViews{};
 };
+static_assert(sizeof(RPRowHeader) == 24);
 
 // Where each column's slot lies in a row's fixed area; made by the table when its columns change.
 struct RPRowLayout {

@@ -41,8 +41,8 @@ void AddRows(const RPDataBuffer* buffer, const RPRowLayout& layout, RPMemoryFigu
     for (int column = 1; column < layout.ColumnCount(); ++column) {
       AddValue(rpReadResidentSlot(*row, layout, column), figures);
     }
-    if (row->header.originals != nullptr) {
-      for (const auto& original : *row->header.originals) {
+    if (const RPOriginalValues* originals = row->header.Originals(); originals != nullptr) {
+      for (const auto& original : *originals) {
         if (original != nullptr) AddValue(original->value, figures);
       }
     }

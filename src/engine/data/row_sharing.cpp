@@ -126,8 +126,8 @@ void rpAddShareClient(RPTableRecord& master, RPTableRecord& client) {
 
 void rpRemoveClientViews(RPTableRecord& master, int slot) {
   ForEachMasterRow(master, [&](RPRowRecord& row) {
-    auto& views = row.header.views;
-    if (slot > 0 && static_cast<std::size_t>(slot) < views.size()) {
+    if (slot > 0 && static_cast<std::size_t>(slot) < row.header.Views().size()) {
+      RPRowViews& views = row.header.MakeViews();
       views.erase(views.begin() + slot);
     }
   });

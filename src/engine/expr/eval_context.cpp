@@ -82,7 +82,7 @@ std::uint16_t rpEvalViewFlags(const RPEvalContext& context, std::int32_t row) {
   const RPRowRecord* record = PrimaryRow(context, row);
   if (record == nullptr || context.table == nullptr) return 0;
   const std::size_t view = context.table->viewNumber;
-  const auto& views = record->header.views;
+  const RPRowViews& views = record->header.Views();
   return view < views.size() && views[view] != nullptr ? views[view]->flags.Bits() : 0;
 }
 

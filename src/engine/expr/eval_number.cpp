@@ -184,7 +184,7 @@ double RowHeight(const RPEvalContext& context) {
     return kNullNumber;
   const RPRowRecord* row = context.table->primary != nullptr ? context.table->primary->Row(context.row) : nullptr;
   if (row == nullptr) return kNullNumber;
-  const auto& views = row->header.views;
+  const RPRowViews& views = row->header.Views();
   const std::size_t view = context.table->viewNumber;
   if (view < views.size() && views[view] != nullptr && views[view]->flags.Has(RowViewFlag::FixedHeight))
     return views[view]->fixedHeight;

@@ -49,7 +49,7 @@ RPItemValue ItemOf(const RPDataBuffer& rows, std::int32_t index, int column, boo
 
 // The columns whose items a changed row lists: all without saved originals, else those with one.
 bool ColumnChanged(const RPRowRecord& row, int column) {
-  const auto& originals = row.header.originals;
+  const RPOriginalValues* originals = row.header.Originals();
   if (originals == nullptr) return true;
   return static_cast<std::size_t>(column) < originals->size() && (*originals)[static_cast<std::size_t>(column)];
 }

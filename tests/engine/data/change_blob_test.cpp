@@ -115,7 +115,7 @@ TEST(ChangeBlob, WritesRowRecordsByteForByte) {
   EXPECT_EQ(blob, expected.bytes);
   EXPECT_EQ(length, static_cast<std::int32_t>(expected.bytes.size()));
   EXPECT_EQ(count, 1);
-  EXPECT_EQ(header.exchangedId, header.id);
+  EXPECT_EQ(header.ExchangedId(), header.id);
 }
 
 TEST(ChangeBlob, AppliesAHandWrittenBlobToAnEmptyTarget) {
@@ -135,7 +135,7 @@ TEST(ChangeBlob, AppliesAHandWrittenBlobToAnEmptyTarget) {
   ASSERT_EQ(primary.RowCount(), 1);
   ASSERT_EQ(deleted.RowCount(), 1);
   EXPECT_EQ(primary.Row(0)->header.status.Bits(), 0xC000);
-  EXPECT_EQ(primary.Row(0)->header.exchangedId, 7u);
+  EXPECT_EQ(primary.Row(0)->header.ExchangedId(), 7u);
   EXPECT_EQ(TextOf(primary, 0, 1), u"new");
   RPItemValue number;
   ASSERT_EQ(primary.GetItem(0, 2, number), ItemAccess::Done);
@@ -143,9 +143,9 @@ TEST(ChangeBlob, AppliesAHandWrittenBlobToAnEmptyTarget) {
   EXPECT_FALSE(primary.HasOriginal(0, 1));
   EXPECT_EQ(TextOf(deleted, 0, 1), u"null");
   ASSERT_TRUE(deleted.HasOriginal(0, 1));
-  EXPECT_EQ(std::get<TextRef>((*deleted.Row(0)->header.originals)[1]->value).View(), u"was");
+  EXPECT_EQ(std::get<TextRef>((*deleted.Row(0)->header.Originals())[1]->value).View(), u"was");
   ASSERT_TRUE(deleted.HasOriginal(0, 2));
-  EXPECT_TRUE(IsNullItem((*deleted.Row(0)->header.originals)[2]->value));
+  EXPECT_TRUE(IsNullItem((*deleted.Row(0)->header.Originals())[2]->value));
 }
 
 // A blob whose one DATA record has the text "x" with the presence byte and original marker given, and a null

@@ -413,7 +413,7 @@ TEST(RowViews, AppendedRowsTakeTheirPositionWhenFirstAsked) {
   ASSERT_EQ(rpBringUpRows(instance), 0);
   RPDataBuffer& primary = *instance.table->primary;
   for (std::int32_t r = 0; r < 3; ++r) ASSERT_EQ(primary.StoreItemAt(r, 1, r), ItemAccess::Done);
-  EXPECT_TRUE(primary.Row(2)->header.views.empty()) << "no record is made before it is asked for";
+  EXPECT_TRUE(primary.Row(2)->header.Views().empty()) << "no record is made before it is asked for";
   const std::int32_t height = rpDetailHeightPixels(&instance);
   ASSERT_GT(height, 0);
   EXPECT_EQ(primary.View(2, 0).y, 2 * height);
@@ -580,7 +580,7 @@ TEST(Sharing, ClientsSeeTheMastersRowsWithViewsOfTheirOwn) {
   rpStopSharing(*master, *first);
   EXPECT_EQ(second->viewNumber, 1);
   EXPECT_EQ(master->nextViewNumber, 2);
-  EXPECT_EQ(master->primary->Row(998)->header.views.size(), 2u);
+  EXPECT_EQ(master->primary->Row(998)->header.Views().size(), 2u);
   EXPECT_TRUE(master->primary->View(998, 1).flags.Has(RowViewFlag::Selected));  // the second client's view moved
   EXPECT_EQ(first->primary->RowCount(), 0);
   second.reset();  // a client that goes lets go of the rows

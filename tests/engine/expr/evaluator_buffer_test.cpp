@@ -119,7 +119,7 @@ TEST_P(EvalOverBuffers, RowHeight) {
   instance_.detail->height = 80;
   EXPECT_EQ(evaluate("rowheight()", 0), "80");
   EXPECT_EQ(evaluate("rowheight()", 3), "null");
-  auto& views = table_->primary->Row(0)->header.views;
+  auto& views = table_->primary->Row(0)->header.MakeViews();
   views.resize(1);
   views[0] = std::make_unique<RPRowView>();
   views[0]->flags.Set(RowViewFlag::FixedHeight);

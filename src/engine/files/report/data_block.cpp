@@ -642,7 +642,7 @@ std::int16_t rpWriteDataBlock(runtime::RPStream& stream, RPInstance& instance, B
     if (rowState) {
       block.U16(header.status.Bits());
       block.U32(header.id);
-      block.U32(header.exchangedId);
+      block.U32(header.ExchangedId());
       block.U32(header.changeCount);
       block.U32(1);  // the row-generation word: readers set it to 1 whatever it holds
     }
@@ -785,7 +785,7 @@ std::int16_t rpReadDataBlock(runtime::RPStream& stream, RPInstance& instance, Bu
     if (rowState) {
       made.status.AssignBits(row.status);
       made.id = row.id;
-      made.exchangedId = row.exchangedId;
+      made.SetExchangedId(row.exchangedId);
       made.changeCount = row.changeCount;
       largestId = std::max(largestId, row.id);
     }
@@ -813,7 +813,7 @@ std::int16_t rpWriteOriginalValues(runtime::RPStream& stream, RPInstance& instan
   block.U32(static_cast<std::uint32_t>(rows));
   block.Reserve(static_cast<std::size_t>(rows) * 4 * live.size());
   for (std::int32_t r = 0; r < rows; ++r) {
-    const auto& originals = buffer->Row(r)->header.originals;
+    const RPOriginalValues* originals = buffer->Row(r)->header.Originals();
     for (const int c : live) {
       const ColumnType type = table.columns[static_cast<std::size_t>(c)].type;
       const RPOriginalValue* original =
@@ -872,7 +872,7 @@ std::int16_t rpReadOriginalValues(runtime::RPStream& stream, RPInstance& instanc
   }
   for (Original& original : originals) {
     buffer->AllocOriginals(original.row);
-    auto& slots = *buffer->Row(original.row)->header.originals;
+    auto& slots = *buffer->Row(original.row)->header.Originals();
     if (static_cast<std::size_t>(original.column) >= slots.size()) return kReportFailed;
     slots[static_cast<std::size_t>(original.column)] =
         std::make_unique<RPOriginalValue>(RPOriginalValue{std::move(original.value)});

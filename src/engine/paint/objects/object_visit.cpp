@@ -49,10 +49,10 @@ bool rpIsRowSelected(const RPInstance& instance, std::int32_t row) {
     return false;
   }
   const RPRowRecord* record = instance.table->primary->Row(row);
-  if (record == nullptr || record->header.views.empty() || !record->header.views[0]) {
+  if (record == nullptr || record->header.Views().empty() || !record->header.Views()[0]) {
     return false;
   }
-  return record->header.views[0]->flags.Has(RowViewFlag::Selected);
+  return record->header.Views()[0]->flags.Has(RowViewFlag::Selected);
 }
 
 bool rpIsSuppressedOnRow(RPInstance& instance, const RPObjectRecord& object, std::int32_t row) {
