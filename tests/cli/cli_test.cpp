@@ -2336,14 +2336,15 @@ RetrieveMemory MemoryBeyondOneRow(const std::string& definition, const std::stri
 }
 
 // A definition of `levels` groups nested in one another, each breaking at every row of the table t (ids 1 ..),
-// with bands of no height.
-std::string NestedGroupsDefinition(const std::string& dir, int levels) {
-  const std::string definition = dir + "groups" + std::to_string(levels) + ".rps";
+// with bands of no height; the outermost sorts its groups by `sort` when it is given.
+std::string NestedGroupsDefinition(const std::string& dir, int levels, const std::string& sort = "") {
+  const std::string definition = dir + "groups" + std::to_string(levels) + (sort.empty() ? "" : "s") + ".rps";
   std::ofstream out(definition);
   out << "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
          "table(column=(type=long name=id dbname=\"t.id\") retrieve=\"select id from t order by id\")\n";
   for (int level = 1; level <= levels; ++level) {
-    out << "group(level=" << level << " header.height=0 trailer.height=0 by=(\"id\"))\n";
+    out << "group(level=" << level << " header.height=0 trailer.height=0 by=(\"id\")"
+        << (level == 1 && !sort.empty() ? " sort=\"" + sort + "\"" : "") << ")\n";
   }
   out << "column(name=id band=detail id=1 x=\"2\" y=\"2\" width=\"60\" height=\"16\")\n";
   return definition;
@@ -2355,17 +2356,19 @@ std::string NestedGroupsRows(const std::string& dir, int count) {
 }
 
 // Retrieves the rows 1 to `rows` under `levels` nested groups, and against the same over one row, expects the
-// program to hold less than `boundMb` more at its peak; the last row is still in its place with its value.
-void ExpectNestedGroupsCostLessThan(const std::string& name, int levels, int rows, long boundMb) {
+// program to hold less than `boundMb` more at its peak; the last row is still in its place with its value (with
+// the outermost groups sorted by id descending, the first row holds the last id).
+void ExpectNestedGroupsCostLessThan(const std::string& name, int levels, int rows, long boundMb,
+                                    bool sortedDescending = false) {
   const std::string dir = ::testing::TempDir() + name + "/";
   std::filesystem::create_directories(dir);
-  const std::string definition = NestedGroupsDefinition(dir, levels);
+  const std::string definition = NestedGroupsDefinition(dir, levels, sortedDescending ? "id D" : "");
   const rp::test::FreeingAtOnce measured;
   const ProgramRun one = RunProgram({definition, "--db", NestedGroupsRows(dir, 1), "--retrieve", "--count"});
   ASSERT_EQ(one.exitCode, 0) << one.err;
   const std::string last = std::to_string(rows);
-  const ProgramRun many =
-      RunProgram({definition, "--db", NestedGroupsRows(dir, rows), "--retrieve", "--count", "--get", last, "id"});
+  const ProgramRun many = RunProgram({definition, "--db", NestedGroupsRows(dir, rows), "--retrieve", "--count", "--get",
+                                      sortedDescending ? "1" : last, "id"});
   ASSERT_EQ(many.exitCode, 0) << many.err;
   EXPECT_EQ(many.out, last + " 0 0\n" + last + "\n");
   EXPECT_LT(many.peakKb - one.peakKb, boundMb * 1024) << many.peakKb << " against " << one.peakKb;
@@ -2385,6 +2388,17 @@ TEST(RecordpaneProgram, ThousandsOfNestedGroupsCostMemoryForTheRowsAndTheGroupsN
 TEST(RecordpaneProgram, TheRowLayoutOfDeepGroupsKeepsNoListPerLevelOfNoHeight) {
   // The runs' starts are 4 bytes a pair, 80 MB; copies of them for the layout as many again each.
   ExpectNestedGroupsCostLessThan("cli_deeper_groups", 10000, 2000, 250);
+}
+
+// Every level's runs follow from one number a row, the outermost level that breaks there (an outer break breaks
+// every inner level too): 10,000 levels over 5,000 rows (fifty million pairs) cost the rows, whether the groups
+// are only laid out or also sorted, where a row's run start at every level would cost 200 MB.
+TEST(RecordpaneProgram, DeepGroupsKeepTheirRunsInMemoryForTheRowsNotTheRowsTimesTheLevels) {
+  for (const bool sorted : {false, true}) {
+    SCOPED_TRACE(sorted ? "sorted" : "in order");
+    ExpectNestedGroupsCostLessThan(sorted ? "cli_deepest_sorted_groups" : "cli_deepest_groups", 10000, 5000, 48,
+                                   sorted);
+  }
 }
 
 // A retrieve holds a row in the room of its values and a repeated text once, however late it repeats: 200,000 rows

@@ -32,19 +32,71 @@ RPRowView* ExistingView(const RPDataBuffer& primary, std::int32_t row, std::uint
   return record->header.Views()[slot].get();
 }
 
-// For each row, the outermost level whose run starts there (kNoGroup where none does), from the present runs.
-std::vector<std::int16_t> StartLevels(RPInstance& instance, std::int32_t rows) {
-  RPAggregateCache& cache = rpInstanceAggregates(instance);
-  cache.SetGroupKeysOf(instance);
-  cache.MarkDirty();  // the runs are found again from the present rows
-  std::vector<std::int16_t> levels(static_cast<std::size_t>(rows), kNoGroup);
-  for (std::int32_t level = GroupCount(instance) - 1; level >= 0; --level) {
-    for (const std::int32_t start : cache.GroupStarts(static_cast<std::size_t>(level))) {
-      if (start >= 0 && start < rows) levels[static_cast<std::size_t>(start)] = static_cast<std::int16_t>(level);
+// The outermost level that breaks between two rows, over a row's outermost breaks (see RPAggregateCache::RunBreaks):
+// the least break of the rows after the first up to the second. Blocks of rows keep their least breaks from their
+// start and to their end, and a sparse table the least of 2^k blocks, so a question costs a few reads however far
+// apart the rows are, in memory for the rows, not the rows times the levels.
+class OutermostBreaks {
+ public:
+  // `breaks` beyond `rows` are ignored; rows it lacks break at no level (`levels`).
+  OutermostBreaks(const std::vector<std::int32_t>& breaks, std::int32_t rows, std::int32_t levels)
+      : rows_(static_cast<std::size_t>(std::max(rows, 0))), levels_(levels) {
+    breaks_.assign(rows_, levels);
+    std::copy_n(breaks.begin(), std::min(breaks.size(), rows_), breaks_.begin());
+    fromStart_.resize(rows_);
+    toEnd_.resize(rows_);
+    const std::size_t blocks = (rows_ + kBlock - 1) / kBlock;
+    std::vector<std::int32_t> least(blocks, levels);
+    for (std::size_t row = 0; row < rows_; ++row) {
+      fromStart_[row] = row % kBlock == 0 ? breaks_[row] : std::min(fromStart_[row - 1], breaks_[row]);
+      least[row / kBlock] = fromStart_[row];
+    }
+    for (std::size_t row = rows_; row-- > 0;) {
+      toEnd_[row] =
+          row % kBlock == kBlock - 1 || row + 1 == rows_ ? breaks_[row] : std::min(toEnd_[row + 1], breaks_[row]);
+    }
+    spans_.push_back(std::move(least));
+    for (std::size_t width = 1; width * 2 <= blocks; width *= 2) {
+      const std::vector<std::int32_t>& below = spans_.back();
+      std::vector<std::int32_t> span(blocks - width * 2 + 1);
+      for (std::size_t block = 0; block < span.size(); ++block)
+        span[block] = std::min(below[block], below[block + width]);
+      spans_.push_back(std::move(span));
     }
   }
-  if (rows > 0) levels[0] = 0;
-  return levels;
+
+  // The least break of rows first + 1 .. last; `levels` when first >= last.
+  std::int32_t Between(std::int32_t first, std::int32_t last) const {
+    if (first < 0 || last <= first || static_cast<std::size_t>(last) >= rows_) return levels_;
+    const auto from = static_cast<std::size_t>(first) + 1, to = static_cast<std::size_t>(last);
+    const std::size_t fromBlock = from / kBlock, toBlock = to / kBlock;
+    if (fromBlock == toBlock) return *std::min_element(breaks_.begin() + from, breaks_.begin() + to + 1);
+    std::int32_t least = std::min(toEnd_[from], fromStart_[to]);
+    if (toBlock > fromBlock + 1) {
+      const std::size_t count = toBlock - fromBlock - 1;
+      std::size_t k = 0;
+      while ((std::size_t{2} << k) <= count) ++k;
+      const std::vector<std::int32_t>& span = spans_[k];
+      least = std::min({least, span[fromBlock + 1], span[toBlock - (std::size_t{1} << k)]});
+    }
+    return least;
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 64;
+  std::size_t rows_;
+  std::int32_t levels_;
+  std::vector<std::int32_t> breaks_, fromStart_, toEnd_;
+  std::vector<std::vector<std::int32_t>> spans_;  // spans_[k][b]: the least break of blocks b .. b + 2^k - 1
+};
+
+// The caches with the runs found again from the present rows.
+const RPAggregateCache& PresentRuns(RPInstance& instance) {
+  RPAggregateCache& cache = rpInstanceAggregates(instance);
+  cache.SetGroupKeysOf(instance);
+  cache.MarkDirty();
+  cache.RunBreaks();
+  return cache;
 }
 
 }  // namespace
@@ -56,12 +108,12 @@ void rpRegroup(RPInstance& instance, bool sort) {
   if (!instance.exprContext) rpBuildExprContext(instance);
   const std::int32_t rows = primary->RowCount();
   const std::uint16_t slot = instance.table->viewNumber;
-  const std::vector<std::int16_t> starts = StartLevels(instance, rows);
+  const RPAggregateCache& runs = PresentRuns(instance);
 
   bool changed = false;
   for (std::int32_t row = 0; row < rows; ++row) {
-    const std::int16_t first = starts[static_cast<std::size_t>(row)];
-    const std::int16_t ending = row + 1 < rows ? starts[static_cast<std::size_t>(row) + 1] : std::int16_t{0};
+    const std::int16_t first = row == 0 ? std::int16_t{0} : runs.FirstGroupAt(row);
+    const std::int16_t ending = row + 1 < rows ? runs.FirstGroupAt(row + 1) : std::int16_t{0};
     RPRowView* view = ExistingView(*primary, row, slot);
     const std::int16_t before = view != nullptr && view->groupBreak ? view->groupBreak->firstGroup : kNoGroup;
     if (before != first) changed = true;
@@ -108,18 +160,11 @@ int rpGroupSort(RPInstance& instance) {
   const std::int32_t rows = primary->RowCount();
   const auto g = static_cast<std::size_t>(groups);
 
-  // Each row's run start at every level, decided once before the sort.
+  // Where the runs break, decided once before the sort: two rows part at the outermost level that breaks between
+  // them.
   RPAggregateCache& cache = rpInstanceAggregates(instance);
   cache.SetGroupKeysOf(instance);
-  std::vector<std::int32_t> runStart(static_cast<std::size_t>(rows) * g);
-  for (std::size_t level = 0; level < g; ++level) {
-    const std::vector<std::int32_t>& starts = cache.GroupStarts(level);
-    std::size_t run = 0;
-    for (std::int32_t row = 0; row < rows; ++row) {
-      while (run + 1 < starts.size() && starts[run + 1] <= row) ++run;
-      runStart[static_cast<std::size_t>(row) * g + level] = starts.empty() ? 0 : starts[run];
-    }
-  }
+  const OutermostBreaks parting(cache.RunBreaks(), rows, groups);
 
   // Each level's sort keys, evaluated once per row with the row's own run results.
   RPEvalContext context = rpEvalContextFor(instance);
@@ -133,26 +178,17 @@ int rpGroupSort(RPInstance& instance) {
     }
   }
 
+  // Rows of one run at every level keep their order; rows that part at a level without sort keys keep the order
+  // of their runs; otherwise that level's keys decide, and the positions a tie.
   const auto compare = [&](std::int32_t a, std::int32_t b) {
-    const std::size_t ra = static_cast<std::size_t>(a) * g, rb = static_cast<std::size_t>(b) * g;
-    std::int64_t d = 0;
-    for (std::size_t level = 0; level < g && d == 0; ++level) {
-      if (runStart[ra + level] == runStart[rb + level]) continue;
-      if (levelKeys[level].empty()) {
-        d = static_cast<std::int64_t>(runStart[ra + level]) - runStart[rb + level];
-        continue;
-      }
-      for (const RPSortKeyValues& key : levelKeys[level]) {
-        const runtime::ValueComparison result = key.Compare(static_cast<std::size_t>(a), static_cast<std::size_t>(b));
-        if (result.order != 0) {
-          d = key.descending && !result.nullInvolved ? -result.order : result.order;
-          break;
-        }
-      }
-      if (d == 0) d = static_cast<std::int64_t>(a) - b;
+    if (a == b) return false;
+    const auto level = static_cast<std::size_t>(parting.Between(std::min(a, b), std::max(a, b)));
+    if (level >= g || levelKeys[level].empty()) return a < b;
+    for (const RPSortKeyValues& key : levelKeys[level]) {
+      const runtime::ValueComparison result = key.Compare(static_cast<std::size_t>(a), static_cast<std::size_t>(b));
+      if (result.order != 0) return (key.descending && !result.nullInvolved ? -result.order : result.order) < 0;
     }
-    if (runStart[ra + g - 1] == runStart[rb + g - 1]) d = static_cast<std::int64_t>(a) - b;
-    return d < 0;
+    return a < b;
   };
   std::vector<std::int32_t> order(static_cast<std::size_t>(rows));
   std::iota(order.begin(), order.end(), 0);

@@ -5,6 +5,7 @@
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
+#include "engine/data/group_break.h"
 #include "engine/expr/aggregate_list.h"
 #include "engine/expr/opcode.h"
 #include "engine/expr/sort_key_compare.h"
@@ -162,30 +163,32 @@ void RPAggregateCache::RecomputeNow() const {
 
   EvaluatePage(rows);
 
-  // Runs break where any by-expression of this level or an outer one changes between neighbouring rows. Each level
-  // replaces the one found before as it is made, compared with it on the way: the old runs are never copied.
-  bool sameRuns = recomputes_ > 0 && levels_.size() == groupKeys_.size();
-  levels_.resize(groupKeys_.size());
-  std::vector<bool> breaks(static_cast<std::size_t>(std::max(rows, 0)), false);
-  for (std::size_t level = 0; level < groupKeys_.size(); ++level) {
-    for (std::int32_t row = 1; row < rows; ++row) {
-      if (breaks[static_cast<std::size_t>(row)]) continue;
-      for (const RPAttrValue* key : groupKeys_[level]) {
+  // Runs break where any by-expression of this level or an outer one changes between neighbouring rows: each row
+  // keeps the outermost level that breaks at it, found comparing level by level until one does.
+  const auto levelCount = static_cast<std::int32_t>(groupKeys_.size());
+  std::vector<std::int32_t> breaks(static_cast<std::size_t>(std::max(rows, 0)), levelCount);
+  if (!breaks.empty()) breaks[0] = 0;
+  for (std::int32_t row = 1; row < rows; ++row) {
+    for (std::int32_t level = 0; level < levelCount && breaks[static_cast<std::size_t>(row)] == levelCount; ++level) {
+      for (const RPAttrValue* key : groupKeys_[static_cast<std::size_t>(level)]) {
         if (key != nullptr && rpSortKeyCompare(base, *key, row - 1, row, nullptr, false) != 0) {
-          breaks[static_cast<std::size_t>(row)] = true;
+          breaks[static_cast<std::size_t>(row)] = level;
           break;
         }
       }
     }
-    Level runs;
-    for (std::int32_t row = 0; row < rows; ++row)
-      if (row == 0 || breaks[static_cast<std::size_t>(row)]) runs.starts.push_back(row);
-    sameRuns = sameRuns && runs.starts == levels_[level].starts;
-    levels_[level] = std::move(runs);
-    Level& made = levels_[level];
-    // Only a level with aggregates keeps results for its runs: without a list every run's results would be empty.
+  }
+  const bool sameRuns = recomputes_ > 0 && levels_.size() == groupKeys_.size() && breaks == runBreaks_;
+  runBreaks_ = std::move(breaks);
+  levels_.assign(groupKeys_.size(), Level{});
+  for (std::size_t level = 0; level < groupKeys_.size(); ++level) {
+    // Only a level with aggregates keeps its runs: without a list every run's results would be empty.
     const RPAggregateList* list = List(static_cast<int>(level));
     if (list == nullptr) continue;
+    Level& made = levels_[level];
+    for (std::int32_t row = 0; row < rows; ++row) {
+      if (static_cast<std::size_t>(runBreaks_[static_cast<std::size_t>(row)]) <= level) made.starts.push_back(row);
+    }
     made.runs.resize(made.starts.size());
     for (std::size_t run = 0; run < made.starts.size(); ++run) {
       const std::int32_t end = run + 1 < made.starts.size() ? made.starts[run + 1] : rows;
@@ -216,10 +219,36 @@ void RPAggregateCache::EvaluatePage(std::int32_t rows) const {
   Evaluate(List(-2), pageFirst, pageEnd, page_, true);
 }
 
-const std::vector<std::int32_t>& RPAggregateCache::GroupStarts(std::size_t level) const {
+const std::vector<std::int32_t>& RPAggregateCache::RunBreaks() const {
   if (Pending()) RecomputeNow();
-  static const std::vector<std::int32_t> kNone;
-  return level < levels_.size() ? levels_[level].starts : kNone;
+  return runBreaks_;
+}
+
+std::int16_t RPAggregateCache::FirstGroupAt(std::int32_t row) const {
+  const std::vector<std::int32_t>& breaks = runBreaks_;
+  if (row < 0 || static_cast<std::size_t>(row) >= breaks.size()) return kNoGroup;
+  const std::int32_t level = breaks[static_cast<std::size_t>(row)];
+  return level < static_cast<std::int32_t>(levels_.size()) ? static_cast<std::int16_t>(level) : kNoGroup;
+}
+
+std::pair<std::int32_t, std::int32_t> RPAggregateCache::RunOf(std::size_t level, std::int32_t row) const {
+  const std::vector<std::int32_t>& breaks = RunBreaks();
+  const auto rows = static_cast<std::int32_t>(breaks.size());
+  if (level >= levels_.size() || row < 0 || row >= rows) return {0, rows};
+  const std::vector<std::int32_t>& starts = levels_[level].starts;
+  if (!starts.empty()) {
+    const auto after = std::upper_bound(starts.begin(), starts.end(), row);
+    return {*(after - 1), after == starts.end() ? rows : *after};
+  }
+  // A level without aggregates keeps no starts: its run reaches out from the row to the nearest breaks.
+  const auto breaksHere = [&](std::int32_t at) {
+    return static_cast<std::size_t>(breaks[static_cast<std::size_t>(at)]) <= level;
+  };
+  std::int32_t first = row;
+  while (first > 0 && !breaksHere(first)) --first;
+  std::int32_t end = row + 1;
+  while (end < rows && !breaksHere(end)) ++end;
+  return {first, end};
 }
 
 const RPAggregateCell* RPAggregateCache::Read(const Results& results, const RPExprNode& reference, std::int32_t row) {

@@ -49,8 +49,17 @@ class RPAggregateCache : public RPAggregateCells {
   // The page's rows, or a changed value that breaks no run anew, leave it as it is.
   std::int64_t GroupStamp() const { return groupStamp_; }
 
-  // The start rows of the group runs of a level, as of the last recompute.
-  const std::vector<std::int32_t>& GroupStarts(std::size_t level) const;
+  // Per row, as of the last recompute: the outermost group level whose run starts at the row (0 at row 0), or the
+  // number of levels where no run starts. An outer break breaks every inner level too, so the runs of level l start
+  // at the rows whose entry is at most l: one number a row holds every level's runs.
+  const std::vector<std::int32_t>& RunBreaks() const;
+  // The outermost level whose run starts at `row` (0 at row 0), or kNoGroup where none does or outside the rows,
+  // as the last recompute found them: it starts none, so that a caller walking the rows reads one state of the runs
+  // (RunBreaks first brings them up to date).
+  std::int16_t FirstGroupAt(std::int32_t row) const;
+  // The run of `level` that holds `row`: its first row and the row after its last. A level the groups do not have,
+  // or a row outside the rows, is one run over all rows.
+  std::pair<std::int32_t, std::int32_t> RunOf(std::size_t level, std::int32_t row) const;
 
   const RPAggregateCell* Cell(const RPExprNode& reference, std::int32_t row) const override;
 
@@ -64,6 +73,7 @@ class RPAggregateCache : public RPAggregateCells {
   struct Results {
     std::vector<RPAggregateResult> byIndex;
   };
+  // Only a level with aggregates keeps its runs: their first rows and results.
   struct Level {
     std::vector<std::int32_t> starts;  // first row of each run
     std::vector<Results> runs;         // results of each run, shared by its rows
@@ -97,6 +107,7 @@ class RPAggregateCache : public RPAggregateCells {
   mutable Results table_, page_;
   Results object_;  // the object list's results, as the last object load left them
   mutable std::vector<Level> levels_;
+  mutable std::vector<std::int32_t> runBreaks_;  // see RunBreaks
 };
 
 // The instance's caches over its Primary buffer, made on first use.

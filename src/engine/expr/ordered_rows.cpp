@@ -37,12 +37,11 @@ std::pair<std::int32_t, std::int32_t> rpObjectRangeRows(RPInstance& instance, st
   if (range == 0) return {0, count};
   // A current row outside the rows stands at the nearest row.
   const std::int32_t current = std::clamp(instance.evaluationRow, 0, count - 1);
-  const auto& starts = rpInstanceAggregates(instance).GroupStarts(static_cast<std::size_t>(range - 1));
-  if (starts.empty()) return {0, count};
-  const auto after = std::upper_bound(starts.begin(), starts.end(), current);
-  const std::int32_t first = after == starts.begin() ? 0 : *(after - 1);
-  const std::int32_t end = after == starts.end() ? count : *after;
-  return {first, end - first};
+  const RPAggregateCache& runs = rpInstanceAggregates(instance);
+  const auto [first, end] = runs.RunOf(static_cast<std::size_t>(range - 1), current);
+  // The last run reaches to the end of the rows given.
+  const bool last = static_cast<std::size_t>(end) >= runs.RunBreaks().size();
+  return {first, (last ? count : end) - first};
 }
 
 }  // namespace rp

@@ -136,9 +136,9 @@ RPRowGeometry& rpBuiltRowGeometry(RPInstance& instance) {
       RPRowGroupLevel entry;
       entry.headerHeight = rpBandHeightPixels(instance, group.header.get());
       entry.trailerHeight = rpBandHeightPixels(instance, group.trailer.get());
-      entry.sharedRunStarts = &groups->GroupStarts(level);
       shape.groups.push_back(std::move(entry));
     }
+    shape.runBreaks = &groups->RunBreaks();
   }
   RPInstance* self = &instance;
   if (instance.treeNodes != nullptr && !shape.groups.empty()) {

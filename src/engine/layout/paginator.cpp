@@ -642,18 +642,11 @@ void RPPaginator::SyncGroupBreaks() {
   RPInstance& instance = instance_;
   if (instance.groups.empty() || rowCount_ == 0) return;
   RPDataBuffer& primary = *instance.table->primary;
-  RPAggregateCache& cache = rpInstanceAggregates(instance);
-  const std::size_t levels = instance.groups.size();
-  std::vector<std::int16_t> first(static_cast<std::size_t>(rowCount_), kNoGroup);
-  for (std::size_t level = levels; level-- > 0;) {
-    for (const std::int32_t start : cache.GroupStarts(level)) {
-      if (start >= 0 && start < rowCount_) first[static_cast<std::size_t>(start)] = static_cast<std::int16_t>(level);
-    }
-  }
-  first[0] = 0;
+  const RPAggregateCache& cache = rpInstanceAggregates(instance);
+  cache.RunBreaks();  // the runs as they stand now
   for (std::int32_t row = 0; row < rowCount_; ++row) {
-    const std::int16_t starts = first[static_cast<std::size_t>(row)];
-    const std::int16_t ends = row + 1 < rowCount_ ? first[static_cast<std::size_t>(row) + 1] : std::int16_t{0};
+    const std::int16_t starts = row == 0 ? std::int16_t{0} : cache.FirstGroupAt(row);
+    const std::int16_t ends = row + 1 < rowCount_ ? cache.FirstGroupAt(row + 1) : std::int16_t{0};
     RPRowView& view = primary.View(row, 0);
     if (starts == kNoGroup && ends == kNoGroup) {
       view.groupBreak.reset();

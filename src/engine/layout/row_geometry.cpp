@@ -30,17 +30,23 @@ void RPRowGeometry::Reset(RPRowShape shape, Measure measure) {
   const auto levels = static_cast<std::int32_t>(shape_.groups.size());
   breakLevel_.assign(levels > 0 ? static_cast<std::size_t>(lineCount_) : 0, levels);
   if (!breakLevel_.empty()) breakLevel_[0] = 0;
+  // A line breaks at the outermost level that breaks at any of its rows.
+  if (levels > 0 && shape_.runBreaks != nullptr) {
+    const std::vector<std::int32_t>& breaks = *shape_.runBreaks;
+    const std::int32_t rows = std::min(shape_.rowCount, static_cast<std::int32_t>(breaks.size()));
+    for (std::int32_t row = 1; row < rows; ++row) {
+      std::int32_t& line = breakLevel_[static_cast<std::size_t>(row / across_)];
+      line = std::min(line, std::clamp(breaks[static_cast<std::size_t>(row)], 0, levels));
+    }
+  }
   // Innermost first, so that each line ends with the outermost level that breaks at it.
-  for (std::int32_t l = levels - 1; l >= 0; --l) {
-    RPRowGroupLevel& level = shape_.groups[static_cast<std::size_t>(l)];
-    const std::vector<std::int32_t>& starts =
-        level.sharedRunStarts != nullptr ? *level.sharedRunStarts : level.runStarts;
-    for (const std::int32_t row : starts) {
+  for (std::int32_t l = levels - 1; l >= 0 && shape_.runBreaks == nullptr; --l) {
+    for (const std::int32_t row : shape_.groups[static_cast<std::size_t>(l)].runStarts) {
       if (row > 0 && row < shape_.rowCount) breakLevel_[static_cast<std::size_t>(row / across_)] = l;
     }
-    level.runStarts = {};
-    level.sharedRunStarts = nullptr;
   }
+  for (RPRowGroupLevel& level : shape_.groups) level.runStarts = {};
+  shape_.runBreaks = nullptr;
   sized_.clear();
   sizedStarts_.clear();
   for (std::size_t l = 0; l < shape_.groups.size(); ++l) {

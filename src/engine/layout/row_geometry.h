@@ -26,14 +26,12 @@
 namespace rp {
 
 // One group level as the row geometry sees it: the pixel heights of its header and trailer bands and the first
-// row of every run of the level (ascending, starting at row 0 when there are rows). The run starts are read by
-// Reset, either from `runStarts` or, when it is given, from the caller's list `sharedRunStarts` (which need live
-// only during the call); the geometry keeps neither.
+// row of every run of the level (ascending, starting at row 0 when there are rows). Reset reads `runStarts` unless
+// the shape gives its runs as `runBreaks`; the geometry keeps no list.
 struct RPRowGroupLevel {
   std::int32_t headerHeight = 0;
   std::int32_t trailerHeight = 0;
   std::vector<std::int32_t> runStarts;
-  const std::vector<std::int32_t>* sharedRunStarts = nullptr;
 };
 
 // The shape of the detail area.
@@ -43,6 +41,10 @@ struct RPRowShape {
   bool variableHeights = false;         // lines are measured one by one
   std::int32_t rowsAcross = 1;          // below 1 counts as 1
   std::vector<RPRowGroupLevel> groups;  // outermost first; an outer break breaks every inner level too
+  // When given, the runs of every level in place of the levels' `runStarts`: per row, the outermost level whose run
+  // starts at it, or the number of levels where none does (what the aggregate caches keep). It need live only
+  // during Reset.
+  const std::vector<std::int32_t>* runBreaks = nullptr;
   // With variable heights: the group levels (bit l for level l, levels 0 .. 31) whose header and trailer bands a
   // line does not show, given its first row (a tree hides the bands under a collapsed node). Asked once per line
   // when the line is measured; none hides nothing.

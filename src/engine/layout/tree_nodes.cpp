@@ -9,6 +9,7 @@
 #include "engine/core/tree.h"
 #include "engine/core/tree_settings.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/group_break.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/aggregate_cache.h"
 #include "engine/layout/layout_state.h"
@@ -30,18 +31,12 @@ std::int32_t GroupOffset(const RPInstance& instance) {
 // Adds every row's nodes: the levels whose runs start at the row, outermost first, then the leaf.
 void AddNodes(RPTree& tree, const RPInstance& instance, std::int32_t rowCount, const RPAggregateCache* groups) {
   const std::size_t levels = groups != nullptr ? instance.groups.size() : 0;
-  std::vector<const std::vector<std::int32_t>*> starts(levels);
-  for (std::size_t level = 0; level < levels; ++level) starts[level] = &groups->GroupStarts(level);
-  std::vector<std::size_t> next(levels, 0);
   const std::int32_t offset = GroupOffset(instance);
+  if (levels > 0) groups->RunBreaks();  // the runs as they stand now
   for (std::int32_t row = 0; row < rowCount; ++row) {
-    std::size_t first = levels;
-    for (std::size_t level = 0; level < levels; ++level) {
-      const std::vector<std::int32_t>& runs = *starts[level];
-      while (next[level] < runs.size() && runs[next[level]] < row) ++next[level];
-      if (first == levels && next[level] < runs.size() && runs[next[level]] == row) first = level;
-    }
-    // Row 0 always opens every level, whatever the run lists say.
+    const std::int16_t starting = levels > 0 ? groups->FirstGroupAt(row) : kNoGroup;
+    std::size_t first = starting == kNoGroup ? levels : static_cast<std::size_t>(starting);
+    // Row 0 always opens every level, whatever the runs say.
     if (row == 0) first = 0;
     for (std::size_t level = first; level < levels; ++level) {
       tree.Add(row, static_cast<std::int32_t>(level) + offset, 0, 0);

@@ -263,7 +263,13 @@ TEST_F(AggregateTest, MaxAndMinCompareCodeUnitsLargeAndSmallLinguistically) {
 
 TEST_F(AggregateTest, GroupBreaks) {
   EXPECT_EQ(Aggregate("count(name for group 1)", 4), "1");
-  EXPECT_EQ(cache_.GroupStarts(0), (std::vector<std::int32_t>{0, 2, 4}));
+  // Each row keeps the outermost level that breaks at it (1, the number of levels, where none does).
+  EXPECT_EQ(cache_.RunBreaks(), (std::vector<std::int32_t>{0, 1, 0, 1, 0}));
+  using Run = std::pair<std::int32_t, std::int32_t>;
+  EXPECT_EQ(cache_.RunOf(0, 1), (Run{0, 2}));
+  EXPECT_EQ(cache_.RunOf(0, 3), (Run{2, 4}));
+  EXPECT_EQ(cache_.RunOf(0, 4), (Run{4, 5}));
+  EXPECT_EQ(cache_.RunOf(1, 3), (Run{0, 5}));  // a level the groups do not have
 }
 
 TEST_F(AggregateTest, ReadingWhilePendingRecomputesGroupAndPageResultsToo) {
