@@ -857,7 +857,7 @@ LResult RPRecordpaneCtrl::CustomMessage(unsigned message, WParam wParam, LParam 
     case RPM_GETGRAPH: {
       // lParam: the name of a graph object; the answer is its graph, built first when it has none.
       const char16_t* name = TextParam(lParam);
-      return name != nullptr ? static_cast<LResult>(rpGetNamedGraph(*instance_, name)) : 0;
+      return name != nullptr ? static_cast<LResult>(rpNamedGraph(*instance_, name)) : 0;
     }
     case RPM_ACCEPTTEXT: {
       // lParam: a text to accept in place of the editor's (0: the editor's); wParam: the drop-down entry.

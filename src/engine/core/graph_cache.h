@@ -1,8 +1,9 @@
 #pragma once
-// The graphs that graph objects build from their presentation's rows, as the model reaches them. The graph folder
-// defines these; the model calls them where the rows change, so that the next reader builds a new graph.
+// The graphs that graph objects keep, as the model reaches them: the model lets them go where the rows change, so
+// that the next reader builds a new graph (engine/graph/object_graphs.h builds them).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,9 +33,29 @@ class RPCachedGraph {
   std::uintptr_t handle_ = 0;
 };
 
+// The run-time flag of a graph object's part that marks it as being painted.
+inline constexpr std::uint16_t kGraphBeingPainted = 0x4000;
+
+// What the graph folder lends the model and the control; it installs them with its table of live graphs, which
+// every graph that a graph object keeps comes from.
+struct RPGraphHooks {
+  // Destroys a live graph's handle (RPCachedGraph).
+  void (*destroyHandle)(std::uintptr_t handle) = nullptr;
+  // The graph of the graph object of that name (rpNamedGraph).
+  std::uintptr_t (*namedGraph)(RPInstance& instance, std::u16string_view name) = nullptr;
+};
+// Installs the hooks, replacing any installed before.
+void rpSetGraphHooks(const RPGraphHooks& hooks);
+
+// The graph of the graph object of that name (compared without case), built with every missing graph when it has
+// none; 0 when no graph object has the name, and for a nested-report child.
+std::uintptr_t rpNamedGraph(RPInstance& instance, std::u16string_view name);
+
 // Destroys the graph cached by a graph object, unless it is being painted: then the graph goes when the painter
 // clears its guard (rpEndGraphPaint). Other objects are left alone.
 void rpDestroyObjectGraphs(RPInstance& instance, RPObjectRecord& object);
+// Visits every graph object of the instance's bands, the list of them taken before the first visit.
+void rpForEachGraphObject(RPInstance& instance, const std::function<void(RPObjectRecord& object)>& visit);
 // The same for every graph object of the instance; nothing when it holds none.
 void rpDestroyGraphs(RPInstance& instance);
 // Marks a graph object as being painted, or clears the mark and carries out a destruction asked for meanwhile.
@@ -42,19 +63,5 @@ void rpBeginGraphPaint(RPObjectRecord& object);
 void rpEndGraphPaint(RPInstance& instance, RPObjectRecord& object);
 // Whether a graph object is being painted (its paint guard is set).
 bool rpGraphPaintGuarded(const RPObjectRecord& object);
-
-// The graph of a graph object, built from the rows when it has none (or when its range asks for a build each
-// time); 0 for another object or when no graph could be made. Width and height are the object's size in pixels;
-// the graph's fonts are made for `dc`, the context it will be drawn into (null: a screen context).
-std::uintptr_t rpGetObjectGraph(RPInstance& instance, RPObjectRecord& object, std::int32_t width, std::int32_t height,
-                                const platform::DeviceContext* dc = nullptr);
-// The picture of a graph object's graph, `width` by `height` pixels, as PNG bytes; empty for another object and
-// when no graph could be made or drawn.
-std::string rpGraphObjectPng(RPInstance& instance, RPObjectRecord& object, std::int32_t width, std::int32_t height);
-// Builds the graph of every graph object that has none.
-void rpBuildMissingGraphs(RPInstance& instance);
-// The graph of the graph object of that name (compared without case), built with every missing graph when it has
-// none; 0 when no graph object has the name, and for a nested-report child.
-std::uintptr_t rpGetNamedGraph(RPInstance& instance, std::u16string_view name);
 
 }  // namespace rp

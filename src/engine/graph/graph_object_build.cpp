@@ -35,6 +35,7 @@
 #include "engine/graph/graph_object_anchors.h"
 #include "engine/graph/graph_table.h"
 #include "engine/graph/merge_sort.h"
+#include "engine/graph/object_graphs.h"
 #include "engine/graph/series.h"
 #include "engine/graph/value.h"
 #include "engine/paint/paint_service.h"
@@ -48,15 +49,9 @@
 
 namespace rp {
 
-void RPCachedGraph::Reset(std::uintptr_t handle) {
-  if (handle_ != 0 && handle_ != handle) bgrDestroyGraphHandle(handle_);
-  handle_ = handle;
-}
-
 namespace {
 
 using P = RPGraphPart;
-constexpr std::uint16_t kBeingPainted = 0x4000;
 constexpr std::uint16_t kPreviewFonts = 0x8000;
 constexpr std::uint16_t kHostValueFlags = 0x0D00;
 constexpr std::uint16_t kHostDouble = 4, kHostText = 6, kHostTime = 13, kHostDateTime = 14;
@@ -676,7 +671,7 @@ std::uintptr_t GraphBuild::Run(std::int32_t width, std::int32_t height) {
   RecordPreview(preview);
 
   BGRGraphHandle graph = nullptr;
-  const bool reused = part_.range == 1 && (part_.runFlags & kBeingPainted) != 0 && !part_.graph.Empty();
+  const bool reused = part_.range == 1 && (part_.runFlags & kGraphBeingPainted) != 0 && !part_.graph.Empty();
   if (reused) {
     graph = HandleOf(part_.graph.Handle());
     BGR_Reset(graph, 0);
@@ -720,60 +715,17 @@ std::uintptr_t GraphBuild::Run(std::int32_t width, std::int32_t height) {
   return bgrResolveGraph(handle) != nullptr ? handle : 0;
 }
 
-template <class Visit>
-void ForEachGraphObject(RPInstance& instance, Visit&& visit) {
-  std::vector<RPObjectRecord*> graphs;
-  rpForEachBandRecord(instance, [&](RPBandRecord& band) {
-    for (const auto& object : band.objects) {
-      if (object && object->kind == ObjectKind::Graph) graphs.push_back(object.get());
-    }
-  });
-  for (RPObjectRecord* object : graphs) visit(*object);
-}
-
 }  // namespace
-
-void rpDestroyObjectGraphs(RPInstance& /*instance*/, RPObjectRecord& object) {
-  if (object.kind != ObjectKind::Graph) return;
-  P& part = object.KindPart<P>();
-  if ((part.runFlags & kBeingPainted) != 0) {
-    part.destroyPending = !part.graph.Empty();
-    return;
-  }
-  part.graph.Reset();
-  part.destroyPending = false;
-}
-
-void rpDestroyGraphs(RPInstance& instance) {
-  if (!instance.state.Has(State::HoldsGraphs)) return;
-  ForEachGraphObject(instance, [&](RPObjectRecord& object) { rpDestroyObjectGraphs(instance, object); });
-}
 
 void rpDestroyGraphAnchors(RPInstance& instance) {
   if (!instance.state.Has(State::HoldsGraphs)) return;
-  ForEachGraphObject(instance, [&](RPObjectRecord& object) {
+  rpForEachGraphObject(instance, [&](RPObjectRecord& object) {
     const P& part = object.KindPart<P>();
     if (part.graph.Empty()) return;
     if (BGRGraph* graph = bgrResolveGraph(static_cast<BGRHandleValue>(part.graph.Handle())); graph != nullptr) {
       bgrDestroyAnchorControl(*graph);
     }
   });
-}
-
-void rpBeginGraphPaint(RPObjectRecord& object) {
-  if (object.kind == ObjectKind::Graph) object.KindPart<P>().runFlags |= kBeingPainted;
-}
-
-bool rpGraphPaintGuarded(const RPObjectRecord& object) {
-  if (object.kind != ObjectKind::Graph || !object.part) return false;
-  return (static_cast<const P&>(*object.part).runFlags & kBeingPainted) != 0;
-}
-
-void rpEndGraphPaint(RPInstance& instance, RPObjectRecord& object) {
-  if (object.kind != ObjectKind::Graph) return;
-  P& part = object.KindPart<P>();
-  part.runFlags &= static_cast<std::uint16_t>(~kBeingPainted);
-  if (part.destroyPending) rpDestroyObjectGraphs(instance, object);
 }
 
 std::uintptr_t rpGetObjectGraph(RPInstance& instance, RPObjectRecord& object, std::int32_t width, std::int32_t height,
@@ -786,7 +738,7 @@ std::uintptr_t rpGetObjectGraph(RPInstance& instance, RPObjectRecord& object, st
 }
 
 void rpBuildMissingGraphs(RPInstance& instance) {
-  ForEachGraphObject(instance, [&](RPObjectRecord& object) {
+  rpForEachGraphObject(instance, [&](RPObjectRecord& object) {
     P& part = object.KindPart<P>();
     if (!part.graph.Empty()) return;
     // Width and height are evaluated afresh for this build.

@@ -7,6 +7,7 @@
 #include "engine/gobs/object_record.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/graph_table.h"
+#include "engine/graph/object_graphs.h"
 #include "engine/graph/paint_pipeline.h"
 
 namespace rp {

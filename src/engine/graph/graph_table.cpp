@@ -2,7 +2,9 @@
 
 #include <unordered_map>
 
+#include "engine/core/graph_cache.h"
 #include "engine/graph/graph.h"
+#include "engine/graph/object_graphs.h"
 #include "platform/window/owner_thread.h"
 
 namespace rp {
@@ -29,6 +31,15 @@ GraphTable& Table() {
   static GraphTable table;
   return table;
 }
+
+// A graph object's kept graph is destroyed through the table that made its handle, and built where it stands.
+[[maybe_unused]] const bool kGraphHooksInstalled = [] {
+  rpSetGraphHooks({
+      .destroyHandle = [](std::uintptr_t handle) { bgrDestroyGraphHandle(static_cast<BGRHandleValue>(handle)); },
+      .namedGraph = rpGetNamedGraph,
+  });
+  return true;
+}();
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "engine/core/instance_flags.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/gobs/object_record.h"
+#include "engine/graph/object_graphs.h"
 #include "recordpane/control.h"
 #include "recordpane/database.h"
 #include "recordpane/graph.h"

@@ -6,6 +6,7 @@
 #include "engine/core/units.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/graph_gob.h"
+#include "engine/graph/object_graphs.h"
 #include "engine/paint/objects/graph_painter.h"
 #include "engine/web/html/html32_writer.h"
 #include "engine/web/html/xhtml10_writer.h"
