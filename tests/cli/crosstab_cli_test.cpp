@@ -11,7 +11,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "program_run.h"
@@ -500,7 +499,7 @@ TEST(Crosstab, ItsSourceNamesAreThoseOfTheObjectItPivotsBy) {
 
 // Once it has pivoted its source rows, a crosstab puts them aside as one block and frees them: each row goes as
 // soon as it is in the block, so that the rows and their block are never held whole side by side. The measure is
-// the same rows retrieved by a plain definition, each run against the same definition over one row.
+// the same rows retrieved by a plain definition.
 TEST(Crosstab, ItsSourceRowsGoAsTheyArePutAsideNotOnceTheirBlockIsWhole) {
   const std::string dir = ::testing::TempDir() + "crosstab_source_memory/";
   std::filesystem::create_directories(dir);
@@ -527,23 +526,18 @@ TEST(Crosstab, ItsSourceRowsGoAsTheyArePutAsideNotOnceTheirBlockIsWhole) {
                                   "i, 'Region ' || char(65 + i % 4), 'Customer number ' || printf('%06d', i * 7919 % "
                                   "50021), 'Product ' || printf('%03d', i % 50), i % 50");
   };
-  const std::string one = rows(1), many = rows(200000);
+  const std::string many = rows(200000);
   const rp::test::FreeingAtOnce measured;
-  const auto beyondOneRow = [&](const std::string& definition, std::vector<std::string> then) {
-    const ProgramRun single = RunProgram({definition, "--db", one, "--retrieve", "--count"});
-    EXPECT_EQ(single.exitCode, 0) << single.err;
-    std::vector<std::string> args{definition, "--db", many, "--retrieve", "--count"};
-    args.insert(args.end(), then.begin(), then.end());
-    const ProgramRun run = RunProgram(args);
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    return std::make_pair(run, run.peakKb - single.peakKb);
-  };
-  const auto [pivoted, crosstabKb] = beyondOneRow(crosstab, {"--get", "1", "product", "--get", "2", "qty_1"});
+  const ProgramRun pivoted =
+      RunProgram({crosstab, "--db", many, "--retrieve", "--count", "--get", "1", "product", "--get", "2", "qty_1"});
+  ASSERT_EQ(pivoted.exitCode, 0) << pivoted.err;
   // Product 001 is every row i = 50k + 1, of Region B when k is even (of Region D when odd): 2,000 rows of qty 1.
   EXPECT_EQ(Lines(pivoted.out), (std::vector<std::string>{"50 0 0", "Product 000", "2000"}));
-  const auto [retrieved, rowsKb] = beyondOneRow(plain, {});
+  const ProgramRun retrieved = RunProgram({plain, "--db", many, "--retrieve", "--count"});
+  ASSERT_EQ(retrieved.exitCode, 0) << retrieved.err;
   EXPECT_EQ(retrieved.out, "200000 0 0\n");
-  // Under the sanitizer the rows take some 34 MB and their block 26 MB: side by side the crosstab held 50 MB, the
-  // rows going as the block grows about 36 MB.
-  EXPECT_LT(crosstabKb, rowsKb + 6 * 1024) << "the crosstab " << crosstabKb << " KB, the rows " << rowsKb << " KB";
+  // Under the sanitizer the rows take some 30 MB and their block 26 MB: side by side the crosstab held some 25 MB
+  // more than the plain retrieve, the rows going as the block grows no more than it.
+  EXPECT_LT(pivoted.peakKb, retrieved.peakKb + 6 * 1024)
+      << "the crosstab " << pivoted.peakKb << " KB, the retrieve " << retrieved.peakKb << " KB";
 }
