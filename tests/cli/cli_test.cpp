@@ -36,6 +36,7 @@ extern char** environ;
 
 namespace {
 
+using rp::test::NumberedRows;
 using rp::test::ProgramRun;
 using rp::test::ReadAll;
 using rp::test::RunCommand;
@@ -2303,16 +2304,6 @@ TEST(RecordpaneProgram, ADefinitionThatNestsItselfStopsAtTheDepthBound) {
   const std::size_t levels = Occurrences(all, "level");
   EXPECT_GT(levels, 2u);
   EXPECT_LE(levels, 17u);
-}
-
-// A script that makes table t of `count` rows: `columns` as a create statement gives them, each row the `values`
-// of its number i (from 1). Kept in `dir`, named for the count.
-std::string NumberedRows(const std::string& dir, int count, const std::string& columns, const std::string& values) {
-  const std::string path = dir + std::to_string(count) + ".sql";
-  std::ofstream(path) << "create table t (" << columns << ");\n"
-                      << "with recursive n(i) as (select 1 union all select i + 1 from n where i < " << count
-                      << ") insert into t select " << values << " from n;\n";
-  return path;
 }
 
 // A retrieve's memory beyond the same retrieve over one row: the retrieve of `definition` over the rows of `many`,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -494,4 +495,49 @@ TEST(Crosstab, ItsSourceNamesAreThoseOfTheObjectItPivotsBy) {
                                                         "category, period, status, qty, revenue", "0 0 0"}))
         << run.err;
   }
+}
+
+// Once it has pivoted its source rows, a crosstab puts them aside as one block and frees them: each row goes as
+// soon as it is in the block, so that the rows and their block are never held whole side by side. The measure is
+// the same rows retrieved by a plain definition.
+TEST(Crosstab, ItsSourceRowsGoAsTheyArePutAsideNotOnceTheirBlockIsWhole) {
+  const std::string dir = ::testing::TempDir() + "crosstab_source_memory/";
+  std::filesystem::create_directories(dir);
+  const std::string source = "select id, region, customer, product, qty from t";
+  const std::string crosstab = dir + "crosstab.rps", plain = dir + "plain.rps";
+  std::ofstream(crosstab)
+      << "release 11.5;\nrecordpane(units=1 processing=4)\nheader(height=20)\ndetail(height=20)\n"
+         "table(column=(type=char(16) name=product dbname=\"product\") column=(type=number name=qty dbname=\"qty\") "
+         "column=(type=number name=qty_1 dbname=\"qty\") column=(type=number name=qty_2 dbname=\"qty\") "
+         "column=(type=number name=qty_3 dbname=\"qty\") retrieve=\""
+      << source
+      << "\" sort=\"product A\" crosstabdata=\"Region A~tRegion B~tRegion C~tRegion D\")\n"
+         "crosstab(band=foreground crosstabonly=yes columns=\"region\" rows=\"product\" "
+         "values=\"sum(qty for crosstab)\" sourcenames=\"id, region, customer, product, qty\")\n";
+  std::ofstream(plain) << "release 11.5;\ntable(column=(type=number name=id dbname=\"id\") "
+                          "column=(type=char(12) name=region dbname=\"region\") column=(type=char(24) name=customer "
+                          "dbname=\"customer\") column=(type=char(16) name=product dbname=\"product\") "
+                          "column=(type=number name=qty dbname=\"qty\") retrieve=\""
+                       << source << "\")\n";
+  const auto rows = [&](int count) {
+    return rp::test::NumberedRows(dir, count,
+                                  "id integer primary key, region varchar(12), customer varchar(24), "
+                                  "product varchar(16), qty integer",
+                                  "i, 'Region ' || char(65 + i % 4), 'Customer number ' || printf('%06d', i * 7919 % "
+                                  "50021), 'Product ' || printf('%03d', i % 50), i % 50");
+  };
+  const std::string many = rows(200000);
+  const rp::test::FreeingAtOnce measured;
+  const ProgramRun pivoted =
+      RunProgram({crosstab, "--db", many, "--retrieve", "--count", "--get", "1", "product", "--get", "2", "qty_1"});
+  ASSERT_EQ(pivoted.exitCode, 0) << pivoted.err;
+  // Product 001 is every row i = 50k + 1, of Region B when k is even (of Region D when odd): 2,000 rows of qty 1.
+  EXPECT_EQ(Lines(pivoted.out), (std::vector<std::string>{"50 0 0", "Product 000", "2000"}));
+  const ProgramRun retrieved = RunProgram({plain, "--db", many, "--retrieve", "--count"});
+  ASSERT_EQ(retrieved.exitCode, 0) << retrieved.err;
+  EXPECT_EQ(retrieved.out, "200000 0 0\n");
+  // Under the sanitizer the rows take some 30 MB and their block 26 MB: side by side the crosstab held some 25 MB
+  // more than the plain retrieve, the rows going as the block grows no more than it.
+  EXPECT_LT(pivoted.peakKb, retrieved.peakKb + 6 * 1024)
+      << "the crosstab " << pivoted.peakKb << " KB, the retrieve " << retrieved.peakKb << " KB";
 }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdlib>
+#include <fstream>
 
 extern char** environ;
 
@@ -77,6 +78,14 @@ ProgramRun RunCommand(std::string program, const std::vector<std::string>& args)
 
 ProgramRun RunProgram(const std::vector<std::string>& args) {
   return RunCommand(RECORDPANE_PROGRAM, args);
+}
+
+std::string NumberedRows(const std::string& dir, int count, const std::string& columns, const std::string& values) {
+  const std::string path = dir + std::to_string(count) + ".sql";
+  std::ofstream(path) << "create table t (" << columns << ");\n"
+                      << "with recursive n(i) as (select 1 union all select i + 1 from n where i < " << count
+                      << ") insert into t select " << values << " from n;\n";
+  return path;
 }
 
 }  // namespace rp::test

@@ -41,6 +41,10 @@ ProgramRun RunCommand(std::string program, const std::vector<std::string>& args)
 ProgramRun RunProgram(const std::vector<std::string>& args);
 
 // A modify request that names the folder the program runs in as where a described web page writes its files.
+// A script that makes table t of `count` rows: `columns` as a create statement gives them, each row the `values`
+// of its number i (from 1). Kept in `dir`, named for the count.
+std::string NumberedRows(const std::string& dir, int count, const std::string& columns, const std::string& values);
+
 inline constexpr const char* kPageFilesHere =
     "recordpane.cssgen.publishPath='.' recordpane.jsgen.publishPath='.' recordpane.xmlgen.publishPath='.' "
     "recordpane.xsltgen.publishPath='.'";

@@ -90,9 +90,13 @@ class SourceReads {
   };
 
   const Column* NumbersOf(int column) {
-    auto [at, made] = columns_.try_emplace(column);
-    Column& read = at->second;
-    if (made) {
+    // A column number outside the table reads nothing, from the rows as from a copy.
+    if (column < 0 || primary_.table == nullptr || column >= primary_.table->ColumnCount()) return nullptr;
+    const auto slot = static_cast<std::size_t>(column);
+    if (slot >= columns_.size()) columns_.resize(slot + 1);
+    if (columns_[slot] == nullptr) {
+      columns_[slot] = std::make_unique<Column>();
+      Column& read = *columns_[slot];
       const auto count = static_cast<std::size_t>(std::max(rpEvalRowCount(primary_), 0));
       read.state.resize(count, State::Unread);
       read.value.resize(count, 0.0);
@@ -122,12 +126,14 @@ class SourceReads {
         read.value = {};
       }
     }
+    const Column& read = *columns_[slot];
     return read.numbers ? &read : nullptr;
   }
 
   const RPEvalContext& primary_;
   std::vector<std::uint16_t> statuses_;
-  std::unordered_map<int, Column> columns_;
+  // By column number, made when first asked for: a look-up per item read costs an index, not a hash.
+  std::vector<std::unique_ptr<Column>> columns_;
 };
 
 // The rows of one grouping, by position in the sorted row array: position i reads Primary row rows[i].

@@ -133,7 +133,9 @@ std::u16string rpCrosstabSourceStreamName(RPInstance& instance) {
 bool rpCrosstabKeepSourceRows(RPInstance& instance, std::u16string_view name) {
   RPCrosstabSourceData& data = rpCrosstabSourceData(instance);
   RPStream block{std::u16string(name)};
-  if (rpWriteDataBlock(block, instance, BufferId::Primary, false) != kReportOk) return false;
+  // Each row goes as soon as it is in the block: the rows of a large crosstab and their block are never held whole
+  // side by side.
+  if (rpWriteDataBlockFreeingRows(block, instance) != kReportOk) return false;
   // The block moves on whole: the rows of a large crosstab make a block of many megabytes.
   std::vector<std::uint8_t> bytes = block.TakeBytes();
   ForgetHeldBlock(data, name);
@@ -145,7 +147,8 @@ bool rpCrosstabKeepSourceRows(RPInstance& instance, std::u16string_view name) {
   std::shared_ptr<RPStream> stream;
   if (root != nullptr && StgSucceeded(root->CreateStream(name, stream)) &&
       StgSucceeded(stream->Append(std::move(bytes)))) {
-    if (StgSucceeded(root->Commit())) return true;
+    // Only this instance reads the file back, and it goes with the instance: no wait for the disk.
+    if (StgSucceeded(runtime::rpCommitScratchStorage(*root))) return true;
     // The stream took the bytes but the file could not be written: they stay in memory as well.
     bytes.assign(stream->Bytes().begin(), stream->Bytes().end());
   }

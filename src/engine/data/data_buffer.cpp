@@ -17,6 +17,7 @@
 #include "engine/data/filter_buffer.h"
 #include "engine/data/nested_row_state.h"
 #include "engine/data/nested_sharing.h"
+#include "engine/data/row_freeing.h"
 #include "engine/data/row_record.h"
 #include "engine/data/row_sharing.h"
 #include "engine/data/swap_file.h"
@@ -653,18 +654,26 @@ void RPDataBuffer::FreeAllRows() {
   }
 }
 
+bool rpOwnsRowsAlone(const RPDataBuffer& buffer) {
+  const RPTableRecord* table = buffer.Table();
+  const RPInstance* instance = buffer.Instance();
+  return table != nullptr && instance != nullptr && table->masterTable == nullptr && table->clientTables.empty() &&
+         instance->nestedChildren.empty() && instance->nestedLink == nullptr &&
+         !instance->state2.Has(State2::HasNestedReports) && !instance->state2.Has(State2::NestedChildInstance);
+}
+
+void rpFreeRowNow(RPDataBuffer& buffer, std::int32_t row) {
+  assert(rpOwnsRowsAlone(buffer) && row >= 0 && row < buffer.RowCount() && "a row that the buffer alone owns");
+  // A blob item's document and container go with the row.
+  rpDestroyRow(std::exchange(buffer.Slots()[static_cast<std::size_t>(row)], nullptr),
+               rpEnsureRowLayout(rpRowOwner(*buffer.Table())));
+}
+
 bool RPDataBuffer::FreeAllRowsTogether(std::initializer_list<RPDataBuffer*> buffers) {
   // Rows that share their arrays or hold nested reports go one by one in slot order: what they let go of looks at
   // the buffers while they go.
   for (const RPDataBuffer* buffer : buffers) {
-    if (buffer == nullptr) continue;
-    const RPTableRecord* table = buffer->table_;
-    const RPInstance* instance = buffer->instance_;
-    if (table == nullptr || instance == nullptr || table->masterTable != nullptr || !table->clientTables.empty() ||
-        !instance->nestedChildren.empty() || instance->nestedLink != nullptr ||
-        instance->state2.Has(State2::HasNestedReports) || instance->state2.Has(State2::NestedChildInstance)) {
-      return false;
-    }
+    if (buffer != nullptr && !rpOwnsRowsAlone(*buffer)) return false;
   }
   // The rows are freed in the order of their addresses, all buffers' rows together, not buffer by buffer in the
   // order of the slots: after a sort or a filter the slots point all over the heap, and freeing in their order costs

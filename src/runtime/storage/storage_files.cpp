@@ -1,12 +1,15 @@
 #include "runtime/storage/storage_files.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <optional>
 #include <string>
 
 #include "runtime/files/atomic_file.h"
+#include "runtime/files/pending_files.h"
 #include "runtime/files/temp_file.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/storage/compound_file.h"
@@ -62,6 +65,29 @@ StgResult KFStgOpenStorage(std::u16string_view path, std::shared_ptr<RPStorage>&
   if (!StgSucceeded(read)) return read;
   out = std::move(root);
   return kStgOk;
+}
+
+StgResult rpCommitScratchStorage(const RPStorage& root) {
+  if (!root.IsRoot() || root.Form() != StorageForm::FlatFile || root.Name().empty()) return kStgFail;
+  const std::string target = Utf16ToUtf8(root.Name());
+  std::string beside = target + ".XXXXXX";
+  const int fd = mkostemp(beside.data(), O_CLOEXEC);
+  if (fd < 0) return kStgFail;
+  const int pending = RegisterPendingFile(beside);
+  const StgResult written = rpFlatWriteStorage(root, [fd](std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+      const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+    return true;
+  });
+  const bool closed = ::close(fd) == 0;
+  const bool placed = written == kStgOk && closed && ::rename(beside.c_str(), target.c_str()) == 0;
+  if (!placed) ::unlink(beside.c_str());
+  ReleasePendingFile(pending);
+  return placed ? kStgOk : kStgFail;
 }
 
 std::shared_ptr<RPStorage> rpNewTempStorage(std::u16string_view name) {

@@ -21,6 +21,11 @@ StgResult rpCreateCompoundFile(std::u16string_view path, std::shared_ptr<RPStora
 // file cannot be read or is damaged.
 StgResult KFStgOpenStorage(std::u16string_view path, std::shared_ptr<RPStorage>& out);
 
+// Commit for a flat-file root whose file is this process's scratch: read back only by the process, which removes it
+// before it ends. Written beside the file and renamed over it as Commit writes, so that a failure leaves the old
+// file whole, but without waiting for the disk to hold it. kStgFail for another root, or when it cannot be written.
+StgResult rpCommitScratchStorage(const RPStorage& root);
+
 // A memory root named `name` ("Temp" when empty).
 std::shared_ptr<RPStorage> rpNewTempStorage(std::u16string_view name = {});
 // A memory root read from a flat image; null when the image is damaged.

@@ -15,6 +15,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/retrieve_driver.h"
 #include "engine/data/retrieve_statement.h"
+#include "engine/data/row_freeing.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/object_record.h"
@@ -50,8 +51,8 @@ T Swapped(T value) {
 class BlockWriter {
  public:
   // Room for `bytes` more bytes, so that a large block is laid out without moving it as it grows.
-  void Reserve(std::size_t bytes) { bytes_.reserve(bytes_.size() + bytes); }
-  void U8(std::uint8_t v) { bytes_.push_back(v); }
+  void Reserve(std::size_t bytes) { bytes_.reserve(used_ + bytes); }
+  void U8(std::uint8_t v) { *Grow(1) = v; }
   void U16(std::uint16_t v) {
     std::uint8_t* at = Grow(2);
     at[0] = static_cast<std::uint8_t>(v);
@@ -94,19 +95,26 @@ class BlockWriter {
   }
   // Hands the block to the stream in one piece: false unless the stream took every byte.
   bool Flush(runtime::RPStream& stream) {
+    bytes_.resize(used_);
     const std::uint64_t before = stream.Size();
     const std::uint64_t size = bytes_.size();
     return stream.Append(std::move(bytes_)) == runtime::kStgOk && stream.Size() == before + size;
   }
 
  private:
+  // The bytes written so far are the first `used_` of `bytes_`; the vector is made longer a stretch at a time, so
+  // that each value costs no resize of its own and the reserved room is touched only as it is written.
+  static constexpr std::size_t kStretch = 64 * 1024;
   // `n` more bytes at the end; where they begin.
   std::uint8_t* Grow(std::size_t n) {
-    const std::size_t at = bytes_.size();
-    bytes_.resize(at + n);
-    return bytes_.data() + at;
+    if (n > bytes_.size() - used_) Lengthen(n);
+    std::uint8_t* at = bytes_.data() + used_;
+    used_ += n;
+    return at;
   }
+  void Lengthen(std::size_t n) { bytes_.resize(std::max(used_ + n, std::min(bytes_.capacity(), used_ + kStretch))); }
   std::vector<std::uint8_t> bytes_;
+  std::size_t used_ = 0;
 };
 
 // Writes the stored form of an item of a column of type `type` (docs/report-files.md): its length and bytes, or
@@ -605,20 +613,13 @@ std::optional<BlockSource> BlockSourceOf(RPInstance& instance, BufferId kind) {
   return BlockSource{table, buffer, BlockColumns(table)};
 }
 
-}  // namespace
-
-int rpDataVersionFromHeader(std::span<const std::uint8_t> header) {
-  if (header.size() < 7) return 0;
-  int version = 0;
-  for (std::size_t i = 3; i < 7 && header[i] >= '0' && header[i] <= '9'; ++i)
-    version = version * 10 + (header[i] - '0');
-  return version;
-}
-
-std::int16_t rpWriteDataBlock(runtime::RPStream& stream, RPInstance& instance, BufferId kind, bool rowState) {
+// rpWriteDataBlock; with `freeWritten` each row of a buffer that owns its rows alone is freed once it is written.
+std::int16_t WriteBlock(runtime::RPStream& stream, RPInstance& instance, BufferId kind, bool rowState,
+                        bool freeWritten) {
   std::optional<BlockSource> source = BlockSourceOf(instance, kind);
   if (!source) return kReportFailed;
   auto& [table, buffer, live] = *source;
+  freeWritten = freeWritten && rpOwnsRowsAlone(*buffer);
   const int columns = static_cast<int>(live.size());
   const RPRetrieveArgValues* arguments = kind == BufferId::Primary ? KeptArguments(instance) : nullptr;
   BlockWriter block;
@@ -655,9 +656,28 @@ std::int16_t rpWriteDataBlock(runtime::RPStream& stream, RPInstance& instance, B
       if (!WriteItem(block, value, def.type)) return kReportFailed;
       if (CarriesPicture(def) && !WritePicture(block, value)) return kReportFailed;
     }
+    if (freeWritten) rpFreeRowNow(*buffer, r);
   }
   if (arguments != nullptr) WriteArguments(block, *arguments);
   return block.Flush(stream) ? kReportOk : kReportFailed;
+}
+
+}  // namespace
+
+int rpDataVersionFromHeader(std::span<const std::uint8_t> header) {
+  if (header.size() < 7) return 0;
+  int version = 0;
+  for (std::size_t i = 3; i < 7 && header[i] >= '0' && header[i] <= '9'; ++i)
+    version = version * 10 + (header[i] - '0');
+  return version;
+}
+
+std::int16_t rpWriteDataBlock(runtime::RPStream& stream, RPInstance& instance, BufferId kind, bool rowState) {
+  return WriteBlock(stream, instance, kind, rowState, false);
+}
+
+std::int16_t rpWriteDataBlockFreeingRows(runtime::RPStream& stream, RPInstance& instance) {
+  return WriteBlock(stream, instance, BufferId::Primary, false, true);
 }
 
 std::int16_t rpReadDataBlock(runtime::RPStream& stream, RPInstance& instance, BufferId kind, bool rowState,

@@ -35,6 +35,11 @@ int rpDataVersionFromHeader(std::span<const std::uint8_t> header);
 // carries the column descriptions and the retrieval-argument values. 0, or -8 when the table cannot be written
 // (no table, a crosstab, an item that cannot be read) or the stream did not take every byte.
 std::int16_t rpWriteDataBlock(runtime::RPStream& stream, RPInstance& instance, BufferId kind, bool rowState);
+// The Primary block of rpWriteDataBlock (no row state) for rows that go once they are written, as a crosstab's
+// source rows put aside: each row is freed as soon as it is in the block, so that the rows and the block are
+// never held whole together. A buffer whose rows are shared or hold nested reports keeps them all. Either way the
+// caller then frees what is left (FreeAllRows) and resets the buffer, also after a failure.
+std::int16_t rpWriteDataBlockFreeingRows(runtime::RPStream& stream, RPInstance& instance);
 
 // Reads a data block written in `form` and appends its rows to buffer `kind`. 0, or -8 when the block is
 // damaged or does not describe the table's columns (nothing is then stored).
