@@ -2,9 +2,13 @@
 // second retrieve over fewer column groups leaves nothing of the dropped ones.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -540,4 +544,57 @@ TEST(Crosstab, ItsSourceRowsGoAsTheyArePutAsideNotOnceTheirBlockIsWhole) {
   // more than the plain retrieve, the rows going as the block grows no more than it.
   EXPECT_LT(pivoted.peakKb, retrieved.peakKb + 6 * 1024)
       << "the crosstab " << pivoted.peakKb << " KB, the retrieve " << retrieved.peakKb << " KB";
+}
+
+// While it lives, a crosstab keeps its source rows in a private file of the temporary directory: a signal that ends
+// the program during a print removes that file with everything else the program was writing.
+TEST(Crosstab, ASignalLeavesNoneOfItsSourceRowsInTheTemporaryDirectory) {
+  const std::string dir = ::testing::TempDir() + "crosstab_source_signal/";
+  const std::string tmpdir = dir + "tmp";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(tmpdir);
+  const std::string crosstab = dir + "crosstab.rps";
+  std::ofstream(crosstab) << "release 11.5;\nrecordpane(units=1 processing=4)\nheader(height=20)\ndetail(height=20)\n"
+                             "table(column=(type=char(16) name=product dbname=\"product\") column=(type=number "
+                             "name=qty dbname=\"qty\") retrieve=\"select region, product, qty from t\" "
+                             "sort=\"product A\")\n"
+                             "crosstab(band=foreground crosstabonly=yes columns=\"region\" rows=\"product\" "
+                             "values=\"sum(qty for crosstab)\" sourcenames=\"region, product, qty\")\n";
+  // 20,000 products: the print that follows the pivot runs for a while.
+  const std::string rows = rp::test::NumberedRows(dir, 100000, "region varchar(12), product varchar(16), qty integer",
+                                                  "'Region ' || char(65 + i % 4), 'Product ' || "
+                                                  "printf('%05d', i % 20000), i % 50");
+  const char* saved = std::getenv("TMPDIR");
+  const std::string before = saved != nullptr ? saved : "";
+  setenv("TMPDIR", tmpdir.c_str(), 1);
+  const rp::test::SpawnedProgram program =
+      rp::test::SpawnCommand(RECORDPANE_PROGRAM, {crosstab, "--db", rows, "--retrieve", "--print", dir + "out.pdf"});
+  if (saved != nullptr) {
+    setenv("TMPDIR", before.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  ASSERT_GT(program.pid, 0);
+  // The source rows are put aside once the pivot has them.
+  bool putAside = false;
+  for (int wait = 0; wait < 60000 && !putAside; ++wait) {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(tmpdir, ignored)) {
+      putAside = putAside || entry.path().filename().string().starts_with("rpe");
+    }
+    if (!putAside) usleep(2000);
+  }
+  kill(program.pid, SIGTERM);
+  int status = 0;
+  waitpid(program.pid, &status, 0);
+  close(program.out);
+  close(program.err);
+  ASSERT_TRUE(putAside) << "the crosstab put no source rows aside";
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "the program ended before the signal: " << status;
+  std::vector<std::string> left;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(tmpdir, ignored)) {
+    left.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, std::vector<std::string>());
 }

@@ -20,6 +20,7 @@
 #include "engine/files/report/data_block.h"
 #include "engine/gobs/crosstab_gob.h"
 #include "platform/window/window_system.h"
+#include "runtime/files/pending_files.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/storage/storage_files.h"
 #include "runtime/text/text_basics.h"
@@ -47,6 +48,16 @@ std::shared_ptr<RPStorage> OpenSourceStorage(const RPCrosstabSourceData& data) {
   return root;
 }
 
+// Removes the private storage file, if there is one, and its place among the files a signal removes.
+void RemoveStorageFile(RPCrosstabSourceData& data) {
+  if (data.storagePath.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove(std::filesystem::path(runtime::Utf16ToUtf8(data.storagePath)), ignored);
+  runtime::ReleasePendingFile(data.storageSlot);
+  data.storageSlot = -1;
+  data.storagePath.clear();
+}
+
 void ForgetHeldBlock(RPCrosstabSourceData& data, std::u16string_view name) {
   std::erase_if(data.heldBlocks, [&](const auto& held) { return held.first == name; });
 }
@@ -54,10 +65,7 @@ void ForgetHeldBlock(RPCrosstabSourceData& data, std::u16string_view name) {
 }  // namespace
 
 RPCrosstabSourceData::~RPCrosstabSourceData() {
-  if (!storagePath.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove(std::filesystem::path(runtime::Utf16ToUtf8(storagePath)), ignored);
-  }
+  RemoveStorageFile(*this);
 }
 
 RPCrosstabSourceData& rpCrosstabSourceData(RPInstance& instance) {
@@ -142,7 +150,11 @@ bool rpCrosstabKeepSourceRows(RPInstance& instance, std::u16string_view name) {
   // Into the private storage file: made on first use, beside nothing, removed with the instance.
   std::shared_ptr<RPStorage> root = OpenSourceStorage(data);
   if (root == nullptr && data.storagePath.empty()) {
-    if (StgSucceeded(runtime::KFStgCreateDocfile(u"", root)) && root != nullptr) data.storagePath = root->Name();
+    if (StgSucceeded(runtime::KFStgCreateDocfile(u"", root)) && root != nullptr) {
+      data.storagePath = root->Name();
+      // A process ending on a signal leaves nothing in the temporary directory.
+      data.storageSlot = runtime::RegisterPendingFile(runtime::Utf16ToUtf8(data.storagePath));
+    }
   }
   std::shared_ptr<RPStream> stream;
   if (root != nullptr && StgSucceeded(root->CreateStream(name, stream)) &&
@@ -178,11 +190,7 @@ void rpCrosstabDropSourceRows(RPInstance& instance) {
   if (instance.crosstabSourceData == nullptr) return;
   RPCrosstabSourceData& data = *instance.crosstabSourceData;
   data.heldBlocks.clear();
-  if (!data.storagePath.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove(std::filesystem::path(runtime::Utf16ToUtf8(data.storagePath)), ignored);
-    data.storagePath.clear();
-  }
+  RemoveStorageFile(data);
 }
 
 bool rpCrosstabTakeLoadedSource(RPInstance& instance, std::unique_ptr<RPTableRecord> source,

@@ -53,6 +53,8 @@ struct RPCrosstabSourceData {
   // The private temporary storage file that holds the saved source rows, one stream per name ("data",
   // or the name of a nested crosstab's parent row); empty until it is made, and when it cannot be made.
   std::u16string storagePath;
+  // Its slot among the files that a process ending on a signal removes (-1: none).
+  int storageSlot = -1;
   // The data blocks that could not go into the storage, by stream name: the rows are kept here instead.
   std::vector<std::pair<std::u16string, std::vector<std::uint8_t>>> heldBlocks;
   // The texts of the column fields of the last rebuild, the outermost first: the fields whose header values the
