@@ -603,9 +603,17 @@ bool Session::Open(const CommandLine& line, std::string& error) {
 
 namespace {
 
-// The message with each quoted text longer than a line cut to its start: "((((... (10001 characters)".
-std::string WithQuotesCut(const std::u16string& message) {
+// A text longer than a line cut to its start: "((((... (10001 characters)".
+std::u16string CutText(std::u16string_view text) {
   constexpr std::size_t kShown = 60;
+  if (text.size() <= 2 * kShown) return std::u16string(text);
+  std::u16string shown = std::u16string(text.substr(0, kShown)) + u"... (";
+  for (const char digit : std::to_string(text.size())) shown += static_cast<char16_t>(digit);
+  return shown + u" characters)";
+}
+
+// The message with each quoted text longer than a line cut to its start.
+std::string WithQuotesCut(const std::u16string& message) {
   std::u16string shown;
   std::size_t at = 0;
   while (at < message.size()) {
@@ -615,15 +623,8 @@ std::string WithQuotesCut(const std::u16string& message) {
       shown += message.substr(at);
       break;
     }
-    const std::size_t length = close - open - 1;
     shown += message.substr(at, open + 1 - at);
-    if (length > 2 * kShown) {
-      shown += message.substr(open + 1, kShown) + u"... (";
-      for (const char digit : std::to_string(length)) shown += static_cast<char16_t>(digit);
-      shown += u" characters)";
-    } else {
-      shown += message.substr(open + 1, length);
-    }
+    shown += CutText(std::u16string_view(message).substr(open + 1, close - open - 1));
     shown += u'"';
     at = close + 1;
   }
@@ -873,8 +874,9 @@ bool Session::SortOrFilter(unsigned setMessage, unsigned applyMessage, const std
   const bool sort = setMessage == RPM_SETSORT;
   if (rpwSendMessage(control_, setMessage, 0, reinterpret_cast<RPLParam>(Units(*units))) < 0) {
     const std::string reason = FileStepReason(control_);
-    error = std::string(sort ? "the sort" : "the filter") + " \"" + text + "\" does not compile" +
-            (reason.empty() ? std::string() : ": " + reason);
+    error = std::string(sort ? "the sort" : "the filter") + " \"" + Utf16ToUtf8(CutText(*units)) +
+            "\" does not compile" +
+            (reason.empty() ? std::string() : ": " + WithQuotesCut(Utf8ToUtf16(reason).value_or(u"")));
     return false;
   }
   if (rpwSendMessage(control_, applyMessage, 0, 0) < 0) {
@@ -892,7 +894,7 @@ bool Session::Find(const std::string& expression, std::string& error) {
   const auto rows = static_cast<int32_t>(rpwSendMessage(control_, RPM_ROWCOUNT, 0, 0));
   const int32_t found = rpFind(control_, Units(*units), 1, rows);
   if (found < 0) {
-    error = "the expression \"" + expression + "\" does not compile";
+    error = "the expression \"" + Utf16ToUtf8(CutText(*units)) + "\" does not compile";
     return false;
   }
   Print(std::to_string(found) + "\n");

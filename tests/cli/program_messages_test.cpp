@@ -403,6 +403,37 @@ TEST(ProgramMessages, AGenerationFromALockedDatabaseNamesItsStep) {
   EXPECT_LT(locked - unlocked, 7.5) << "unlocked " << unlocked << " s, locked " << locked << " s";
 }
 
+TEST(ProgramMessages, ATooLongExpressionIsShownByItsStart) {
+  const std::string deep = std::string(20000, '(') + "price" + std::string(20000, ')');
+  const std::string invalid = "price" + std::string(600, '+') + "1 +";
+  for (const char* step : {"--sort", "--filter", "--find"}) {
+    for (const std::string& text : {deep, invalid}) {
+      const ProgramRun run = RunProgram({Items(), "--insert", "0", step, text});
+      EXPECT_EQ(run.exitCode, 1) << step;
+      EXPECT_LT(run.err.size(), 600u) << step << ": " << run.err.substr(0, 300);
+      EXPECT_NE(run.err.find("... (" + std::to_string(text.size()) + " characters)\""), std::string::npos)
+          << run.err.substr(0, 300);
+    }
+  }
+}
+
+TEST(ProgramMessages, AMetafileTooLargeForItsRowsSaysItsLimit) {
+  const std::string rows = Written("messages_rows.sql",
+                                   "create table t(id integer primary key, name text);\n"
+                                   "with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000)\n"
+                                   "insert into t select i, 'n' || i from n;\n");
+  for (const std::string type : {"wmf", "emf"}) {
+    const std::string file = ::testing::TempDir() + "messages_rows." + type;
+    const ProgramRun run = RunProgram({"--db", rows, "--from-sql", "select id, name from t", "style(type=grid)",
+                                       "--retrieve", "--save-as", type, file});
+    EXPECT_EQ(run.exitCode, 1) << type;
+    EXPECT_NE(run.err.find("metafile is a picture of at most 32,767 pixels a side, and the report's 2,000 rows make "
+                           "one "),
+              std::string::npos)
+        << run.err;
+  }
+}
+
 }  // namespace
 
 TEST(ProgramMessages, AGraphListThatNamesNoColumnIsRefusedNamingTheWord) {

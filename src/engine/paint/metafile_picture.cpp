@@ -31,7 +31,7 @@ namespace {
 const std::u16string kDescription =
     std::u16string(u"Glimmerstack Recordpane Enhanced Metafile") + u'\0' + u'\0' + u'\0';
 
-constexpr std::int32_t kMaxPictureSide = 32767;
+constexpr std::int32_t kMaxPictureSide = kMaxMetafileSide;
 constexpr std::int32_t kReportWidthMargin = 8;
 
 // The first graph that sizes to the display: its height, in pixels, and its width, in the Recordpane's units.
@@ -79,8 +79,8 @@ std::int64_t WholeHeight(RPInstance& instance) {
 
 // Paints the whole instance into a new metafile context; `windows` makes the picture anisotropic. The display
 // state is put back afterwards, whatever happens.
-std::optional<RPMetafileBits> PaintPicture(RPInstance& instance, std::int32_t width, std::int32_t height,
-                                           bool windows) {
+std::optional<RPMetafileBits> PaintPicture(RPInstance& instance, std::int32_t width, std::int32_t height, bool windows,
+                                           RPMetafileSize* tooLarge = nullptr) {
   RPRecordpane* presentation = instance.presentation.get();
   if (presentation == nullptr) {
     return std::nullopt;
@@ -123,6 +123,7 @@ std::optional<RPMetafileBits> PaintPicture(RPInstance& instance, std::int32_t wi
       w = savedView.clientWidth;
       h = savedView.clientHeight;
     }
+    if (w > 0 && h > 0 && std::max(w, h) > kMaxPictureSide && tooLarge != nullptr) *tooLarge = {w, h};
     if (w > 0 && h > 0 && std::max(w, h) <= kMaxPictureSide) {
       const int pw = static_cast<int>(w), ph = static_cast<int>(h);
       // The graph of a graph-style object fills the screen's width, and the picture's height so that none of it is
@@ -164,8 +165,9 @@ std::optional<RPMetafileBits> PaintPicture(RPInstance& instance, std::int32_t wi
 
 }  // namespace
 
-std::optional<RPMetafileBits> rpEnhancedMetaFile(RPInstance& instance, std::int32_t width, std::int32_t height) {
-  return PaintPicture(instance, width, height, false);
+std::optional<RPMetafileBits> rpEnhancedMetaFile(RPInstance& instance, std::int32_t width, std::int32_t height,
+                                                 RPMetafileSize* tooLarge) {
+  return PaintPicture(instance, width, height, false, tooLarge);
 }
 
 std::optional<RPMetafileBits> rpWindowsMetaFile(RPInstance& instance, std::int32_t width, std::int32_t height) {

@@ -31,6 +31,7 @@
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/files/text_file.h"
+#include "runtime/writers/row_writer.h"
 
 namespace rp {
 
@@ -57,8 +58,17 @@ std::int32_t PrimaryRows(const RPInstance& instance) {
 // header, whose box is the enhanced picture's frame.
 std::int32_t SaveMetafile(RPInstance& instance, const SaveAsState& state) {
   constexpr int kUnitsPerInch = 1000;
-  const std::optional<RPMetafileBits> picture = rpEnhancedMetaFile(instance, 0, 0);
+  RPMetafileSize tooLarge;
+  const std::optional<RPMetafileBits> picture = rpEnhancedMetaFile(instance, 0, 0, &tooLarge);
   if (!picture) {
+    if (tooLarge.height > 0) {
+      const bool windows = state.type == static_cast<std::int32_t>(SaveType::Metafile);
+      instance.messageText = runtime::Utf8ToUtf16(
+          std::string(windows ? "a Windows metafile" : "an enhanced metafile") + " is a picture of at most " +
+          runtime::CountText(kMaxMetafileSide) + " pixels a side, and the report's " +
+          runtime::CountText(PrimaryRows(instance)) + " rows make one " + runtime::CountText(tooLarge.width) + " by " +
+          runtime::CountText(tooLarge.height));
+    }
     return kFailed;
   }
   std::string bytes = picture->bytes;
