@@ -788,7 +788,7 @@ void rpMakeBuffers(RPTableRecord& table) {
 }
 
 RPTableRecord& rpRowOwner(RPTableRecord& table) {
-  return rpShowsSharedRows(table) ? *table.masterTable : table;
+  return rpShowsSharedRows(table) && table.masterTable != nullptr ? *table.masterTable : table;
 }
 
 void rpClearOriginalValues(RPTableRecord& owner) {

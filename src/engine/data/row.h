@@ -137,7 +137,11 @@ struct RPRowHeader {
     if (extras != nullptr) extras->originals.reset();
   }
   // The layout records of the views; none made yet when the row has no extras.
-  const RPRowViews& Views() const { return extras != nullptr ? extras->views : kNoViews; }
+  const RPRowViews& Views() const {
+    // The analyzer follows callers' row pointers without the checks that their indexes are rows.
+    // NOLINTNEXTLINE(clang-analyzer-core.uninitialized.UndefReturn)
+    return extras != nullptr ? extras->views : kNoViews;
+  }
   // The same, to add records to.
   RPRowViews& MakeViews() { return Extras().views; }
   std::uint32_t ExchangedId() const { return extras != nullptr ? extras->exchangedId : 0; }
