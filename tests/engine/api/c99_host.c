@@ -8,16 +8,7 @@
 #include "recordpane/recordpane.h"
 #include "recordpane/templates.h"
 #include "recordpane/window.h"
-
-static int failures = 0;
-
-#define CHECK(condition)                                              \
-  do {                                                                \
-    if (!(condition)) {                                               \
-      fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition); \
-      ++failures;                                                     \
-    }                                                                 \
-  } while (0)
+#include "support/c_host_checks.h"
 
 static unsigned events = 0;
 static RPHwnd destroyOnHitTest = 0;
@@ -35,15 +26,6 @@ static RPLResult HostProc(RPHwnd window, unsigned message, RPWParam wParam, RPLP
 }
 
 /* Copies ASCII into UTF-16 units. */
-static const RPChar* Text(const char* ascii, RPChar* units, size_t capacity) {
-  size_t i = 0;
-  for (; ascii[i] != 0 && i + 1 < capacity; ++i) {
-    units[i] = (RPChar)(unsigned char)ascii[i];
-  }
-  units[i] = 0;
-  return units;
-}
-
 /* The control as a Windows metafile picture: anisotropic, its extents in 0.1 mm, a memory metafile's header. */
 static void MetafilePicture(RPHwnd control, RPHwnd parent) {
   RPMetaFilePict* picture = rpMetaFile(control, 0, 400, 300);

@@ -13,27 +13,9 @@
 #include "recordpane/graph.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/window.h"
+#include "support/c_host_checks.h"
 
 void RefuseAllocations(int refuse);
-
-static int failures = 0;
-
-#define CHECK(condition)                                              \
-  do {                                                                \
-    if (!(condition)) {                                               \
-      fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition); \
-      ++failures;                                                     \
-    }                                                                 \
-  } while (0)
-
-static const RPChar* Text(const char* ascii, RPChar* units, size_t capacity) {
-  size_t i = 0;
-  for (; ascii[i] != 0 && i + 1 < capacity; ++i) {
-    units[i] = (RPChar)(unsigned char)ascii[i];
-  }
-  units[i] = 0;
-  return units;
-}
 
 static RPLResult HostProc(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam) {
   return rpwDefWindowProc(window, message, wParam, lParam);

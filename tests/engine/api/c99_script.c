@@ -13,25 +13,7 @@
 #include "recordpane/rows.h"
 #include "recordpane/script.h"
 #include "recordpane/window.h"
-
-static int failures = 0;
-
-#define CHECK(condition)                                              \
-  do {                                                                \
-    if (!(condition)) {                                               \
-      fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition); \
-      ++failures;                                                     \
-    }                                                                 \
-  } while (0)
-
-static const RPChar* Text(const char* ascii, RPChar* units, size_t capacity) {
-  size_t i = 0;
-  for (; ascii[i] != 0 && i + 1 < capacity; ++i) {
-    units[i] = (RPChar)(unsigned char)ascii[i];
-  }
-  units[i] = 0;
-  return units;
-}
+#include "support/c_host_checks.h"
 
 static int SameText(const RPChar* units, const char* ascii) {
   size_t i = 0;
