@@ -530,8 +530,15 @@ TEST(Crosstab, ItsSourceRowsGoAsTheyArePutAsideNotOnceTheirBlockIsWhole) {
                                   "i, 'Region ' || char(65 + i % 4), 'Customer number ' || printf('%06d', i * 7919 % "
                                   "50021), 'Product ' || printf('%03d', i % 50), i % 50");
   };
-  const std::string many = rows(200000);
+  // What a process holds whatever its rows (the libraries, the fonts the crosstab measures its cells with) is
+  // measured over a few rows and taken off, so that only what the rows cost is compared.
   const rp::test::FreeingAtOnce measured;
+  const auto peakKb = [&](const std::string& definition, const std::string& db) {
+    const ProgramRun run = RunProgram({definition, "--db", db, "--retrieve", "--count"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run.peakKb;
+  };
+  const std::string few = rows(2000), many = rows(200000);
   const ProgramRun pivoted =
       RunProgram({crosstab, "--db", many, "--retrieve", "--count", "--get", "1", "product", "--get", "2", "qty_1"});
   ASSERT_EQ(pivoted.exitCode, 0) << pivoted.err;
@@ -540,10 +547,12 @@ TEST(Crosstab, ItsSourceRowsGoAsTheyArePutAsideNotOnceTheirBlockIsWhole) {
   const ProgramRun retrieved = RunProgram({plain, "--db", many, "--retrieve", "--count"});
   ASSERT_EQ(retrieved.exitCode, 0) << retrieved.err;
   EXPECT_EQ(retrieved.out, "200000 0 0\n");
-  // Under the sanitizer the rows take some 30 MB and their block 26 MB: side by side the crosstab held some 25 MB
+  const long crosstabGrowth = pivoted.peakKb - peakKb(crosstab, few);
+  const long retrieveGrowth = retrieved.peakKb - peakKb(plain, few);
+  // Under the sanitizer the rows take some 30 MB and their block 26 MB: side by side the crosstab grew some 25 MB
   // more than the plain retrieve, the rows going as the block grows no more than it.
-  EXPECT_LT(pivoted.peakKb, retrieved.peakKb + 6 * 1024)
-      << "the crosstab " << pivoted.peakKb << " KB, the retrieve " << retrieved.peakKb << " KB";
+  EXPECT_LT(crosstabGrowth, retrieveGrowth + 6 * 1024)
+      << "the crosstab grew " << crosstabGrowth << " KB, the retrieve " << retrieveGrowth << " KB";
 }
 
 // While it lives, a crosstab keeps its source rows in a private file of the temporary directory: a signal that ends

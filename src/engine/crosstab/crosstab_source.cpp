@@ -1,5 +1,7 @@
 #include "engine/crosstab/crosstab_source.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -21,6 +23,7 @@
 #include "engine/gobs/crosstab_gob.h"
 #include "platform/window/window_system.h"
 #include "runtime/files/pending_files.h"
+#include "runtime/files/temp_file.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/storage/storage_files.h"
 #include "runtime/text/text_basics.h"
@@ -150,10 +153,18 @@ bool rpCrosstabKeepSourceRows(RPInstance& instance, std::u16string_view name) {
   // Into the private storage file: made on first use, beside nothing, removed with the instance.
   std::shared_ptr<RPStorage> root = OpenSourceStorage(data);
   if (root == nullptr && data.storagePath.empty()) {
-    if (StgSucceeded(runtime::KFStgCreateDocfile(u"", root)) && root != nullptr) {
-      data.storagePath = root->Name();
-      // A process ending on a signal leaves nothing in the temporary directory.
-      data.storageSlot = runtime::RegisterPendingFile(runtime::Utf16ToUtf8(data.storagePath));
+    // Recorded as it is made: a process ending on a signal leaves nothing in the temporary directory.
+    std::string path = runtime::TemporaryDirectoryRoot() + "/rpeXXXXXX";
+    const auto [fd, slot] = runtime::CreatePendingFile(path);
+    if (fd >= 0) {
+      ::close(fd);
+      if (StgSucceeded(runtime::KFStgCreateDocfile(runtime::Utf8ToUtf16(path), root)) && root != nullptr) {
+        data.storagePath = root->Name();
+        data.storageSlot = slot;
+      } else {
+        ::unlink(path.c_str());
+        runtime::ReleasePendingFile(slot);
+      }
     }
   }
   std::shared_ptr<RPStream> stream;

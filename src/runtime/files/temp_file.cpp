@@ -57,9 +57,13 @@ std::string TemporaryDirectoryRoot() {
   return tmp != nullptr && *tmp != '\0' ? std::string(tmp) : std::string("/tmp");
 }
 
+std::pair<int, int> CreatePendingFile(std::string& pattern) {
+  return MadeAndPending(pattern, false, [&] { return ::mkostemp(pattern.data(), O_CLOEXEC); });
+}
+
 std::optional<TempFile> TempFile::Create(std::string_view prefix, std::string_view directory) {
   std::string path = Template(prefix, directory);
-  const auto [fd, pending] = MadeAndPending(path, false, [&] { return ::mkostemp(path.data(), O_CLOEXEC); });
+  const auto [fd, pending] = CreatePendingFile(path);
   if (fd < 0) {
     return std::nullopt;
   }

@@ -13,6 +13,12 @@ namespace rp::runtime {
 // The directory for temporary files: $TMPDIR when set and not empty, else "/tmp".
 std::string TemporaryDirectoryRoot();
 
+// Creates a file from `pattern`, a path ending in "XXXXXX" that it fills in, with mode 0600, and records it among
+// the files that a process ending on a signal removes, every signal held in between: a signal never finds the file
+// made and not recorded. Answers the descriptor (close-on-exec; -1 when no file could be made) and the slot, which
+// the caller releases (ReleasePendingFile) once the file is renamed or removed.
+std::pair<int, int> CreatePendingFile(std::string& pattern);
+
 class TempFile {
  public:
   // Creates an empty file "<prefix>XXXXXX" in `directory` (the temporary root when empty); nothing on failure.

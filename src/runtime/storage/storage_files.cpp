@@ -71,9 +71,8 @@ StgResult rpCommitScratchStorage(const RPStorage& root) {
   if (!root.IsRoot() || root.Form() != StorageForm::FlatFile || root.Name().empty()) return kStgFail;
   const std::string target = Utf16ToUtf8(root.Name());
   std::string beside = target + ".XXXXXX";
-  const int fd = mkostemp(beside.data(), O_CLOEXEC);
+  const auto [fd, pending] = CreatePendingFile(beside);
   if (fd < 0) return kStgFail;
-  const int pending = RegisterPendingFile(beside);
   const StgResult written = rpFlatWriteStorage(root, [fd](std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
       const ssize_t n = ::write(fd, bytes.data(), bytes.size());
