@@ -224,18 +224,6 @@ const GlyphEntry& Font::Impl::Glyph(char32_t c) const {
   return at->second;
 }
 
-bool Font::Impl::IsSimple(std::u16string_view text) const {
-  for (char16_t unit : text) {
-    if (unit >= 0xD800 && unit < 0xE000) {
-      return false;
-    }
-    if (!IsSimpleCharacter(unit) || Glyph(unit).state == GlyphEntry::State::Missing) {
-      return false;
-    }
-  }
-  return true;
-}
-
 Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Font::~Font() = default;
 
