@@ -15,11 +15,12 @@ int RPPaintService::PumpMessages() {
   if (Aborted()) {
     return 1;
   }
-  // Taking a message dispatches nothing: with none waiting (nearly every object of a print) nothing can have
-  // touched the instance.
+  // Taking a message dispatches nothing: with none waiting (nearly every object of a print) the instance needs no
+  // entry to stay readable, and only its check is left.
   platform::Msg msg;
   if (!platform::PeekMessage(msg, {}, 0, 0, platform::PM_REMOVE)) {
-    return 0;
+    EnsureInstanceAlive(instance, kAbandonedInPump);
+    return Aborted() ? 1 : 0;
   }
   const std::int32_t row = instance.evaluationRow;
   bool quit = false;
