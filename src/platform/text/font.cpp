@@ -209,7 +209,7 @@ GlyphEntry Font::Impl::Lookup(char32_t c) const {
   return entry;
 }
 
-const GlyphEntry& Font::Impl::Glyph(char32_t c) const {
+const GlyphEntry& Font::Impl::LookedUp(char32_t c) const {
   if (c < latin_.size()) {
     GlyphEntry& entry = latin_[c];
     if (entry.state == GlyphEntry::State::Unknown) {

@@ -42,7 +42,12 @@ struct Font::Impl {
   ~Impl();
 
   // The primary font's entry for `c` (filled on first use).
-  const GlyphEntry& Glyph(char32_t c) const;
+  const GlyphEntry& Glyph(char32_t c) const {
+    if (c < latin_.size() && latin_[c].state != GlyphEntry::State::Unknown) {
+      return latin_[c];  // inline: a cell's text asks for every one of its characters, twice
+    }
+    return LookedUp(c);
+  }
   // The entry of one code unit of a simple text, or null when a text that holds it is not simple. A simple text is
   // drawn glyph by glyph from the primary font: every character is of a script that needs no shaping, has no
   // bidirectional strength of its own and has a glyph (or draws nothing, as controls do).
@@ -56,6 +61,8 @@ struct Font::Impl {
 
  private:
   GlyphEntry Lookup(char32_t c) const;
+  // Glyph's entry for a character not yet in the Latin table, or beyond it.
+  const GlyphEntry& LookedUp(char32_t c) const;
   mutable std::array<GlyphEntry, 0x250> latin_{};
   mutable std::unordered_map<char32_t, GlyphEntry> others_;
 };
