@@ -15,13 +15,19 @@ int RPPaintService::PumpMessages() {
   if (Aborted()) {
     return 1;
   }
+  // Taking a message dispatches nothing: with none waiting (nearly every object of a print) the instance needs no
+  // entry to stay readable, and only its check is left.
+  platform::Msg msg;
+  if (!platform::PeekMessage(msg, {}, 0, 0, platform::PM_REMOVE)) {
+    EnsureInstanceAlive(instance, kAbandonedInPump);
+    return Aborted() ? 1 : 0;
+  }
   const std::int32_t row = instance.evaluationRow;
   bool quit = false;
   {
     InstanceEntry entry(&instance);  // the instance stays readable for the check, whatever the messages do
-    platform::Msg msg;
     // Messages after a WM_QUIT stay queued; the WM_QUIT is posted again for the host's own loop.
-    while (platform::PeekMessage(msg, {}, 0, 0, platform::PM_REMOVE)) {
+    do {
       if (msg.message == platform::WM_QUIT) {
         quit = true;
         platform::PostThreadMessage(platform::WM_QUIT, msg.wParam, msg.lParam);
@@ -29,7 +35,7 @@ int RPPaintService::PumpMessages() {
       }
       platform::TranslateMessage(msg);
       platform::DispatchMessage(msg);
-    }
+    } while (platform::PeekMessage(msg, {}, 0, 0, platform::PM_REMOVE));
     // A control destroyed by a dispatched message abandons the whole paint.
     EnsureInstanceAlive(instance, kAbandonedInPump);
   }

@@ -209,7 +209,7 @@ GlyphEntry Font::Impl::Lookup(char32_t c) const {
   return entry;
 }
 
-const GlyphEntry& Font::Impl::Glyph(char32_t c) const {
+const GlyphEntry& Font::Impl::LookedUp(char32_t c) const {
   if (c < latin_.size()) {
     GlyphEntry& entry = latin_[c];
     if (entry.state == GlyphEntry::State::Unknown) {
@@ -222,18 +222,6 @@ const GlyphEntry& Font::Impl::Glyph(char32_t c) const {
     at->second = Lookup(c);
   }
   return at->second;
-}
-
-bool Font::Impl::IsSimple(std::u16string_view text) const {
-  for (char16_t unit : text) {
-    if (unit >= 0xD800 && unit < 0xE000) {
-      return false;
-    }
-    if (!IsSimpleCharacter(unit) || Glyph(unit).state == GlyphEntry::State::Missing) {
-      return false;
-    }
-  }
-  return true;
 }
 
 Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

@@ -12,6 +12,9 @@
 
 namespace rp::platform {
 
+// True for a character that the simple path may draw (see Font::Impl::SimpleGlyph).
+bool IsSimpleCharacter(char32_t c);
+
 // One character of the primary font: its glyph and advance (in device pixels, stretched).
 struct GlyphEntry {
   enum class State : std::uint8_t { Unknown, Present, Missing, Invisible };
@@ -39,18 +42,29 @@ struct Font::Impl {
   ~Impl();
 
   // The primary font's entry for `c` (filled on first use).
-  const GlyphEntry& Glyph(char32_t c) const;
-  // True when the text is drawn glyph by glyph from the primary font: every character is of a script that needs no
-  // shaping, has no bidirectional strength of its own and has a glyph (or draws nothing, as controls do).
-  bool IsSimple(std::u16string_view text) const;
+  const GlyphEntry& Glyph(char32_t c) const {
+    if (c < latin_.size() && latin_[c].state != GlyphEntry::State::Unknown) {
+      return latin_[c];  // inline: a cell's text asks for every one of its characters, twice
+    }
+    return LookedUp(c);
+  }
+  // The entry of one code unit of a simple text, or null when a text that holds it is not simple. A simple text is
+  // drawn glyph by glyph from the primary font: every character is of a script that needs no shaping, has no
+  // bidirectional strength of its own and has a glyph (or draws nothing, as controls do).
+  const GlyphEntry* SimpleGlyph(char16_t unit) const {
+    if (unit >= 0x0300 && ((unit >= 0xD800 && unit < 0xE000) || !IsSimpleCharacter(unit))) {
+      return nullptr;
+    }
+    const GlyphEntry& glyph = Glyph(unit);
+    return glyph.state == GlyphEntry::State::Missing ? nullptr : &glyph;
+  }
 
  private:
   GlyphEntry Lookup(char32_t c) const;
+  // Glyph's entry for a character not yet in the Latin table, or beyond it.
+  const GlyphEntry& LookedUp(char32_t c) const;
   mutable std::array<GlyphEntry, 0x250> latin_{};
   mutable std::unordered_map<char32_t, GlyphEntry> others_;
 };
-
-// True for a character that the simple path may draw (see Font::Impl::IsSimple).
-bool IsSimpleCharacter(char32_t c);
 
 }  // namespace rp::platform

@@ -33,19 +33,16 @@ bool IsLowSurrogate(char16_t c) {
   return c >= 0xDC00 && c < 0xE000;
 }
 
-// The display text of one paragraph, with the position of its mnemonic.
-struct Paragraph {
-  std::u16string text;
-  int mnemonic = -1;
-};
+}  // namespace
 
-// Splits into paragraphs and resolves prefixes and tabs.
-std::vector<Paragraph> Paragraphs(std::u16string_view text, unsigned flags) {
-  const bool prefixes = !(flags & draw_text::kNoPrefix);
-  const bool showMnemonic = !(flags & draw_text::kHidePrefix);
-  const bool singleLine = flags & draw_text::kSingleLine;
-  const bool expandTabs = flags & draw_text::kExpandTabs;
-  std::vector<Paragraph> paragraphs(1);
+// Splits into paragraphs, one after another in paragraphText_, and resolves prefixes and tabs.
+void LineBreaker::Paragraphs(std::u16string_view text, TextLines& lines) const {
+  const bool prefixes = !(flags_ & draw_text::kNoPrefix);
+  const bool showMnemonic = !(flags_ & draw_text::kHidePrefix);
+  const bool singleLine = flags_ & draw_text::kSingleLine;
+  const bool expandTabs = flags_ & draw_text::kExpandTabs;
+  std::u16string& out = lines.paragraphText_;
+  lines.paragraphs_.push_back({});
   bool mnemonicTaken = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char16_t c = text[i];
@@ -54,9 +51,9 @@ std::vector<Paragraph> Paragraphs(std::u16string_view text, unsigned flags) {
         ++i;
       }
       if (singleLine) {
-        paragraphs.back().text += u' ';
+        out += u' ';
       } else if (i + 1 < text.size()) {
-        paragraphs.emplace_back();
+        lines.paragraphs_.push_back({out.size(), -1});
       }
       continue;
     }
@@ -70,7 +67,7 @@ std::vector<Paragraph> Paragraphs(std::u16string_view text, unsigned flags) {
       c = text[++i];
       if (c != u'&' && c != u'\r' && c != u'\n') {
         if (showMnemonic && !mnemonicTaken) {
-          paragraphs.back().mnemonic = static_cast<int>(paragraphs.back().text.size());
+          lines.paragraphs_.back().mnemonic = static_cast<int>(out.size() - lines.paragraphs_.back().begin);
           mnemonicTaken = true;
         }
       } else if (c != u'&') {
@@ -81,22 +78,39 @@ std::vector<Paragraph> Paragraphs(std::u16string_view text, unsigned flags) {
         c = u' ';
       }
     }
-    paragraphs.back().text += c;
+    out += c;
   }
-  return paragraphs;
 }
 
-TextLine MakeLine(const Paragraph& paragraph, std::size_t begin, std::size_t end, bool last) {
-  TextLine line;
-  line.text = paragraph.text.substr(begin, end - begin);
-  if (paragraph.mnemonic >= static_cast<int>(begin) && paragraph.mnemonic < static_cast<int>(end)) {
-    line.mnemonic = paragraph.mnemonic - static_cast<int>(begin);
+namespace {
+
+void MakeLine(TextLine& line, std::u16string_view paragraph, int mnemonic, std::size_t begin, std::size_t end,
+              bool last) {
+  line.text.assign(paragraph.substr(begin, end - begin));
+  if (mnemonic >= static_cast<int>(begin) && mnemonic < static_cast<int>(end)) {
+    line.mnemonic = mnemonic - static_cast<int>(begin);
   }
   line.endsParagraph = last;
-  return line;
 }
 
 }  // namespace
+
+void TextLines::Clear() {
+  count_ = 0;
+  paragraphText_.clear();
+  paragraphs_.clear();
+}
+
+TextLine& TextLines::Add() {
+  if (count_ == lines_.size()) {
+    lines_.emplace_back();
+  }
+  TextLine& line = lines_[count_++];
+  line.text.clear();
+  line.mnemonic = -1;
+  line.endsParagraph = true;
+  return line;
+}
 
 LineBreaker::LineBreaker(unsigned flags, int tabChars) : flags_(flags), tabChars_(tabChars > 0 ? tabChars : 8) {}
 
@@ -155,13 +169,11 @@ void LineBreaker::ApplyEllipsis(TextLine& line, double width, const TextMeasurer
   };
 
   std::size_t head = 0;
-  std::u16string tail;
   std::size_t tailFrom = text.size();
   const std::size_t separator = text.find_last_of(u"\\/");
   if ((flags_ & draw_text::kPathEllipsis) && separator != std::u16string::npos) {
     tailFrom = separator;
-    tail = text.substr(separator);
-    head = longestHead(separator, dots + measurer.Width(tail));
+    head = longestHead(separator, dots + measurer.Width(std::u16string_view(text).substr(separator)));
   } else {
     head = longestHead(text.size(), dots);
     if ((flags_ & draw_text::kWordEllipsis) && !(flags_ & draw_text::kEndEllipsis)) {
@@ -181,17 +193,22 @@ void LineBreaker::ApplyEllipsis(TextLine& line, double width, const TextMeasurer
   if (line.mnemonic >= static_cast<int>(tailFrom)) {
     mnemonic = line.mnemonic - static_cast<int>(tailFrom) + static_cast<int>(head + kEllipsis.size());
   }
-  line.text = text.substr(0, head) + std::u16string(kEllipsis) + tail;
+  line.text.replace(head, tailFrom - head, kEllipsis);
   line.mnemonic = mnemonic;
 }
 
-std::vector<TextLine> LineBreaker::Break(std::u16string_view text, double width, const TextMeasurer& measurer) const {
-  std::vector<TextLine> lines;
+void LineBreaker::Break(std::u16string_view text, double width, const TextMeasurer& measurer, TextLines& lines) const {
+  lines.Clear();
   const bool wrap = (flags_ & draw_text::kWordBreak) && !(flags_ & draw_text::kSingleLine);
-  for (const Paragraph& paragraph : Paragraphs(text, flags_)) {
-    const std::u16string_view p = paragraph.text;
+  Paragraphs(text, lines);
+  for (std::size_t n = 0; n < lines.paragraphs_.size(); ++n) {
+    const TextLines::Paragraph& paragraph = lines.paragraphs_[n];
+    const std::size_t paragraphEnd =
+        n + 1 < lines.paragraphs_.size() ? lines.paragraphs_[n + 1].begin : lines.paragraphText_.size();
+    const std::u16string_view p =
+        std::u16string_view(lines.paragraphText_).substr(paragraph.begin, paragraphEnd - paragraph.begin);
     if (!wrap) {
-      lines.push_back(MakeLine(paragraph, 0, p.size(), true));
+      MakeLine(lines.Add(), p, paragraph.mnemonic, 0, p.size(), true);
       continue;
     }
     std::size_t lineStart = 0, placedEnd = 0, at = 0;
@@ -204,7 +221,7 @@ std::vector<TextLine> LineBreaker::Break(std::u16string_view text, double width,
       }
       const double extended = SpanWidth(p.substr(placedEnd, wordEnd - placedEnd), x, measurer);
       if (hasWord && extended > width + kSlack) {
-        lines.push_back(MakeLine(paragraph, lineStart, placedEnd, false));
+        MakeLine(lines.Add(), p, paragraph.mnemonic, lineStart, placedEnd, false);
         lineStart = wordStart;
         x = SpanWidth(p.substr(wordStart, wordEnd - wordStart), 0, measurer);
       } else {
@@ -214,23 +231,29 @@ std::vector<TextLine> LineBreaker::Break(std::u16string_view text, double width,
       hasWord = true;
       at = wordEnd;
     }
-    lines.push_back(MakeLine(paragraph, lineStart, p.size(), true));
+    MakeLine(lines.Add(), p, paragraph.mnemonic, lineStart, p.size(), true);
   }
-  for (TextLine& line : lines) {
-    ApplyEllipsis(line, width, measurer);
+  for (std::size_t i = 0; i < lines.count_; ++i) {
+    ApplyEllipsis(lines.lines_[i], width, measurer);
   }
-  return lines;
 }
 
-PlacedLine LineBreaker::Place(const TextLine& line, double width, const TextMeasurer& measurer) const {
-  PlacedLine placed;
+std::vector<TextLine> LineBreaker::Break(std::u16string_view text, double width, const TextMeasurer& measurer) const {
+  TextLines lines;
+  Break(text, width, measurer, lines);
+  return {lines.begin(), lines.end()};
+}
+
+void LineBreaker::Place(const TextLine& line, double width, const TextMeasurer& measurer, PlacedLine& placed) const {
+  placed.runs.clear();
+  placed.width = 0;
   const std::u16string_view text = line.text;
   const bool hasTab = text.find(u'\t') != std::u16string_view::npos;
   const bool justify = (flags_ & draw_text::kJustify) && !line.endsParagraph && !hasTab;
 
   if (justify) {
     // Words with the blanks before them (leading blanks stay with the first word).
-    std::vector<LineRun> words;
+    std::vector<LineRun>& words = placed.runs;
     std::size_t at = 0;
     while (at < text.size()) {
       const auto [wordStart, wordEnd] = NextWord(text, at);
@@ -246,15 +269,20 @@ PlacedLine LineBreaker::Place(const TextLine& line, double width, const TextMeas
       for (std::size_t i = 0; i < words.size(); ++i) {
         words[i].x = measurer.Width(text.substr(0, words[i].begin)) + extra * static_cast<double>(i);
       }
-      placed.runs = std::move(words);
       placed.width = width;
-      return placed;
+      return;
     }
+    words.clear();
   }
 
   placed.width = WalkTabStops(text, 0, measurer, [&](std::size_t begin, std::size_t end, double x) {
     placed.runs.push_back({static_cast<int>(begin), static_cast<int>(end), x});
   });
+}
+
+PlacedLine LineBreaker::Place(const TextLine& line, double width, const TextMeasurer& measurer) const {
+  PlacedLine placed;
+  Place(line, width, measurer, placed);
   return placed;
 }
 

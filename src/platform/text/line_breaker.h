@@ -37,6 +37,33 @@ struct TextLine {
   bool endsParagraph = true;  // the last line of its paragraph
 };
 
+// The lines that Break fills. A caller that keeps one from text to text keeps what its lines and their texts have
+// grown to, so that laying out cell after cell allocates nothing once they fit.
+class TextLines {
+ public:
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const TextLine& operator[](std::size_t i) const { return lines_[i]; }
+  const TextLine* begin() const { return lines_.data(); }
+  const TextLine* end() const { return lines_.data() + count_; }
+
+ private:
+  friend class LineBreaker;
+  // Where a paragraph's display text starts in paragraphText_, and its mnemonic's index in that text (or -1).
+  struct Paragraph {
+    std::size_t begin = 0;
+    int mnemonic = -1;
+  };
+  void Clear();
+  // The next line, empty, its mnemonic none.
+  TextLine& Add();
+
+  std::vector<TextLine> lines_;  // the first count_ are the lines; the rest wait with their capacity
+  std::size_t count_ = 0;
+  std::u16string paragraphText_;  // the display text of every paragraph, one after another
+  std::vector<Paragraph> paragraphs_;
+};
+
 // A piece of a placed line: text[begin, end) drawn at x from the line's start.
 struct LineRun {
   int begin = 0;
@@ -53,9 +80,12 @@ class LineBreaker {
  public:
   explicit LineBreaker(unsigned flags, int tabChars = 8);
 
-  // The lines of `text` for a box `width` wide.
+  // The lines of `text` for a box `width` wide, into `lines` (what it held before is replaced).
+  void Break(std::u16string_view text, double width, const TextMeasurer& measurer, TextLines& lines) const;
   std::vector<TextLine> Break(std::u16string_view text, double width, const TextMeasurer& measurer) const;
-  // The runs of one line for a box `width` wide: split at tab stops, and at blanks when the line is justified.
+  // The runs of one line for a box `width` wide, into `placed`: split at tab stops, and at blanks when the line is
+  // justified.
+  void Place(const TextLine& line, double width, const TextMeasurer& measurer, PlacedLine& placed) const;
   PlacedLine Place(const TextLine& line, double width, const TextMeasurer& measurer) const;
 
  private:
@@ -66,6 +96,8 @@ class LineBreaker {
   template <class OnSpan>
   double WalkTabStops(std::u16string_view text, double x, const TextMeasurer& measurer, OnSpan&& onSpan) const;
   void ApplyEllipsis(TextLine& line, double width, const TextMeasurer& measurer) const;
+  // Splits `text` into paragraphs, one after another in `lines`, prefixes and tabs resolved.
+  void Paragraphs(std::u16string_view text, TextLines& lines) const;
 
   unsigned flags_;
   int tabChars_;

@@ -67,7 +67,9 @@ ShapeCache& Cache() {
   return *cache;
 }
 
-void ShapeSimple(const Font::Impl& font, std::u16string_view text, int characterExtra, ShapedText& out) {
+// Reads a simple text's glyphs into `out`, in the same pass that finds it simple; false (and `out` spoilt) for a text
+// that is not.
+bool ShapeSimple(const Font::Impl& font, std::u16string_view text, int characterExtra, ShapedText& out) {
   if (out.runs.size() != 1) {
     out.runs.resize(1);
   }
@@ -78,14 +80,18 @@ void ShapeSimple(const Font::Impl& font, std::u16string_view text, int character
   run.glyphs.clear();
   double x = 0;
   for (char16_t unit : text) {
-    const GlyphEntry& glyph = font.Glyph(unit);
-    if (glyph.state == GlyphEntry::State::Present) {
-      run.glyphs.push_back({glyph.index, x, 0});
-      x += glyph.advance;
+    const GlyphEntry* glyph = font.SimpleGlyph(unit);
+    if (glyph == nullptr) {
+      return false;
+    }
+    if (glyph->state == GlyphEntry::State::Present) {
+      run.glyphs.push_back({glyph->index, x, 0});
+      x += glyph->advance;
     }
     x += characterExtra;
   }
   out.width = x;
+  return true;
 }
 
 std::shared_ptr<const ShapedText> ShapeComplex(const Font::Impl& font, std::u16string_view text, bool rightToLeft,
@@ -160,9 +166,8 @@ std::shared_ptr<const ShapedText> CachedComplex(const Font& font, std::u16string
 
 const ShapedText& ShapeLine(const Font& font, std::u16string_view text, bool rightToLeft, int characterExtra,
                             std::shared_ptr<const ShapedText>& keep) {
-  if (!rightToLeft && font.impl().IsSimple(text)) {
-    thread_local ShapedText scratch;
-    ShapeSimple(font.impl(), text, characterExtra, scratch);
+  thread_local ShapedText scratch;
+  if (!rightToLeft && ShapeSimple(font.impl(), text, characterExtra, scratch)) {
     return scratch;
   }
   keep = CachedComplex(font, text, rightToLeft, characterExtra);
@@ -171,12 +176,20 @@ const ShapedText& ShapeLine(const Font& font, std::u16string_view text, bool rig
 
 double ShapedAdvance(const Font& font, std::u16string_view text, bool rightToLeft, int characterExtra) {
   const Font::Impl& impl = font.impl();
-  if (!rightToLeft && impl.IsSimple(text)) {
+  if (!rightToLeft) {
+    // Measured in the pass that finds the text simple.
     double x = 0;
-    for (char16_t unit : text) {
-      x += impl.Glyph(unit).advance + characterExtra;
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+      const GlyphEntry* glyph = impl.SimpleGlyph(text[i]);
+      if (glyph == nullptr) {
+        break;
+      }
+      x += glyph->advance + characterExtra;
     }
-    return x;
+    if (i == text.size()) {
+      return x;
+    }
   }
   return CachedComplex(font, text, rightToLeft, characterExtra)->width;
 }

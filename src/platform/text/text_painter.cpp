@@ -107,6 +107,47 @@ std::optional<std::pair<double, double>> InkOf(const Font& font, std::u16string_
   return ink;
 }
 
+// What laying out one text fills, kept by the thread from text to text so that a page of cells allocates nothing
+// for it once the vectors have grown.
+struct LayoutBuffers {
+  TextLines lines;
+  std::vector<PlacedLine> placed;  // at least as many as lines; the first lines.size() are theirs
+  std::vector<int> lefts;
+  std::vector<double> grown;
+};
+
+// The thread's layout buffers for one text; a text laid out while another is (a sink that draws text of its own)
+// gets buffers of its own.
+class LayoutLease {
+ public:
+  LayoutLease() : taken_(!shared_.busy) {
+    if (taken_) {
+      shared_.busy = true;
+    } else {
+      own_.emplace();
+    }
+  }
+  ~LayoutLease() {
+    if (taken_) {
+      shared_.busy = false;
+    }
+  }
+  LayoutLease(const LayoutLease&) = delete;
+  LayoutLease& operator=(const LayoutLease&) = delete;
+  LayoutBuffers& Buffers() { return taken_ ? shared_.buffers : *own_; }
+
+ private:
+  struct Shared {
+    LayoutBuffers buffers;
+    bool busy = false;
+  };
+  static thread_local Shared shared_;
+  bool taken_;
+  std::optional<LayoutBuffers> own_;
+};
+
+thread_local LayoutLease::Shared LayoutLease::shared_;
+
 }  // namespace
 
 std::shared_ptr<const Font> FontForResolution(const std::shared_ptr<const Font>& font, int fromDpiX, int fromDpiY,
@@ -316,29 +357,33 @@ int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const
 
   // The lines break where the layout device breaks them, in its own units. On a device of another resolution they
   // also stand as far apart as there, scaled: the text fills the height it was measured for there.
-  std::vector<TextLine> lines;
+  LayoutLease lease;
+  LayoutBuffers& buffers = lease.Buffers();
+  TextLines& lines = buffers.lines;
   double linePitch = std::max(pitch + pitchCorrection, 1.0);
   if (layout && (layout->dpiX != canvas_.dpiX || layout->dpiY != canvas_.dpiY || layout->font != canvas_.font)) {
     const std::shared_ptr<const Font> layoutFont =
         layout->font ? layout->font : FontForResolution(font_, canvas_.dpiX, canvas_.dpiY, layout->dpiX, layout->dpiY);
     const double scale = canvas_.dpiX > 0 ? static_cast<double>(layout->dpiX) / canvas_.dpiX : 1.0;
     const FontMeasurer layoutMeasurer(*layoutFont, layout->style.characterExtra, rightToLeft);
-    lines = breaker.Break(text, width * scale, layoutMeasurer);
+    breaker.Break(text, width * scale, layoutMeasurer, lines);
     if (layout->dpiY != canvas_.dpiY && layout->dpiY > 0 && canvas_.dpiY > 0) {
       const TextMetrics& laid = layoutFont->Metrics();
       const int layoutPitch = laid.height + ((flags & dt::kExternalLeading) ? laid.externalLeading : 0);
       linePitch = static_cast<double>(layoutPitch) * canvas_.dpiY / layout->dpiY;
     }
   } else {
-    lines = breaker.Break(text, width, measurer);
+    breaker.Break(text, width, measurer, lines);
   }
 
-  std::vector<PlacedLine> placed;
-  placed.reserve(lines.size());
+  std::vector<PlacedLine>& placed = buffers.placed;
+  if (placed.size() < lines.size()) {
+    placed.resize(lines.size());
+  }
   double widest = 0;
-  for (const TextLine& line : lines) {
-    placed.push_back(breaker.Place(line, width, measurer));
-    widest = std::max(widest, placed.back().width);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    breaker.Place(lines[i], width, measurer, placed[i]);
+    widest = std::max(widest, placed[i].width);
   }
   // Line i stands i line spacings down, rounded down to the pixel; the text is as high as its lines.
   const auto lineOffset = [linePitch](std::size_t i) {
@@ -371,7 +416,8 @@ int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const
   const bool keepGaps = canvas_.style.wordGapsKept && !rightToLeft;
   std::vector<std::vector<std::vector<PlacedWord>>> words(keepGaps ? lines.size() : 0);
   std::vector<std::vector<double>> moved(words.size());
-  std::vector<double> grown(lines.size(), 0.0);
+  std::vector<double>& grown = buffers.grown;
+  grown.assign(lines.size(), 0.0);
   for (std::size_t i = 0; i < words.size(); ++i) {
     for (const LineRun& run : placed[i].runs) {
       moved[i].push_back(0);
@@ -381,7 +427,8 @@ int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const
     }
   }
 
-  std::vector<int> lefts(lines.size());
+  std::vector<int>& lefts = buffers.lefts;
+  lefts.resize(lines.size());
   bool overflows = top < rect.top || static_cast<long long>(top) + textHeight > rect.bottom;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int lineWidth = CeilPixels(std::min(placed[i].width + grown[i], static_cast<double>(kReach)));

@@ -156,6 +156,40 @@ TEST(LineBreaker, JustifiesEveryLineButTheLastOfAParagraph) {
   EXPECT_EQ(LineBreaker(dt::kWordBreak).Place(lines[0], 9, CountingMeasurer{}).width, 8);
 }
 
+// Lines broken into one kept TextLines and placed into one kept PlacedLine, text after text, are the lines and runs
+// of a fresh break: nothing of the text before (a line, a mnemonic, a paragraph's end, a run) is left over.
+TEST(LineBreaker, KeptLinesHoldOnlyTheLastText) {
+  const std::u16string texts[] = {
+      u"&File one two three", u"ab", u"abcdefghijkl cd", u"a\n\nb &c", u"", u"x\ty z w", u"&&", u"one two three four",
+  };
+  for (const unsigned flags :
+       {dt::kWordBreak | dt::kEndEllipsis, dt::kWordBreak | dt::kExpandTabs | dt::kJustify, dt::kPathEllipsis}) {
+    const LineBreaker breaker(flags, 4);
+    TextLines kept;
+    PlacedLine placed;
+    for (const std::u16string& text : texts) {
+      const std::string name = std::string(text.begin(), text.end()) + " with flags " + std::to_string(flags);
+      breaker.Break(text, 6, CountingMeasurer{}, kept);
+      const std::vector<TextLine> fresh = breaker.Break(text, 6, CountingMeasurer{});
+      ASSERT_EQ(kept.size(), fresh.size()) << name;
+      for (std::size_t i = 0; i < fresh.size(); ++i) {
+        EXPECT_EQ(kept[i].text, fresh[i].text) << name;
+        EXPECT_EQ(kept[i].mnemonic, fresh[i].mnemonic) << name;
+        EXPECT_EQ(kept[i].endsParagraph, fresh[i].endsParagraph) << name;
+        breaker.Place(kept[i], 6, CountingMeasurer{}, placed);
+        const PlacedLine alone = breaker.Place(fresh[i], 6, CountingMeasurer{});
+        ASSERT_EQ(placed.runs.size(), alone.runs.size()) << name;
+        for (std::size_t r = 0; r < alone.runs.size(); ++r) {
+          EXPECT_EQ(placed.runs[r].begin, alone.runs[r].begin) << name;
+          EXPECT_EQ(placed.runs[r].end, alone.runs[r].end) << name;
+          EXPECT_DOUBLE_EQ(placed.runs[r].x, alone.runs[r].x) << name;
+        }
+        EXPECT_DOUBLE_EQ(placed.width, alone.width) << name;
+      }
+    }
+  }
+}
+
 TEST(LineBreaker, SurvivesHostileText) {
   std::u16string text = u"&";
   for (int i = 0; i < 2000; ++i) {
