@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine_text.h"
 #include "step_support.h"
 #include "text_convert.h"
 
@@ -132,6 +133,13 @@ bool Lists(const std::vector<std::u16string>& attributes, std::u16string_view pr
   });
 }
 
+// Whether the engine answers a describe of the one item `item` with "!", as it does for a property it lacks.
+bool DescribeRefuses(RPHwnd control, const std::u16string& item) {
+  EngineText answer(rpDescribe(control, Units(item)));
+  const std::u16string answered = FromUnits(answer.text);
+  return !answered.empty() && answered.back() == u'!';
+}
+
 }  // namespace
 
 std::string UnknownPropertyNote(RPHwnd control, const std::u16string& request, RequestKind kind) {
@@ -153,8 +161,9 @@ std::string UnknownPropertyNote(RPHwnd control, const std::u16string& request, R
     const std::vector<std::u16string> attributes = Names(listed);
     if (!Lists(attributes, property)) {
       const std::string nearest = Nearest(property, attributes);
-      // A word of the definition's own that is near none of its properties may still name a clause.
-      if (top && nearest.empty()) continue;
+      // A word of the definition's own that is near none of its properties may still name a clause: it is named
+      // only when the engine cannot describe it either.
+      if (top && nearest.empty() && !DescribeRefuses(control, item)) continue;
       return Utf16ToUtf8(object) + " has no property " + Utf16ToUtf8(property) + nearest;
     }
   }

@@ -4187,3 +4187,30 @@ TEST_F(WebServiceProgram, ARefusedConnectionFailsTheRetrieveWithItsReason) {
             std::string::npos)
       << run.err;
 }
+
+// A computed column of the table clause is no column of the compiled table: the blob columns after it move down, and
+// the table blob and the ink picture that show them move with them, so that the written definition reads again.
+TEST(RecordpaneProgram, BlobObjectsFollowTheirColumnsPastAComputedColumn) {
+  const std::string dir = ::testing::TempDir();
+  const std::string definition = dir + "cli_blob_columns.rps";
+  std::ofstream(definition)
+      << "release 11.5;\ndetail(height=80)\n"
+         "table(column=(type=long name=id dbname=\"t.id\") column=(type=number name=twice compute=\"id * 2\")\n"
+         " column=(type=blob name=photo dbname=\"t.photo\") column=(type=blob name=sketch dbname=\"t.sketch\")\n"
+         " retrieve=\"select id from t\")\n"
+         "column(band=detail id=1 name=id x=\"1\" y=\"1\" width=\"50\" height=\"20\")\n"
+         "tableblob(name=picture band=detail id=3 x=\"60\" y=\"4\" width=\"30\" height=\"20\" table=\"t\"\n"
+         " keyclause=\"id = :id\" clientname=\"'viewer'\" oleclass=\"Paint.Picture\")\n"
+         "inkpic(name=note band=detail id=4 x=\"100\" y=\"4\" width=\"100\" height=\"60\" table=\"t\"\n"
+         " keyclause=\"id = :id\" backimage=\"back\")\n";
+  const std::string copy = dir + "cli_blob_columns_written.rps";
+  const ProgramRun written = RunProgram({definition, "--describe", "recordpane.syntax"});
+  ASSERT_EQ(written.exitCode, 0) << written.err;
+  std::ofstream(copy) << written.out;
+  for (const std::string& file : {definition, copy}) {
+    const ProgramRun run =
+        RunProgram({file, "--describe", "recordpane.column.count picture.id note.id #2.name #3.name"});
+    ASSERT_EQ(run.exitCode, 0) << file << ": " << run.err;
+    EXPECT_EQ(run.out, "3\n2\n3\nphoto\nsketch\n") << file;
+  }
+}

@@ -300,6 +300,12 @@ TEST(ProgramMessages, AWordThatIsNotThereIsNamedWithTheNearestOneBesideTheEngine
       {{Items(), "--describe", "name.width nmae.width"},
        "there is no object nmae; nearest: name; the engine answered: "},
       {{Items(), "--describe", "recordpane.unts"}, "recordpane has no property unts; nearest: units"},
+      // A word of the definition's own near none of its properties is named when the engine cannot describe it.
+      {{Items(), "--modify", "recordpane.titel='x'"},
+       "--modify: recordpane has no property titel; the engine answered: Line 1  Column 17: incorrect syntax."},
+      {{Items(), "--describe", "recordpane.titel"},
+       "--describe: an item of \"recordpane.titel\" cannot be answered: recordpane has no property titel; the engine "
+       "answered: !"},
       {{Items(), "--insert", "0", "--set", "1", "name", std::string(21, 'x')},
        "--set: \"" + std::string(21, 'x') +
            "\" is too long for column name: it holds at most 20 characters, the value has 21"},

@@ -411,6 +411,27 @@ TEST(RichTextPresentation, AGeneratedDefinitionShowsOneFieldPerColumn) {
   EXPECT_NE(pages[1].find("Id: 2\nName: Bruno Keller\nCity: Basel"), std::string::npos) << pages[1];
 }
 
+// A column's label from the database's column attributes stands as it is written, its own colon included; a
+// column without one is named by its name and a colon.
+TEST(RichTextPresentation, AGeneratedDocumentLabelsAColumnByItsLabelText) {
+  const std::string dir = ::testing::TempDir();
+  const std::string script = dir + "rich_labels.sql";
+  std::ofstream(script) << "create table customer (id integer primary key, name varchar(20), city varchar(20));\n"
+                           "insert into customer values (1, 'Ada Lindqvist', 'Oslo');\n"
+                           "create table rp_column_attributes (table_name text, column_name text, label text, "
+                           "heading text, format text, validation text, edit_style text, initial_value text, "
+                           "label_position integer);\n"
+                           "insert into rp_column_attributes (table_name, column_name, label) "
+                           "values ('customer', 'name', 'Surname:');\n";
+  const std::string pdf = dir + "rich_labels.pdf";
+  const ProgramRun run = RunProgram({"--db", script, "--from-sql", "select id, name, city from customer",
+                                     "style(type=richtext)", "--retrieve", "--print", pdf});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> pages = PdfPages(pdf);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_NE(pages[0].find("Id: 1\nSurname: Ada Lindqvist\nCity: Oslo"), std::string::npos) << pages[0];
+}
+
 }  // namespace
 
 namespace {

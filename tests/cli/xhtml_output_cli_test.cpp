@@ -168,6 +168,47 @@ TEST(XhtmlOutput, NestedReportsLinkOnlyWrittenScriptsAndDeclareEachControlOnce) 
   }
 }
 
+// A composite's report without a browser of its own writes its page for the composite's browser: an Internet
+// Explorer page gives a report that has no background of its own a transparent one.
+TEST(XhtmlOutput, ACompositesReportsTakeTheCompositesBrowser) {
+  const std::string explorer = "browser=\"Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)\"";
+  const std::string netscape = "browser=\"Mozilla/5.0 (Windows; U) Netscape/7.1\"";
+  const struct {
+    std::string composite, report;
+    std::size_t transparent;  // reports drawn for Internet Explorer
+  } cases[] = {
+      {"xhtmlgen(" + explorer + ")", "", 1},
+      {"htmlgen(" + explorer + ")", "", 1},
+      {"xhtmlgen(" + explorer + ")", "xhtmlgen(" + netscape + ")", 0},
+      {"", "xhtmlgen(" + explorer + ")", 1},
+      {"", "", 0},
+  };
+  const std::string folder = ::testing::TempDir() + "xhtml_composite_browser";
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/composite.rps")
+        << "release 11.5;\nrecordpane(units=1 processing=5 color=16777215)\ndetail(height=80)\n"
+           "table(column=(type=char(10) name=unused dbname=\"unused\") unbound=\"yes\")\n"
+           "report(name=items band=detail x=\"0\" y=\"4\" width=\"300\" height=\"60\" dataobject=\"items\")\n"
+        << c.composite << "\n";
+    std::ofstream(folder + "/items.rps")
+        << "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+           "table(column=(type=char(20) name=item dbname=\"item\"))\n"
+           "column(name=item band=detail id=1 x=\"0\" y=\"0\" width=\"200\" height=\"18\")\n"
+           "data(\"tea\" \"bread\")\n"
+        << c.report << "\n";
+    const ProgramRun run =
+        RunCommand("/usr/bin/env", {"-C", folder, RECORDPANE_PROGRAM, "composite.rps", "--retrieve", "--modify",
+                                    rp::test::kPageFilesHere, "--describe", "recordpane.data.xhtml"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_NE(run.out.find(">bread<"), std::string::npos) << run.out;
+    EXPECT_EQ(CountOf(run.out, "background-color:transparent"), c.transparent)
+        << c.composite << " / " << c.report << "\n"
+        << run.out;
+  }
+}
+
 // A described XHTML or XML web page writes its files into a folder of the program's own, which the warning names
 // and the page links, never over files of the same names in the folder it runs in; a folder the user names takes
 // them instead.

@@ -59,6 +59,15 @@ test('the walk-through runs as written: a grid, a grouped report, its PDF, a cha
       });
       // The fourth customer lives in Oslo.
       const city = 'input[name="city_3"]';
+      // The columns that take edits are drawn with a border, so that they look editable.
+      for (const input of ['input[name="lastname_3"]', city]) {
+        const border = await page.$eval(input, (element) => {
+          const style = getComputedStyle(element);
+          return { style: style.borderTopStyle, width: parseFloat(style.borderTopWidth) };
+        });
+        assert.notEqual(border.style, 'none', input);
+        assert.ok(border.width >= 1, `${input} border ${border.width}px`);
+      }
       assert.equal(await page.inputValue(city), 'Oslo');
       await page.click(city);
       await page.fill(city, 'Bergen');

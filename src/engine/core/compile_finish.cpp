@@ -25,8 +25,10 @@
 #include "engine/gobs/crosstab_gob.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/graph_gob.h"
+#include "engine/gobs/ink_picture_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/ole_gob.h"
+#include "engine/gobs/table_blob_gob.h"
 
 namespace rp {
 
@@ -236,13 +238,23 @@ void rpSyntaxMoveComputedColumns(RPCompileContext& context) {
       }
     }
   }
-  // A column object of a computed column becomes a computed field at its place; the other column objects follow
-  // their columns.
+  // A column object of a computed column becomes a computed field at its place; the other column objects, and the
+  // table blobs and ink pictures of the blob columns, follow their columns.
   ForEachBand(instance, [&](RPBandRecord* band) {
     if (band == nullptr) {
       return;
     }
     for (const auto& record : band->objects) {
+      std::int32_t* blobColumn = nullptr;
+      if (auto* blob = dynamic_cast<RPTableBlobPart*>(record->part.get())) {
+        blobColumn = &blob->column;
+      } else if (auto* ink = dynamic_cast<RPInkPicturePart*>(record->part.get())) {
+        blobColumn = &ink->column;
+      }
+      if (blobColumn != nullptr && *blobColumn > 0 && static_cast<std::size_t>(*blobColumn) < moved.size() &&
+          moved[static_cast<std::size_t>(*blobColumn)] > 0) {
+        *blobColumn = moved[static_cast<std::size_t>(*blobColumn)];
+      }
       auto* part = record->kind == ObjectKind::Column ? dynamic_cast<RPColumnPart*>(record->part.get()) : nullptr;
       if (part == nullptr || part->column <= 0 || static_cast<std::size_t>(part->column) >= moved.size()) {
         continue;

@@ -152,18 +152,19 @@ bool rpSynGenOleFromDesc(RPSynGenContext& context) {
 namespace {
 
 // The rich-text document over the result columns or the description's entries: per column a paragraph of its
-// label, ": " and an input field named by the column, in our rich-text form; nothing when there are none. The
-// document is composed in memory: the user's clipboard is never touched.
+// label and an input field named by the column, in our rich-text form; nothing when there are none. A SQL column's
+// label text from the database stands as written with a blank behind it (it carries its own colon); any other
+// label is followed by ": ". The document is composed in memory: the user's clipboard is never touched.
 std::optional<std::u16string> RichTextDocument(RPSynGenContext& context) {
   namespace richtext = platform::richtext;
   richtext::RichDocument document;
   const richtext::CharFormat plain;
   richtext::CharFormat bold;
   bold.bold = true;
-  auto add = [&](std::u16string_view label, std::u16string_view field) {
+  auto add = [&](std::u16string_view label, std::u16string_view separator, std::u16string_view field) {
     richtext::Paragraph& paragraph = document.paragraphs.emplace_back();
     richtext::AppendText(paragraph, label, plain);
-    richtext::AppendText(paragraph, u": ", plain);
+    richtext::AppendText(paragraph, separator, plain);
     richtext::Run input;
     input.kind = richtext::RunKind::Field;
     input.format = bold;
@@ -175,13 +176,17 @@ std::optional<std::u16string> RichTextDocument(RPSynGenContext& context) {
     for (std::size_t i = 0; i < entries.size() && i < context.tableNames.size(); ++i) {
       add(entries[i].label && !entries[i].label->empty() ? *entries[i].label
                                                          : runtime::shLabelFromName(context.tableNames[i]),
-          context.tableNames[i]);
+          u": ", context.tableNames[i]);
     }
   } else {
     for (std::size_t i = 0; i < context.columns.size(); ++i) {
       const RPGenColumn& column = context.columns[i];
       const std::u16string name(rpSynGenPositionName(context, static_cast<std::int32_t>(i) + 1));
-      add(!column.label.empty() ? column.label : runtime::shLabelFromName(name), name);
+      if (!column.label.empty()) {
+        add(column.label, u" ", name);
+      } else {
+        add(runtime::shLabelFromName(name), u": ", name);
+      }
     }
   }
   if (document.paragraphs.empty()) return std::nullopt;

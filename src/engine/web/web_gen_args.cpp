@@ -9,6 +9,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/nested_report.h"
 #include "engine/data/table_record.h"
 #include "engine/data/view_metrics.h"
 #include "engine/expr/attr_eval.h"
@@ -351,6 +352,16 @@ bool HasObjects(const std::unique_ptr<RPBandRecord>& band) {
   return band != nullptr && !band->objects.empty();
 }
 
+// The browser an XHTML page of `instance` is written for: its xhtmlgen browser, else its htmlgen browser; null
+// when it names neither.
+TextRef PageBrowser(RPInstance& instance) {
+  const RPGeneratorSettings* g = instance.generators.get();
+  if (g == nullptr) return TextRef();
+  TextRef browser = g->xhtmlGen != nullptr ? Text(instance, g->xhtmlGen->browser) : TextRef();
+  if (browser.IsNull() && g->htmlGen != nullptr) browser = Text(instance, g->htmlGen->browser);
+  return browser;
+}
+
 }  // namespace
 
 RPXHTMLGenArgs::RPXHTMLGenArgs(RPInstance& in, const RPXHTMLGenOptions& options) : RPWebGenArgs(in, true) {
@@ -365,8 +376,13 @@ RPXHTMLGenArgs::RPXHTMLGenArgs(RPInstance& in, const RPXHTMLGenOptions& options)
 
   RPGeneratorSettings* g = in.generators.get();
   RPHTMLGenSettings* html = g != nullptr ? g->htmlGen.get() : nullptr;
-  const TextRef xhtmlBrowser = g != nullptr && g->xhtmlGen != nullptr ? Text(in, g->xhtmlGen->browser) : TextRef();
-  if (!xhtmlBrowser.IsNull()) userAgent = xhtmlBrowser;
+  userAgent = PageBrowser(in);
+  if (userAgent.IsNull()) {
+    // A composite's report without a browser of its own is written for the composite's.
+    RPInstance* parent = rpNestedParent(in);
+    if (parent != nullptr && parent->presentationStyle == PresentationStyle::Composite)
+      userAgent = PageBrowser(*parent);
+  }
   rpParseUserAgent(*this);
   if (!isInternetExplorer && !isNetscape) wdXslDialect = msxml25Transform = mozillaTransform = false;
 
