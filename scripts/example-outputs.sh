@@ -54,7 +54,14 @@ program=$(realpath "$1")
 out=$2
 mkdir -p "$out"
 out=$(realpath "$out")
+# As many runs at once as there are cores, and no more than the memory holds: a run of a sanitizer build takes
+# up to a gigabyte.
 jobs=${JOBS:-$(nproc)}
+if [ -z "${JOBS:-}" ] && [ -r /proc/meminfo ]; then
+  room=$(awk '/^MemAvailable:/ { print int($2 / 1048576) }' /proc/meminfo)
+  [ "$room" -lt 1 ] && room=1
+  [ "$room" -lt "$jobs" ] && jobs=$room
+fi
 # A sanitizer build reports the font library's own leaks, as the tests' runs leave them out.
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(pwd)/tests/support/lsan.supp:print_suppressions=0}"
 
