@@ -7,6 +7,7 @@
 namespace rp {
 
 // How a retrieve ended.
+// clang-format off
 enum class [[nodiscard]] RPRetrieveOutcome : std::uint8_t {
   Retrieved,         // the rows are in the Primary buffer
   Failed,            // the reason is in the table's last database error
@@ -14,6 +15,7 @@ enum class [[nodiscard]] RPRetrieveOutcome : std::uint8_t {
   Refused,           // the host refused at retrieve start
   WebServiceFailed,  // reported as a web-service error; the rows stay as they were
 };
+// clang-format on
 
 // The answer of a retrieve: how it ended, and the Primary row count after a retrieve that succeeded.
 struct [[nodiscard]] RPRetrieved {
@@ -26,12 +28,14 @@ struct [[nodiscard]] RPRetrieved {
 };
 
 // How an update ended.
+// clang-format off
 enum class [[nodiscard]] RPUpdateOutcome : std::uint8_t {
   Updated,           // every change was sent (and committed on the table's own connection)
   Failed,            // no update table, no connection, or a row failed (reported through the error event)
   Refused,           // the host refused at update start
   WebServiceFailed,  // a web-service method failed (reported as a web-service error)
 };
+// clang-format on
 
 // The host's codes: the row count (0 for an empty result); -1 failure; -2 while a retrieve of the table runs; -9
 // refused at retrieve start; -17 a web-service source failed.
