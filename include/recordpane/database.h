@@ -54,8 +54,9 @@ typedef struct RPRetrieveArgument {
 
 /* Retrieves the object's rows with `count` arguments (arguments may be null when count is 0). `redraw` nonzero
  * redraws the display while rows arrive and raises the row-retrieved event. Answers the number of rows (0 for an
- * empty result), -1 on failure, -9 when the host refused at retrieve start, -17 when a web-service source failed
- * (reported through the web-service error event, 1537; the rows stay as they were), -5 when no live object. */
+ * empty result), -1 on failure, -2 while a retrieve of the object runs (one started from its events), -9 when the
+ * host refused at retrieve start, -17 when a web-service source failed (reported through the web-service error
+ * event, 1537; the rows stay as they were), -5 when no live object. */
 RP_API int32_t rpRetrieveRows(RPObject object, int redraw, const RPRetrieveArgument* arguments, int count);
 
 /* Cancels the object's running retrieve (call it from an event of the retrieve): the fetch stops after the current

@@ -254,7 +254,8 @@ RP_API int32_t rpRetrieveRows(RPObject object, int redraw, const RPRetrieveArgum
       return -1;
     }
     return RunHostCall(
-        *instance, [&] { return rpTableRetrieve(*instance, redraw != 0, count > 0 ? &*values : nullptr); },
+        *instance,
+        [&] { return rpRetrieveCode(rpTableRetrieve(*instance, redraw != 0, count > 0 ? &*values : nullptr)); },
         std::int32_t{-1});
   });
 }

@@ -173,9 +173,10 @@ std::int32_t SetTrans(Self*, ::RPObject object, RPDbTransaction transaction, std
 }
 
 std::int32_t Update(Self*, ::RPObject object, std::int32_t first, std::int32_t second, std::int32_t* out) {
-  return Redirected(
-      object, out, {RPM_UPDATE, static_cast<RPWParam>(first), second},
-      [&](RPInstance&, RPRecordpane& presentation) { return presentation.Update(first != 0, second != 0); });
+  return Redirected(object, out, {RPM_UPDATE, static_cast<RPWParam>(first), second},
+                    [&](RPInstance&, RPRecordpane& presentation) {
+                      return rpUpdateCode(presentation.Update(first != 0, second != 0));
+                    });
 }
 
 std::int32_t ResetTransOnMessage(Self*, ::RPObject object, std::int32_t code, std::uint32_t message, RPWParam,

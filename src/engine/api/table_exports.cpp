@@ -116,7 +116,7 @@ RP_API int32_t rpRetrieve(RPHwnd window, const RPRetrieveArgumentList* list, int
     if (!values) {
       return -1;
     }
-    return presentation.Retrieve(redraw != 0, count > 0 ? &*values : nullptr);
+    return rpRetrieveCode(presentation.Retrieve(redraw != 0, count > 0 ? &*values : nullptr));
   });
 }
 

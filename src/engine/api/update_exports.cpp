@@ -19,7 +19,8 @@ RP_API int32_t rpUpdateRows(RPObject object, int keepStatus) {
     if (instance == nullptr) return kDoorNoObject;
     if (instance->table == nullptr || instance->presentation == nullptr) return -1;
     return RunHostCall(
-        *instance, [&] { return instance->presentation->Update(false, keepStatus == 0); }, std::int32_t{-1});
+        *instance, [&] { return rpUpdateCode(instance->presentation->Update(false, keepStatus == 0)); },
+        std::int32_t{-1});
   } catch (...) {
     return -1;
   }
@@ -29,7 +30,7 @@ RP_API int32_t rpUpdate(RPHwnd window, int32_t accept, int32_t resetFlags) {
   using namespace rp;
   return WindowDoor<std::int32_t>(window, [&](RPInstance& instance, RPRecordpane& presentation) -> std::int32_t {
     if (instance.table == nullptr) return -1;
-    return presentation.Update(accept != 0, resetFlags != 0);
+    return rpUpdateCode(presentation.Update(accept != 0, resetFlags != 0));
   });
 }
 

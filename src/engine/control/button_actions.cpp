@@ -74,17 +74,19 @@ RPTransaction* TransactionOf(const RPInstance& instance) {
   return instance.table != nullptr ? instance.table->hostTransaction : nullptr;
 }
 
-// A retrieve outside query mode; rows retrieved into a host transaction are committed.
+// A retrieve outside query mode; rows retrieved into a host transaction are committed. The action's answer is the
+// retrieve's host code.
 std::int32_t Retrieve(ActionContext& context) {
   if (context.QueryMode()) {
     return 0;
   }
-  const std::int32_t rows = rpTableRetrieve(context.instance, true, nullptr);
-  if (RPTransaction* transaction = TransactionOf(context.instance); transaction != nullptr && rows > 0) {
+  const RPRetrieved retrieved = rpTableRetrieve(context.instance, true, nullptr);
+  if (RPTransaction* transaction = TransactionOf(context.instance);
+      transaction != nullptr && retrieved.Succeeded() && retrieved.rows > 0) {
     // The answer is the retrieve's: a commit that fails leaves what the transaction holds pending, to its host.
     (void)rpDbCommitChanges(*transaction);
   }
-  return rows;
+  return rpRetrieveCode(retrieved);
 }
 
 // With a host transaction and rows: the running retrieve is cancelled and the transaction rolled back.
@@ -204,10 +206,10 @@ std::int32_t Update(ActionContext& context) {
   // The pending edit text is offered first; its answer does not stop the update. A successful update makes the
   // written values the original ones, so that a second press does not write the same rows again.
   context.control.SendMessage(RPM_ACCEPTTEXT);
-  const std::int32_t updated = context.instance.presentation->Update(false, true);
+  const RPUpdateOutcome updated = context.instance.presentation->Update(false, true);
   // The host may have let go of the transaction during the update's events.
   RPTransaction* transaction = TransactionOf(context.instance);
-  if (updated < 0) {
+  if (updated != RPUpdateOutcome::Updated) {
     if (transaction != nullptr) {
       rpDbRollbackChanges(*transaction);
     }

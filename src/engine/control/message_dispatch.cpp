@@ -160,10 +160,10 @@ std::optional<LResult> RPRecordpaneCtrl::RowMessage(RPRecordpane& presentation, 
       return rpSortPrimaryAndRedraw(*instance_);
     case RPM_RETRIEVE:
       // wParam: redraw after the retrieve; lParam: the engine's own argument list, or 0 for none.
-      return presentation.Retrieve(wParam != 0, reinterpret_cast<const RPRetrieveArgValues*>(lParam));
+      return rpRetrieveCode(presentation.Retrieve(wParam != 0, reinterpret_cast<const RPRetrieveArgValues*>(lParam)));
     case RPM_UPDATE:
       // wParam: accept the pending edit text first; lParam: reset the row and item statuses afterwards.
-      return presentation.Update(wParam != 0, lParam != 0);
+      return rpUpdateCode(presentation.Update(wParam != 0, lParam != 0));
     case RPM_FILTER:
       return presentation.Filter();
     case RPM_INSERTROW: {

@@ -18,6 +18,7 @@
 #include "engine/core/group.h"
 #include "engine/core/object.h"
 #include "engine/core/web_host_callbacks.h"
+#include "engine/data/table_outcome.h"
 #include "platform/draw/geometry.h"
 #include "platform/window/window_types.h"
 
@@ -434,11 +435,11 @@ class RPRecordpane : public RPVisualObject {
   // doors run them at a recovery point: a host that destroys the object during an event ends them there.
 
   // Retrieves the rows (`redraw`: the running retrieve raises the row-retrieved event); an object that shows
-  // another's rows retrieves into that one. The row count; -2 while a retrieve of this object runs; the table's
-  // negative codes.
-  [[nodiscard]] std::int32_t Retrieve(bool redraw, const RPRetrieveArgValues* values);
+  // another's rows retrieves into that one. The table's answer (engine/data/table_retrieve.h); Running while a
+  // retrieve of this object runs.
+  RPRetrieved Retrieve(bool redraw, const RPRetrieveArgValues* values);
   // Sends the changes with the host's events (engine/data/table_update.h). Then the sharing clients catch up.
-  [[nodiscard]] std::int32_t Update(bool accept, bool resetFlags);
+  RPUpdateOutcome Update(bool accept, bool resetFlags);
   // Sorts by the sort keys: 1 sorted, 0 nothing to sort.
   int Sort();
   // The sort keys or the filter from a text, applied by Sort and Filter: as rpSetSort and rpSetFilterText.

@@ -137,6 +137,56 @@ enum class RPWrittenFor : std::uint8_t {
   PrintColumns,   // printing in more than one column
 };
 
+// What syntax generation's "recordpane" option group sets from the property's word (engine/generate/): its own
+// option of the same name, or nothing (the word is no option of the group). DisplayOnly stands for both words of
+// the rich-text read-only flag; Ignored for the rich-text words that the group reads and keeps nowhere.
+enum class RPGenerationOption : std::uint8_t {
+  None,
+  Colour,
+  Processing,
+  RowsPerDetail,
+  Units,
+  TimerInterval,
+  RowResize,
+  MessageTitle,
+  PrintMarginLeft,
+  PrintMarginRight,
+  PrintMarginTop,
+  PrintMarginBottom,
+  PrintPreviewButtons,
+  CrosstabDynamic,
+  LabelName,
+  LabelWidth,
+  LabelHeight,
+  LabelRows,
+  LabelRowsSpacing,
+  LabelColumns,
+  LabelColumnsSpacing,
+  LabelEllipseHeight,
+  LabelEllipseWidth,
+  LabelTopDown,
+  LabelSheet,
+  LabelShape,
+  // The rich-text flags, in the order of the generation options that keep them.
+  RichTextHeaderFooter,
+  RichTextWordWrap,
+  RichTextPopMenu,
+  RichTextPictureFrame,
+  RichTextInputFieldsVisible,
+  RichTextInputFieldNamesVisible,
+  RichTextReturnsVisible,
+  RichTextRulerBar,
+  RichTextSpacesVisible,
+  RichTextTabBar,
+  RichTextTabsVisible,
+  RichTextToolBar,
+  RichTextDisplayOnly,
+  RichTextIgnored,
+  RichTextBackColour,
+  RichTextInputFieldBackColour,
+  RichTextInitialFile,
+};
+
 struct RPValueRange {
   std::int32_t low = std::numeric_limits<std::int32_t>::min();
   std::int32_t high = std::numeric_limits<std::int32_t>::max();
@@ -189,6 +239,9 @@ struct RPRecordpaneProperty {
   RPWrittenFor writtenFor = RPWrittenFor::All;
   bool writtenOfPrinting = false;  // of the crosstab whose definition copy is written, which is what prints
   RPWriteRule writeRule = nullptr;
+
+  // Syntax generation.
+  RPGenerationOption generation = RPGenerationOption::None;
 };
 
 // Every row, in the order of the written clause.

@@ -792,6 +792,7 @@ RPTableRecord& rpRowOwner(RPTableRecord& table) {
 }
 
 void rpClearOriginalValues(RPTableRecord& owner) {
+  assert(&rpRowOwner(owner) == &owner && "a table that owns its rows");
   if (RPDataBuffer* deleted = owner.deleted.get(); deleted != nullptr && deleted->RowCount() > 0) {
     // Every Deleted row goes: no load leaves a state block behind that would keep the rows from the first one the
     // last update wrote.
@@ -815,6 +816,7 @@ void rpClearOriginalValues(RPTableRecord& owner) {
 }
 
 void rpSaveWrittenRows(RPTableRecord& owner) {
+  assert(&rpRowOwner(owner) == &owner && "a table that owns its rows");
   if (RPDataBuffer* deleted = owner.deleted.get(); deleted != nullptr && deleted->RowCount() > 0) {
     const RPRowLayout& layout = rpEnsureRowLayout(owner);
     std::int32_t kept = 0;

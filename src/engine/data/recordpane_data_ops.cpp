@@ -125,12 +125,12 @@ int SelectError(RPTableRecord& table, std::u16string text) {
 
 }  // namespace
 
-std::int32_t RPRecordpane::Retrieve(bool redraw, const RPRetrieveArgValues* values) {
+RPRetrieved RPRecordpane::Retrieve(bool redraw, const RPRetrieveArgValues* values) {
   if (RPRecordpane* master = ShareMaster(instance_)) {
     return master->Retrieve(redraw, values);
   }
   if (retrieveBusy_) {
-    return -2;
+    return {RPRetrieveOutcome::Running};
   }
   FlagScope busy(retrieveBusy_);
   // A nested child retrieves the rows of the parent row it is installed for and stores them there
@@ -139,11 +139,11 @@ std::int32_t RPRecordpane::Retrieve(bool redraw, const RPRetrieveArgValues* valu
   return rpTableRetrieve(instance_, redraw, values);
 }
 
-std::int32_t RPRecordpane::Update(bool accept, bool resetFlags) {
+RPUpdateOutcome RPRecordpane::Update(bool accept, bool resetFlags) {
   // The data rows are written, never the criteria rows, and the text being typed is a criterion then.
   const bool queryMode = instance_.state.Has(State::QueryMode);
   const RPQueryModeOff dataRows(instance_);
-  const std::int32_t result = rpTableUpdate(instance_, accept && !queryMode, resetFlags);
+  const RPUpdateOutcome result = rpTableUpdate(instance_, accept && !queryMode, resetFlags);
   if (instance_.table != nullptr) {
     rpSyncShareClients(rpRowOwner(*instance_.table));
   }

@@ -26,7 +26,7 @@ using runtime::ws::WSTypeCode;
 using runtime::ws::WSVariant;
 
 constexpr std::int32_t kAllRows = 0x7FFFFFFF;
-constexpr int kReported = -17;
+constexpr int kReported = kWebServiceFailureReported;
 
 bool CancelRequested(const RPTableRecord& table) {
   return table.flags.Has(TableFlag::CancelRequested);

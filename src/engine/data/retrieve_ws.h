@@ -24,6 +24,10 @@ namespace rp {
 struct RPWebServiceSettings;
 class RPWSConnection;
 
+// The web-service driver's answer after a failure that it reported (a web-service error): the rows stay as they
+// were.
+inline constexpr int kWebServiceFailureReported = -17;
+
 class RPRetrieveWS : public RPRetrieveBase {
  public:
   // Copies the settings: a change of the source makes a new driver.

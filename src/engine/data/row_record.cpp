@@ -390,6 +390,7 @@ void rpWriteResidentSlot(RPRowRecord& row, const RPRowLayout& layout, int column
 void rpFillEmptySlot(RPRowRecord& row, const RPRowLayout& layout, int column, RPItemValue&& value) {
   assert(!IsNullItem(value) && "a null value is written by clearing the slot");
   assert(!rpSlotPresent(row, layout, column) && "the slot holds nothing yet");
+  assert(ItemFitsType(value, layout.types[static_cast<std::size_t>(column)]) && "a value of the column's type");
   void* slot = SlotAt(row, layout, column);
   std::visit(
       [&](auto& v) {

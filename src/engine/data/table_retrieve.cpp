@@ -250,7 +250,7 @@ void rpArrangeRetrievedRows(RPInstance& instance, RPTableRecord& table) {
   }
 }
 
-std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieveArgValues* values) {
+RPRetrieved rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieveArgValues* values) {
   // A table that shows another's rows retrieves through the one that owns them.
   if (instance.table != nullptr && instance.table->shareMaster != nullptr && instance.table->shareMaster != &instance &&
       rpShowsSharedRows(*instance.table)) {
@@ -260,17 +260,17 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
   RPTableRecord* table = instance.table.get();
   RPRetrieveBase* driver = DriverOf(instance);
   if (table == nullptr || driver == nullptr || table->sourceKind == SourceKind::None) {
-    return -1;
+    return {RPRetrieveOutcome::Failed};
   }
   // A retrieve started from a host event of the running one would reset the rows under it.
   if (table->retrieveRunning) {
-    return -2;
+    return {RPRetrieveOutcome::Running};
   }
   // A retrieve from query mode fetches the rows that the criteria select into the data rows, which come back for
   // it; on every way out query mode comes back on, with the criteria rows on screen and the retrieved rows aside.
   const bool fromQueryMode = rpInQueryMode(&instance);
   if (fromQueryMode && !rpSetQueryMode(instance, false)) {
-    return -1;
+    return {RPRetrieveOutcome::Failed};
   }
   const BackToQueryMode backToQueryMode(instance, fromQueryMode, redraw);
   // The data rows are not shown while they arrive: the criteria come back over them.
@@ -278,23 +278,23 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
   const RunningRetrieve running(instance);
   const NestedChildRetrieve nested(instance);
   if (values != nullptr && !driver->SetRetrieveArgs(instance, *values)) {
-    return -1;
+    return {RPRetrieveOutcome::Failed};
   }
   ++instance.retrievals;
   const std::int32_t start = rpRaiseRetrieveStart(instance);
   if (start == 1) {
-    return -9;
+    return {RPRetrieveOutcome::Refused};
   }
   if (!table->retrieveArgs.empty() && (values == nullptr || values->empty())) {
     // The user is asked for the values, unless a prompt of the same nested tree was given up with "Cancel All".
     std::optional<RPRetrieveArgValues> asked;
     if (!PromptOwner(instance).state3.Has(State3::RetrievePromptCancelled) && instance.presentation) {
       asked = instance.presentation->RetrievalArgumentsDialog();
-      if (!rpSurvivedMessagePump(instance)) return -1;
+      if (!rpSurvivedMessagePump(instance)) return {RPRetrieveOutcome::Failed};
     }
     if (!asked || !driver->SetRetrieveArgs(instance, *asked)) {
       rpRaiseRetrieveEnd(instance, *table);
-      return -1;
+      return {RPRetrieveOutcome::Failed};
     }
   }
   // The ink window and the ink items' containers go before the rows are read anew.
@@ -316,7 +316,7 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
   }
   // A crosstab's retrieve ends in its result table, which a dynamic crosstab makes anew.
   table = instance.table.get();
-  if (table == nullptr) return -1;
+  if (table == nullptr) return {RPRetrieveOutcome::Failed};
   if (result >= 1) rpArrangeRetrievedRows(instance, *table);
   rpPushRowsToClients(*table);
   // A nested child is shown by its parent, which lays out the rows stored for it.
@@ -334,10 +334,10 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
     table->flags.Set(TableFlag::Interactive, false);
   }
   if (result < 1) {
-    // A web-service failure has its own code.
-    return result == kRetrieveWebServiceFailed ? kRetrieveWebServiceFailed : -1;
+    // A web-service failure has its own outcome.
+    return {result == kWebServiceFailureReported ? RPRetrieveOutcome::WebServiceFailed : RPRetrieveOutcome::Failed};
   }
-  return table->primary ? table->primary->RowCount() : 0;
+  return RPRetrieved::Rows(table->primary ? table->primary->RowCount() : 0);
 }
 
 int rpRetrieveFetchMore(RPInstance& instance, bool all) {

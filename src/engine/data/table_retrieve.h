@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/data/retrieve_statement.h"
+#include "engine/data/table_outcome.h"
 
 namespace rp {
 
@@ -12,12 +13,12 @@ struct RPTableRecord;
 struct RPTransaction;
 
 // Retrieves the instance's rows. `redraw` is the interactive flag: the running retrieve raises the row-retrieved
-// event. The Primary row count (0 for an empty result); -1 on failure (the reason in the table's last database
-// error); -2 while a retrieve of the table runs (one started from its events); -9 when the host refused at
-// retrieve start; -17 when a web-service source failed (reported as a web-service error, the rows kept as they
-// were). A table that defines arguments fails without values (there is no one to ask for them).
-inline constexpr std::int32_t kRetrieveWebServiceFailed = -17;
-[[nodiscard]] std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieveArgValues* values);
+// event. Retrieved with the Primary row count (0 for an empty result); Failed (the reason in the table's last
+// database error); Running while a retrieve of the table runs (one started from its events); Refused when the host
+// refused at retrieve start; WebServiceFailed when a web-service source failed (reported as a web-service error,
+// the rows kept as they were). A table that defines arguments fails without values (there is no one to ask for
+// them).
+RPRetrieved rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieveArgValues* values);
 // What newly retrieved rows need: the set filter, the sort, the groups and the aggregates; the instance and its
 // sharing clients then count a change of rows and the clients show the rows as they are.
 void rpArrangeRetrievedRows(RPInstance& instance, RPTableRecord& table);

@@ -104,23 +104,28 @@ bool AcceptEveryView(RPInstance& instance) {
   return true;
 }
 
+// The outcome of sending the changes: rpUpdateTable's 0 or -1.
+RPUpdateOutcome Sent(std::int32_t result) {
+  return result == 0 ? RPUpdateOutcome::Updated : RPUpdateOutcome::Failed;
+}
+
 }  // namespace
 
-std::int32_t rpTableUpdate(RPInstance& instance, bool accept, bool resetFlags) {
+RPUpdateOutcome rpTableUpdate(RPInstance& instance, bool accept, bool resetFlags) {
   if (instance.table == nullptr) {
-    return -1;
+    return RPUpdateOutcome::Failed;
   }
   // A nested child's update changes the rows of the parent row it is installed for.
   const RPNestedChildStore store(instance);
   RPTableRecord& table = *instance.table;
   // The edits in progress, here and in every view of the same rows, go into their rows before the rows are sent.
   if (accept && !AcceptEveryView(instance)) {
-    return -1;
+    return RPUpdateOutcome::Failed;
   }
   // A nested child's events reach its parent's host.
   RPInstance& events = rpEventInstance(instance);
   if (SecondEnabled(events, kMaskUpdateStart) && NotifyHost(events, static_cast<HostEvent>(kEventUpdateStart)) != 0) {
-    return -9;
+    return RPUpdateOutcome::Refused;
   }
   if (rpHasWebServiceMethods(table)) {
     // No transaction: each row goes to its method as it comes. A failure raises no update end.
@@ -131,33 +136,33 @@ std::int32_t rpTableUpdate(RPInstance& instance, bool accept, bool resetFlags) {
     if (result == 0 && SecondEnabled(events, kMaskUpdateEnd)) {
       NotifyHost(events, static_cast<HostEvent>(kEventUpdateEnd), {counts.inserted, counts.updated, counts.deleted});
     }
-    return result;
+    return result == 0 ? RPUpdateOutcome::Updated : RPUpdateOutcome::WebServiceFailed;
   }
   const RPUpdateHooks hooks = HostHooks(events, table);
   if (table.hostTransaction != nullptr && table.hostTransaction->db != nullptr) {
     const ActiveTransactionScope active(table, table.hostTransaction);
-    return rpUpdateTable(table, table.hostTransaction->Db(), UpdateTransaction::Host, !resetFlags, hooks);
+    return Sent(rpUpdateTable(table, table.hostTransaction->Db(), UpdateTransaction::Host, !resetFlags, hooks));
   }
   if (table.updateTable.empty() && !table.deleteMethod && !table.insertMethod && !table.updateMethod) {
     // Refused before any connection is made: the update reports that the table cannot be updated.
     const auto none = runtime::DbTransaction::Connect({});
-    return rpUpdateTable(table, *none, UpdateTransaction::Own, !resetFlags, hooks);
+    return Sent(rpUpdateTable(table, *none, UpdateTransaction::Own, !resetFlags, hooks));
   }
   const std::unique_ptr<RPTransaction> own = rpConnectOwnTransaction(instance, table);
   if (own == nullptr && table.hostTransaction != nullptr && table.hostTransaction->db != nullptr) {
     // The host attached a transaction when told that the table has none.
     const ActiveTransactionScope active(table, table.hostTransaction);
-    return rpUpdateTable(table, table.hostTransaction->Db(), UpdateTransaction::Host, !resetFlags, hooks);
+    return Sent(rpUpdateTable(table, table.hostTransaction->Db(), UpdateTransaction::Host, !resetFlags, hooks));
   }
   if (own == nullptr) {
     // The connection reported its failure (event 1536 and the box).
     if (SecondEnabled(events, kMaskUpdateEnd)) {
       NotifyHost(events, static_cast<HostEvent>(kEventUpdateEnd), {0, 0, 0});
     }
-    return -1;
+    return RPUpdateOutcome::Failed;
   }
   const ActiveTransactionScope active(table, own.get());
-  return rpUpdateTable(table, own->Db(), UpdateTransaction::Own, !resetFlags, hooks);
+  return Sent(rpUpdateTable(table, own->Db(), UpdateTransaction::Own, !resetFlags, hooks));
 }
 
 }  // namespace rp

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/data/table_outcome.h"
+
 namespace rp {
 
 struct RPInstance;
@@ -17,8 +19,8 @@ inline constexpr std::uint32_t kMaskUpdateEnd = 0x2000000;    // second mask
 
 // Sends the table's changes on its host transaction, or on an own connection made from its connection settings
 // (committed on success, rolled back on failure). `resetFlags` off keeps the row and item statuses after success.
-// 0 success; -1 failure (no update table, no connection, a row failed); -9 when the host refused at update start.
-// A table with web-service methods calls them instead (engine/data/update_ws.h): -17 after a failure.
-[[nodiscard]] std::int32_t rpTableUpdate(RPInstance& instance, bool accept, bool resetFlags);
+// Updated; Failed (no update table, no connection, a row failed); Refused when the host refused at update start.
+// A table with web-service methods calls them instead (engine/data/update_ws.h): WebServiceFailed after a failure.
+RPUpdateOutcome rpTableUpdate(RPInstance& instance, bool accept, bool resetFlags);
 
 }  // namespace rp

@@ -6,6 +6,7 @@
 
 #include "engine/core/band_record.h"
 #include "engine/core/instance.h"
+#include "engine/core/recordpane_property_table.h"
 #include "engine/generate/generation_writers.h"
 #include "runtime/syntax/tokenizer.h"
 #include "runtime/text/message_text.h"
@@ -387,147 +388,106 @@ bool ParseTextOrColumnGroup(OptionReader& reader, bool isColumn) {
   return ended;
 }
 
+// The words of the group are those of the presentation's properties that name a generation option.
 bool ParseRecordpaneGroup(OptionReader& reader) {
-  static constexpr std::array<std::u16string_view, 46> kKeywords = {u"COLOR",
-                                                                    u"PROCESSING",
-                                                                    u"ROWS_PER_DETAIL",
-                                                                    u"UNITS",
-                                                                    u"TIMER_INTERVAL",
-                                                                    u"ROW.RESIZE",
-                                                                    u"MESSAGE.TITLE",
-                                                                    u"PRINT.MARGIN.LEFT",
-                                                                    u"PRINT.MARGIN.RIGHT",
-                                                                    u"PRINT.MARGIN.TOP",
-                                                                    u"PRINT.MARGIN.BOTTOM",
-                                                                    u"PRINT.PREVIEW.BUTTONS",
-                                                                    u"CROSSTAB.DYNAMIC",
-                                                                    u"LABEL.NAME",
-                                                                    u"LABEL.WIDTH",
-                                                                    u"LABEL.HEIGHT",
-                                                                    u"LABEL.ROWS",
-                                                                    u"LABEL.ROWS.SPACING",
-                                                                    u"LABEL.COLUMNS",
-                                                                    u"LABEL.COLUMNS.SPACING",
-                                                                    u"LABEL.ELLIPSE_HEIGHT",
-                                                                    u"LABEL.ELLIPSE_WIDTH",
-                                                                    u"LABEL.TOPDOWN",
-                                                                    u"LABEL.SHEET",
-                                                                    u"LABEL.SHAPE",
-                                                                    u"RICHTEXT.HEADERFOOTER",
-                                                                    u"RICHTEXT.WORDWRAP",
-                                                                    u"RICHTEXT.POPMENU",
-                                                                    u"RICHTEXT.PICTUREFRAME",
-                                                                    u"RICHTEXT.INPUTFIELDSVISIBLE",
-                                                                    u"RICHTEXT.INPUTFIELDNAMESVISIBLE",
-                                                                    u"RICHTEXT.RETURNSVISIBLE",
-                                                                    u"RICHTEXT.RULERBAR",
-                                                                    u"RICHTEXT.SPACESVISIBLE",
-                                                                    u"RICHTEXT.TABBAR",
-                                                                    u"RICHTEXT.TABSVISIBLE",
-                                                                    u"RICHTEXT.TOOLBAR",
-                                                                    u"RICHTEXT.READONLY",
-                                                                    u"RICHTEXT.DISPLAYONLY",
-                                                                    u"RICHTEXT.CONTROLCHARSVISIBLE",
-                                                                    u"RICHTEXT.STATUSBAR",
-                                                                    u"RICHTEXT.BACKCOLOR",
-                                                                    u"RICHTEXT.INPUTFIELDBACKCOLOR",
-                                                                    u"RICHTEXT.INITIALFILE",
-                                                                    u"",
-                                                                    u""};
+  using G = RPGenerationOption;
   RPSynGenContext& context = reader.context();
   RPGenOptions& o = context.options;
   // Values collected while the group is read and stored only when it ends well.
   std::optional<std::int32_t> colour, processing, rowsPerDetail, units, timerInterval, rowResize;
-  std::array<std::optional<bool>, 12> richFlags{};  // in the order of the keywords from HEADERFOOTER
+  std::array<std::optional<bool>, 12> richFlags{};  // in the order of the rich-text flag options
   std::optional<bool> displayOnly;
   std::optional<std::int32_t> backColour, inputFieldBackColour;
   std::optional<std::u16string> initialFile;
   const bool ended = ReadSettings(reader, [&](const Token& keyword) {
-    const int index = keyword.text.empty() ? -1 : Lookup(keyword.text, kKeywords);
-    if (index < 0 || !reader.AcceptEquals()) {
+    const RPRecordpaneProperty* property = rpFindRecordpaneProperty(keyword.text);
+    const G option = property != nullptr ? property->generation : G::None;
+    if (option == G::None || !reader.AcceptEquals()) {
       return false;
     }
+    // The place of the option within its family (the margins, the label's numbers, the rich-text flags).
+    const auto from = [&](G first) { return static_cast<std::size_t>(option) - static_cast<std::size_t>(first); };
     bool error = false;
     auto number = [&]() -> std::optional<std::int32_t> {
       std::optional<std::int32_t> value = reader.Number();
       error = !value;
       return value;
     };
-    switch (index) {
-      case 0:
+    switch (option) {
+      case G::Colour:
         colour = number();
         break;
-      case 1:
+      case G::Processing:
         processing = number();
         break;
-      case 2:
+      case G::RowsPerDetail:
         rowsPerDetail = number();
         break;
-      case 3:
+      case G::Units:
         units = number();
         if (units && (*units < 0 || *units > 3)) {
           return false;
         }
         break;
-      case 4:
+      case G::TimerInterval:
         timerInterval = number();
         break;
-      case 5:
+      case G::RowResize:
         rowResize = number();
         break;
-      case 6:
+      case G::MessageTitle:
         if (std::optional<std::u16string> title = reader.QuotedString()) {
           o.messageTitle = std::move(title);
         } else {
           return false;
         }
         break;
-      case 7:
-      case 8:
-      case 9:
-      case 10: {
+      case G::PrintMarginLeft:
+      case G::PrintMarginRight:
+      case G::PrintMarginTop:
+      case G::PrintMarginBottom: {
         std::int32_t* margins[] = {&o.printMarginLeft, &o.printMarginRight, &o.printMarginTop, &o.printMarginBottom};
         if (std::optional<std::int32_t> value = number()) {
-          *margins[index - 7] = *value;
+          *margins[from(G::PrintMarginLeft)] = *value;
         }
         break;
       }
-      case 11:
+      case G::PrintPreviewButtons:
         o.printPreviewButtons = reader.YesNo(error);
         break;
-      case 12:
+      case G::CrosstabDynamic:
         o.crosstabDynamic = reader.YesNo(error);
         break;
-      case 13:
+      case G::LabelName:
         if (std::optional<std::u16string> name = reader.QuotedString()) {
           o.label.name = std::move(name);
         } else {
           return false;
         }
         break;
-      case 14:
-      case 15:
-      case 16:
-      case 17:
-      case 18:
-      case 19:
-      case 20:
-      case 21: {
+      case G::LabelWidth:
+      case G::LabelHeight:
+      case G::LabelRows:
+      case G::LabelRowsSpacing:
+      case G::LabelColumns:
+      case G::LabelColumnsSpacing:
+      case G::LabelEllipseHeight:
+      case G::LabelEllipseWidth: {
         std::int16_t* targets[] = {&o.label.width,         &o.label.height,      &o.label.rows,
                                    &o.label.rowsSpacing,   &o.label.columns,     &o.label.columnsSpacing,
                                    &o.label.ellipseHeight, &o.label.ellipseWidth};
         if (std::optional<std::int32_t> value = number()) {
-          *targets[index - 14] = static_cast<std::int16_t>(*value);
+          *targets[from(G::LabelWidth)] = static_cast<std::int16_t>(*value);
         }
         break;
       }
-      case 22:
+      case G::LabelTopDown:
         o.label.topDown = reader.YesNo(error);
         break;
-      case 23:
+      case G::LabelSheet:
         o.label.sheet = reader.YesNo(error);
         break;
-      case 24: {
+      case G::LabelShape: {
         std::optional<Token> word = reader.Word();
         if (!word) {
           return false;
@@ -541,26 +501,26 @@ bool ParseRecordpaneGroup(OptionReader& reader) {
         }
         break;
       }
-      case 37:
-      case 38:
+      case G::RichTextDisplayOnly:
         displayOnly = reader.YesNo(error);
         break;
-      case 39:
-      case 40:
+      case G::RichTextIgnored:
         reader.YesNo(error);
         break;
-      case 41:
+      case G::RichTextBackColour:
         backColour = number();
         break;
-      case 42:
+      case G::RichTextInputFieldBackColour:
         inputFieldBackColour = number();
         break;
-      case 43:
+      case G::RichTextInitialFile:
         initialFile = reader.QuotedString();
         error = !initialFile;
         break;
+      case G::None:
+        return false;
       default:
-        richFlags[static_cast<std::size_t>(index - 25)] = reader.YesNo(error);
+        richFlags[from(G::RichTextHeaderFooter)] = reader.YesNo(error);
         break;
     }
     return !error;

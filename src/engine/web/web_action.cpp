@@ -185,7 +185,8 @@ std::int16_t RPRecordpane::SetHTMLAction(std::u16string_view action, std::u16str
       return 0;
     case WebAction::Retrieve: {
       if (words.firstRow == -1 || instance.state.Has(State::QueryMode)) return 0;
-      const std::int32_t rows = Retrieve(false, nullptr);
+      // The action answers the retrieve's host code.
+      const std::int32_t rows = rpRetrieveCode(Retrieve(false, nullptr));
       // The answer is the retrieve's: a commit that fails leaves what the transaction holds pending, to its host.
       if (transaction != nullptr && RowCount() > 0) (void)rpDbCommitChanges(*transaction);
       return static_cast<std::int16_t>(std::clamp<std::int32_t>(rows, INT16_MIN, INT16_MAX));
@@ -212,7 +213,7 @@ std::int16_t RPRecordpane::SetHTMLAction(std::u16string_view action, std::u16str
     case WebAction::Update: {
       if (!Updatable(instance)) return -2;
       if (instance.state.Has(State::QueryMode)) return 0;
-      const std::int32_t result = Update(true, true);
+      const std::int32_t result = rpUpdateCode(Update(true, true));
       if (result < 0) {
         if (transaction != nullptr) rpDbRollbackChanges(*transaction);
         return static_cast<std::int16_t>(std::max<std::int32_t>(result, INT16_MIN));

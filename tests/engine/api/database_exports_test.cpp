@@ -77,11 +77,13 @@ namespace {
 struct EventLog {
   RPObject object = nullptr;
   std::vector<int> events;
-  std::u16string preview;     // the statement of the last statement-preview event
-  int32_t answerStart = 0;    // to retrieve start
-  int32_t answerPreview = 0;  // to statement preview
-  intptr_t stopAtRow = 0;     // row-retrieved answers 1 at this row count
-  intptr_t cancelAtRow = 0;   // row-retrieved cancels the retrieve at this row count
+  std::u16string preview;      // the statement of the last statement-preview event
+  int32_t answerStart = 0;     // to retrieve start
+  int32_t answerPreview = 0;   // to statement preview
+  intptr_t stopAtRow = 0;      // row-retrieved answers 1 at this row count
+  intptr_t cancelAtRow = 0;    // row-retrieved cancels the retrieve at this row count
+  intptr_t retrieveAtRow = 0;  // row-retrieved starts another retrieve at this row count
+  int32_t nestedAnswer = 0;    // what that retrieve answered
 };
 EventLog* log_ = nullptr;
 
@@ -99,6 +101,8 @@ void Notify(RPHwnd /*window*/, unsigned /*message*/, RPWParam wParam, RPLParam /
     rpSetRC(0, 1, log_->object);
   } else if (event == 770 && args[0] == log_->cancelAtRow) {
     EXPECT_EQ(rpDbCancel(log_->object), 1);
+  } else if (event == 770 && args[0] == log_->retrieveAtRow) {
+    log_->nestedAnswer = rpRetrieveRows(log_->object, 0, nullptr, 0);
   }
 }
 
@@ -161,6 +165,12 @@ TEST(RetrieveExports, RetrievalRaisesItsEventsAndHonoursTheAnswers) {
   ASSERT_EQ(rpSetEventFlags(0, 0xFFFFFFFFu, ~0x20000000u, object), 0);
   EXPECT_EQ(rpRetrieveRows(object, 0, nullptr, 0), 6);
   EXPECT_EQ(log.events, (std::vector<int>{768, 769}));
+
+  // A retrieve started from an event of the running one is refused with -2; the running one goes on.
+  log.retrieveAtRow = 2;
+  EXPECT_EQ(rpRetrieveRows(object, 1, nullptr, 0), 6);
+  EXPECT_EQ(log.nestedAnswer, -2);
+  log.retrieveAtRow = 0;
 
   log_ = nullptr;
   rpFree(object);

@@ -257,7 +257,7 @@ TEST_F(NestedChildFactory, ACompositeConnectsForItsNestedReports) {
     composite->table->connection.dbms = u"SQLite";
     composite->table->connection.database = runtime::Utf8ToUtf16(*c.database != 0 ? c.database : Database());
 
-    EXPECT_EQ(rpTableRetrieve(*composite, false, nullptr), c.rows);
+    EXPECT_EQ(rpRetrieveCode(rpTableRetrieve(*composite, false, nullptr)), c.rows);
     EXPECT_EQ(composite->table->activeTransaction, nullptr) << "released at the end";
     EXPECT_EQ(g_host.told, 0) << "no host transaction was asked for";
     RPNestedReport held(true);

@@ -120,7 +120,7 @@ class Crosstab : public ::testing::Test {
 
 TEST_F(Crosstab, StaticCrosstabFillsItsColumnsByHeaderText) {
   RPInstance& instance = Define(StaticDefinition());
-  EXPECT_EQ(rpTableRetrieve(instance, false, nullptr), 3);
+  EXPECT_EQ(rpRetrieveCode(rpTableRetrieve(instance, false, nullptr)), 3);
   // One row per region, in the order of the row field; a region without pears has an empty cell.
   EXPECT_EQ(Cells(instance), "east 1 -\nnorth 2 7\nsouth 5 7\n");
   EXPECT_TRUE(messages_.empty());
@@ -136,7 +136,7 @@ TEST_F(Crosstab, StaticCrosstabFillsItsColumnsByHeaderText) {
   // A second retrieve over changed rows starts afresh.
   ASSERT_TRUE(transaction_->Db().ExecSql(u"delete from sale where region = 'north'"));
   ASSERT_TRUE(rpDbCommitChanges(*transaction_));
-  EXPECT_EQ(rpTableRetrieve(instance, false, nullptr), 2);
+  EXPECT_EQ(rpRetrieveCode(rpTableRetrieve(instance, false, nullptr)), 2);
   EXPECT_EQ(Cells(instance), "east 1 -\nsouth 5 7\n");
 }
 
@@ -149,7 +149,7 @@ TEST_F(Crosstab, AColumnGroupTheRowsDoNotHaveStaysEmptyAndTheGroupsAfterItFill) 
               "column=(type=number name=qty_1 dbname=\"qty\") column=(type=number name=qty_2 dbname=\"qty\") "
               "column=(type=number name=qty_3 dbname=\"qty\") column=(type=number name=qty_4 dbname=\"qty\") "
               "column=(type=number name=qty_5 dbname=\"qty\")"));
-  EXPECT_EQ(rpTableRetrieve(instance, false, nullptr), 3);
+  EXPECT_EQ(rpRetrieveCode(rpTableRetrieve(instance, false, nullptr)), 3);
   EXPECT_EQ(Cells(instance), "east 1 1 - - - -\nnorth 2 1 - - 7 2\nsouth 5 1 - - 7 1\n");
   EXPECT_TRUE(messages_.empty());
 }
@@ -197,7 +197,7 @@ TEST_F(Crosstab, SourceRowsStayInMemoryWhenTheirStorageCannotBeMade) {
   const std::string saved = before != nullptr ? before : "";
   ::setenv("TMPDIR", "/nonexistent/nowhere", 1);
   RPInstance& instance = Define(StaticDefinition());
-  EXPECT_EQ(rpTableRetrieve(instance, false, nullptr), 3);
+  EXPECT_EQ(rpRetrieveCode(rpTableRetrieve(instance, false, nullptr)), 3);
   if (before != nullptr) {
     ::setenv("TMPDIR", saved.c_str(), 1);
   } else {
@@ -218,13 +218,13 @@ TEST_F(Crosstab, SourceRowsStayInMemoryWhenTheirStorageCannotBeMade) {
 
 TEST_F(Crosstab, TheSourceStorageGoesWithTheInstance) {
   RPInstance& instance = Define(StaticDefinition());
-  ASSERT_EQ(rpTableRetrieve(instance, false, nullptr), 3);
+  ASSERT_EQ(rpRetrieveCode(rpTableRetrieve(instance, false, nullptr)), 3);
   ASSERT_NE(instance.crosstabSourceData, nullptr);
   const std::string path = Utf16ToUtf8(instance.crosstabSourceData->storagePath);
   ASSERT_FALSE(path.empty());
   EXPECT_EQ(::access(path.c_str(), F_OK), 0);
   // A second retrieve keeps its rows in the same file.
-  ASSERT_EQ(rpTableRetrieve(instance, false, nullptr), 3);
+  ASSERT_EQ(rpRetrieveCode(rpTableRetrieve(instance, false, nullptr)), 3);
   EXPECT_EQ(Utf16ToUtf8(instance.crosstabSourceData->storagePath), path);
   RetireInstance(instance_);
   instance_ = nullptr;
@@ -262,7 +262,7 @@ TEST_F(Crosstab, TheSourceColumnsAreDescribedWithTheStatementsLineBreaks) {
 
 TEST_F(Crosstab, ANewValuesListRemakesTheColumnsFromTheKeptRows) {
   RPInstance& instance = Define(StaticDefinition());
-  ASSERT_EQ(rpTableRetrieve(instance, false, nullptr), 3);
+  ASSERT_EQ(rpRetrieveCode(rpTableRetrieve(instance, false, nullptr)), 3);
   // A list that does not compile leaves the crosstab as it was.
   EXPECT_FALSE(instance.presentation->ModifyRequest(u"recordpane.crosstab.values=\"nosuch(\"").value_or(u"").empty());
   EXPECT_EQ(instance.table->ColumnCount(), 4);
@@ -288,7 +288,7 @@ TEST_F(Crosstab, ANewValuesListRemakesTheColumnsFromTheKeptRows) {
     ASSERT_TRUE(transaction_->Db().ExecSql(Utf8ToUtf16(fmt::format("insert into sale values {}", row))));
   }
   ASSERT_TRUE(rpDbCommitChanges(*transaction_));
-  ASSERT_EQ(rpTableRetrieve(instance, false, nullptr), 2);
+  ASSERT_EQ(rpRetrieveCode(rpTableRetrieve(instance, false, nullptr)), 2);
   EXPECT_EQ(instance.table->ColumnCount(), 6);  // no column for the figs
   EXPECT_EQ(Cells(instance), "north - - 6 1\nwest 4 1 - -\n");
   EXPECT_TRUE(messages_.empty());
@@ -351,7 +351,7 @@ TEST_F(Crosstab, ProgressEventsCarryTheirTextOnlyWhileTheyRun) {
 
 TEST_F(Crosstab, AReportFileKeepsTheSourceRowsAndPivotsThemAgain) {
   RPInstance& instance = Define(StaticDefinition());
-  ASSERT_EQ(rpTableRetrieve(instance, false, nullptr), 3);
+  ASSERT_EQ(rpRetrieveCode(rpTableRetrieve(instance, false, nullptr)), 3);
   const std::string file = fmt::format("{}/rp-crosstab-{}.tqr", ::testing::TempDir(), getpid());
   const std::string syntax = Utf16ToUtf8(RPRecordpane::GetDescribe(&instance, u"recordpane.syntax").value_or(u""));
   EXPECT_NE(testing::Compile(syntax).instance, nullptr) << syntax;
@@ -423,7 +423,7 @@ TEST_F(Crosstab, TheHostReadsTheDefinitionListsOverTheSourceColumnsAndChecksExpr
   };
   EXPECT_EQ(parses(u"qty_1 + 1"), 1);
   EXPECT_EQ(parses(u"product"), 0);
-  ASSERT_EQ(rpTableRetrieve(instance, false, nullptr), 3);
+  ASSERT_EQ(rpRetrieveCode(rpTableRetrieve(instance, false, nullptr)), 3);
   EXPECT_EQ(parses(u"upper(product)"), 1);
   EXPECT_EQ(parses(u"qty_1 + 1"), 0);
   EXPECT_EQ(instance.table->columns[3].name, u"qty_1");  // the result table is back

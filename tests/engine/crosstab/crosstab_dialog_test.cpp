@@ -236,7 +236,7 @@ TEST_F(CrosstabDialog, AValueDroppedOnValuesGivesTheRetrievedCrosstabItsColumns)
   // A window narrower than the crosstab, scrolled to its right.
   OpenShown(A(*syntax), 120, 200, 0);
   rpSetTableTransaction(*instance, transaction.get());
-  ASSERT_GT(rpTableRetrieve(*instance, false, nullptr), 0);
+  ASSERT_GT(rpRetrieveCode(rpTableRetrieve(*instance, false, nullptr)), 0);
   const int columnsBefore = instance->table->ColumnCount();
   const auto describe = [&](std::u16string_view request) { return A(rpDescribe(control, request).value_or(u"!")); };
   ASSERT_EQ(rpModify(control, u"recordpane.horizontalscrollposition=100").value_or(u""), u"");

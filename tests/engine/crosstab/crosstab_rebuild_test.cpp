@@ -149,7 +149,7 @@ TEST_F(DynamicCrosstab, RetrievesRemakeColumnsAndObjectsAsTheGroupsGrowAndShrink
   // Its objects are templates: the compile binds none of their aggregates, the rebuild binds those it makes.
   EXPECT_TRUE(instance_->objectAggregates == nullptr || instance_->objectAggregates->aggregates.empty());
   Sales({"('north', 'pear', 3)", "('south', 'apple', 5)", "('north', 'apple', 2)", "('north', 'pear', 4)"});
-  EXPECT_EQ(rpTableRetrieve(*instance_, false, nullptr), 2);
+  EXPECT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, false, nullptr)), 2);
   EXPECT_EQ(Columns(), "region qty qty_1");
   EXPECT_EQ(Cells(), "north 2 7\nsouth 5 -\n");
   EXPECT_EQ(Text("product_t"), "apple");
@@ -163,7 +163,7 @@ TEST_F(DynamicCrosstab, RetrievesRemakeColumnsAndObjectsAsTheGroupsGrowAndShrink
 
   // A third group: one more column, header text and total.
   Exec("insert into sale values ('south', 'plum', 1)");
-  EXPECT_EQ(rpTableRetrieve(*instance_, false, nullptr), 2);
+  EXPECT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, false, nullptr)), 2);
   EXPECT_EQ(Columns(), "region qty qty_1 qty_2");
   EXPECT_EQ(Text("product_t_2"), "plum");
   EXPECT_EQ(Total("total_2"), "1");
@@ -171,7 +171,7 @@ TEST_F(DynamicCrosstab, RetrievesRemakeColumnsAndObjectsAsTheGroupsGrowAndShrink
 
   // One group left: nothing of the dropped ones stays.
   Sales({"('east', 'fig', 9)"});
-  EXPECT_EQ(rpTableRetrieve(*instance_, false, nullptr), 1);
+  EXPECT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, false, nullptr)), 1);
   EXPECT_EQ(Columns(), "region qty");
   EXPECT_EQ(Cells(), "east 9\n");
   EXPECT_EQ(Text("product_t"), "fig");
@@ -187,7 +187,7 @@ TEST_F(DynamicCrosstab, HeaderValuesStayDataInTextsAndExpressions) {
   std::vector<std::string> rows;
   for (const std::string& product : hostile) rows.push_back("('north', '" + product + "', 1)");
   Sales(rows);
-  EXPECT_EQ(rpTableRetrieve(*instance_, false, nullptr), 1);
+  EXPECT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, false, nullptr)), 1);
   EXPECT_TRUE(messages_.empty());
   // Sorted by code point: "@x", "a~b", "it's", "say "hi"", "tab here", "x)="y" z".
   const std::vector<std::string> shown = {"@x", "a~b", "it's", "say \"hi\"", "tab here", "x)=\"y\" z"};
@@ -261,7 +261,7 @@ TEST_F(YearlyDynamicCrosstab, AYearsHeaderIsExactlyAsWideAsItsColumns) {
   };
   for (const auto& c : cases) {
     Sales(c.rows);
-    ASSERT_GT(rpTableRetrieve(*instance_, false, nullptr), 0);
+    ASSERT_GT(rpRetrieveCode(rpTableRetrieve(*instance_, false, nullptr)), 0);
     EXPECT_EQ(Text("year_t"), "2001");
     EXPECT_EQ(Width("year_t"), c.width) << c.rows.size();
   }
@@ -283,7 +283,7 @@ class ComputingDynamicCrosstab : public DynamicCrosstab {
 
 TEST_F(ComputingDynamicCrosstab, ACopyNamesTheComputedFieldsOfItsOwnGroup) {
   Sales({"('north', 'apple', 2)", "('north', 'pear', 7)"});
-  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 1);
+  ASSERT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, false, nullptr)), 1);
   EXPECT_EQ(Total("dbl"), "4");
   EXPECT_EQ(Total("more"), "6");
   EXPECT_EQ(Total("dbl_1"), "14");
@@ -307,7 +307,7 @@ class ForwardComputingDynamicCrosstab : public DynamicCrosstab {
 
 TEST_F(ForwardComputingDynamicCrosstab, AFieldNamingALaterFieldIsCopiedForEveryGroup) {
   Sales({"('north', 'apple', 2)", "('north', 'pear', 7)"});
-  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 1);
+  ASSERT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, false, nullptr)), 1);
   EXPECT_EQ(Total("more"), "6");
   EXPECT_EQ(Total("dbl"), "4");
   EXPECT_EQ(Total("more_1"), "21");
@@ -356,7 +356,7 @@ class DecoratedDynamicCrosstab : public DynamicCrosstab {
 
 TEST_F(DecoratedDynamicCrosstab, EachKindIsCopiedWithItsOwnValuesOnceOrPerGroup) {
   Sales({"('north', 'pear', 3)", "('south', 'apple', 5)", "('east', 'plum', 1)"});
-  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 3);
+  ASSERT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, false, nullptr)), 3);
   EXPECT_EQ(Columns(), "region qty qty_1 qty_2");
   // Texts and computed fields over the value column come once per group; the shapes, lines, buttons and the
   // column stacked under it once.
@@ -395,7 +395,7 @@ TEST_F(DecoratedDynamicCrosstab, EachKindIsCopiedWithItsOwnValuesOnceOrPerGroup)
 
   // A second retrieve remakes them all, and leaves no copy of a copy.
   Sales({"('north', 'pear', 3)"});
-  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 1);
+  ASSERT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, false, nullptr)), 1);
   EXPECT_EQ(CountAll(ObjectKind::Rectangle), 1);
   EXPECT_EQ(CountAll(ObjectKind::Line), 1);
   EXPECT_EQ(CountAll(ObjectKind::Button), 1);
@@ -425,7 +425,7 @@ class GroupedDynamicCrosstab : public DynamicCrosstab {
 
 TEST_F(GroupedDynamicCrosstab, BandAndGroupChangesReachTheCrosstabsOwnBands) {
   Sales({"('north', 'pear', 3)", "('south', 'apple', 5)"});
-  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 2);
+  ASSERT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, false, nullptr)), 2);
   ASSERT_NE(instance_->crosstabSource, nullptr);
   RPInstance& copy = *instance_->crosstabSource;
   RPObjectRecord* const result = Object("qty_1");
@@ -457,7 +457,7 @@ TEST_F(GroupedDynamicCrosstab, BandAndGroupChangesReachTheCrosstabsOwnBands) {
 
 TEST_F(GroupedDynamicCrosstab, ObjectChangesReachEveryResultObjectInPlace) {
   Sales({"('north', 'pear', 7)", "('north', 'apple', 2)", "('south', 'apple', 5)"});
-  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 2);
+  ASSERT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, false, nullptr)), 2);
   RPObjectRecord* const first = Object("qty");
   RPObjectRecord* const second = Object("qty_1");
   ASSERT_NE(first, nullptr);
@@ -499,7 +499,7 @@ TEST_F(GroupedDynamicCrosstab, ObjectChangesReachEveryResultObjectInPlace) {
 TEST_F(GroupedDynamicCrosstab, PlaceholdersInAChangedTemplateValueShowEachCopysHeaderValues) {
   Sales({"('north', 'it''s', 7)", "('north', 'a~b', 2)"});
   for (int retrieve = 0; retrieve < 2; ++retrieve) {
-    ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 1);
+    ASSERT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, false, nullptr)), 1);
     if (retrieve == 0) {
       ASSERT_EQ("", Modify("product_t.tooltip.tip='@product sales' region_t.tooltip.tip='@product' "
                            "product_t.color=\"0~tif(len('@product') = 4, 255, 65280)\" "
@@ -528,7 +528,7 @@ TEST_F(GroupedDynamicCrosstab, PlaceholdersInAChangedTemplateValueShowEachCopysH
 // generation makes for outer row fields; those levels are not kept when the row fields change again.
 TEST_F(GroupedDynamicCrosstab, ARegenerationKeepsTheGroups) {
   Sales({"('north', 'pear', 3)", "('south', 'apple', 5)", "('north', 'apple', 1)"});
-  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 2);
+  ASSERT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, false, nullptr)), 2);
   ASSERT_EQ(instance_->groups.size(), 1u);
   const auto groupsBy = [](const RPInstance& instance) {
     std::string by;
@@ -569,7 +569,7 @@ TEST_F(GroupedDynamicCrosstab, ARegenerationKeepsTheGroups) {
 
   // It retrieves and describes its bands as it now stands.
   Sales({"('east', 'fig', 9)"});
-  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 1);
+  ASSERT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, false, nullptr)), 1);
   EXPECT_EQ(Cells(), "east 9 1\n");
   EXPECT_EQ(Describe("recordpane.detail.height"), "20");
 }
@@ -617,7 +617,7 @@ class GroupTotalsDynamicCrosstab : public GroupedDynamicCrosstab {
 // column the new definition no longer has is left out.
 TEST_F(GroupTotalsDynamicCrosstab, ARegenerationKeepsTheObjectsOfItsGroupBands) {
   Sales({"('north', 'pear', 3)", "('south', 'apple', 5)", "('north', 'apple', 1)"});
-  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 2);
+  ASSERT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, false, nullptr)), 2);
   EXPECT_EQ(Totals("region_sum"), "1/0 5/255");  // the apples of each region
   EXPECT_EQ(Totals("region_sum_1"), "3/0 0/0");  // the pears
 
@@ -686,7 +686,7 @@ class DropDownDynamicCrosstab : public DynamicCrosstab {
 
 TEST_F(DropDownDynamicCrosstab, TheRetrieveSharesItsConnectionWithTheNewDropDownsAReloadDoesNot) {
   Sales({"('north', 'pear', 3)", "('south', 'apple', 5)"});
-  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 2);
+  ASSERT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, false, nullptr)), 2);
   EXPECT_EQ(ChildRows(), 2);
   EXPECT_TRUE(messages_.empty());
 
@@ -705,7 +705,7 @@ TEST_F(DropDownDynamicCrosstab, TheRetrieveSharesItsConnectionWithTheNewDropDown
 // when the copy cannot answer.
 TEST_F(GroupedDynamicCrosstab, PropertyPathsResolveAsDescribeAnswers) {
   Sales({"('north', 'pear', 3)", "('south', 'apple', 5)"});
-  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 2);
+  ASSERT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, false, nullptr)), 2);
   for (const char* path : {"recordpane.syntax", "#3.name", "recordpane.trailer.1.height"}) {
     const std::optional<RPPropertyPath> resolved = rpPropertyPathResolve(instance_, Utf8ToUtf16(path));
     ASSERT_TRUE(resolved) << path;
@@ -739,7 +739,7 @@ class DropDownStaticCrosstab : public DropDownDynamicCrosstab {
 
 TEST_F(DropDownStaticCrosstab, TheRetrieveFillsTheDropDownsOfItsColumns) {
   Sales({"('north', 'pear', 3)", "('south', 'apple', 5)", "('north', 'apple', 2)"});
-  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 2);
+  ASSERT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, false, nullptr)), 2);
   EXPECT_EQ(Cells(), "north 2 3\nsouth 5 -\n");
   EXPECT_EQ(ChildRows(), 2);
   EXPECT_TRUE(messages_.empty());

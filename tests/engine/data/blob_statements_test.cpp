@@ -137,7 +137,7 @@ class BlobColumns : public ::testing::TestWithParam<Backend> {
 
 TEST_P(BlobColumns, TheRetrieveReadsEachRowsDocumentsByItsKeyClause) {
   Define();
-  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 3) << Error();
+  ASSERT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, false, nullptr)), 3) << Error();
   // The rows come in key order: 7, 5000000000, 5000000001.
   ASSERT_NE(Blob(1, 3), nullptr);
   EXPECT_EQ(*Blob(1, 3)->Document(), Document(1, 3000));
@@ -164,7 +164,7 @@ std::size_t HeldFiles() {
 // end of the instance.
 TEST_P(BlobColumns, DocumentsAreKeptInPrivateFilesThatLeaveWithTheirItems) {
   Define();
-  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 3) << Error();
+  ASSERT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, false, nullptr)), 3) << Error();
   EXPECT_TRUE(Blob(1, 3)->DocumentInFile());
   EXPECT_TRUE(Blob(2, 3)->DocumentInFile());
   EXPECT_TRUE(Blob(1, 4)->DocumentInFile());
@@ -173,7 +173,7 @@ TEST_P(BlobColumns, DocumentsAreKeptInPrivateFilesThatLeaveWithTheirItems) {
   const auto mode = std::filesystem::status(runtime::HeldFile::FolderPath()).permissions();
   EXPECT_EQ(mode & std::filesystem::perms::all, std::filesystem::perms::owner_all);
 
-  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 3) << Error();
+  ASSERT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, false, nullptr)), 3) << Error();
   EXPECT_EQ(HeldFiles(), 4u);  // the first retrieve's files are gone
   // Ink set by the host replaces the file with another, or with memory when it is small.
   EXPECT_TRUE(rpSetItemInk(*instance_, 4, 1, Document(6, 10241)));
@@ -190,7 +190,7 @@ TEST_P(BlobColumns, DocumentsAreKeptInPrivateFilesThatLeaveWithTheirItems) {
 TEST_P(BlobColumns, ADocumentThatCanNoLongerBeReadFailsTheUpdate) {
   for (const bool removed : {true, false}) {
     Define();
-    ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 3) << Error();
+    ASSERT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, false, nullptr)), 3) << Error();
     Blob(2, 3)->SetDocument(Document(77, 700), BlobKeeping::File);
     Blob(2, 3)->modified = true;
     instance_->table->primary->Row(2)->header.status.Set(RowStatus::Modified);
@@ -201,7 +201,7 @@ TEST_P(BlobColumns, ADocumentThatCanNoLongerBeReadFailsTheUpdate) {
         std::ofstream(entry.path(), std::ios::binary | std::ios::app) << 'x';
       }
     }
-    EXPECT_EQ(rpTableUpdate(*instance_, true, true), -1);
+    EXPECT_EQ(rpUpdateCode(rpTableUpdate(*instance_, true, true)), -1);
     const std::string message = Utf16ToUtf8(instance_->messageText);
     EXPECT_NE(message.find("cannot be read back from its temporary file"), std::string::npos) << message;
     EXPECT_EQ(Stored(5000000001LL, u"doc"), Document(2, 1)) << removed;
@@ -214,12 +214,12 @@ TEST_P(BlobColumns, ADocumentThatCanNoLongerBeReadFailsTheUpdate) {
 // ink would take new strokes over the ink it never read.
 TEST_P(BlobColumns, AnInkPictureWhoseReadFailsFailsTheRetrieve) {
   Define("id = :id", "nosuch");
-  EXPECT_EQ(rpTableRetrieve(*instance_, false, nullptr), -1);
+  EXPECT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, false, nullptr)), -1);
 }
 
 TEST_P(BlobColumns, TheKeyClauseTakesTheRowsValuesOutsideQuotedStrings) {
   Define();
-  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 3) << Error();
+  ASSERT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, false, nullptr)), 3) << Error();
   const struct {
     std::u16string clause;
     std::u16string expanded;  // for row 1: id 5000000000, tag o'clock as the dialect writes it ($)
@@ -244,39 +244,39 @@ TEST_P(BlobColumns, TheKeyClauseTakesTheRowsValuesOutsideQuotedStrings) {
 
 TEST_P(BlobColumns, AModifiedDocumentIsWrittenAfterItsRowAndOnlyIt) {
   Define();
-  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 3) << Error();
+  ASSERT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, false, nullptr)), 3) << Error();
   const DbBytes edited = Document(77, 70000);
   Blob(2, 3)->SetDocument(edited);
   Blob(2, 3)->modified = true;
   Blob(1, 3)->SetDocument(Document(5, 5));  // changed but not marked: not sent
   instance_->table->primary->Row(2)->header.status.Set(RowStatus::Modified);
   instance_->table->primary->Row(1)->header.status.Set(RowStatus::Modified);
-  ASSERT_EQ(rpTableUpdate(*instance_, true, true), 0) << Error();
+  ASSERT_EQ(rpUpdateCode(rpTableUpdate(*instance_, true, true)), 0) << Error();
   EXPECT_EQ(Stored(5000000001LL, u"doc"), edited);
   EXPECT_EQ(Stored(5000000000LL, u"doc"), Document(1, 3000));
   EXPECT_FALSE(Blob(2, 3)->modified);
   // A new retrieve reads the stored document back.
-  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 3) << Error();
+  ASSERT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, false, nullptr)), 3) << Error();
   EXPECT_EQ(*Blob(2, 3)->Document(), edited);
 }
 
 TEST_P(BlobColumns, ADocumentWhoseRowIsNotFoundFailsTheUpdate) {
   Define("id = :id and tag = 'nobody'");
-  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 3) << Error();
+  ASSERT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, false, nullptr)), 3) << Error();
   EXPECT_EQ(Blob(1, 4), nullptr);  // no row gave a document
   auto ink = std::make_shared<RPBlobValue>();
   ink->SetDocument(Document(8, 8));
   ink->modified = true;
   ASSERT_EQ(instance_->table->primary->PutItem(1, 4, ink), ItemAccess::Done);
   instance_->table->primary->Row(1)->header.status.Set(RowStatus::Modified);
-  EXPECT_EQ(rpTableUpdate(*instance_, true, true), -1);
+  EXPECT_EQ(rpUpdateCode(rpTableUpdate(*instance_, true, true)), -1);
   EXPECT_TRUE(Blob(1, 4)->modified);  // kept for another try
   EXPECT_EQ(Stored(5000000000LL, u"ink"), Document(9, 12000));
 }
 
 TEST_P(BlobColumns, TheBlobItemHelpersReadAndClearOnlyInkOfOurs) {
   Define();
-  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), 3) << Error();
+  ASSERT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, false, nullptr)), 3) << Error();
   RPObjectRecord* ink = nullptr;
   RPObjectRecord* table = nullptr;
   RPObjectRecord* plain = nullptr;
@@ -305,7 +305,7 @@ TEST_P(BlobColumns, TheBlobItemHelpersReadAndClearOnlyInkOfOurs) {
   EXPECT_EQ(rpClearInkPictures(*instance_, ink, 3), -1);  // the row holds no ink
   EXPECT_EQ(rpClearInkPictures(*instance_, ink, 0), 1);
   EXPECT_EQ(rpClearInkPictures(*instance_, ink, 0), -1);  // nothing left to clear
-  ASSERT_EQ(rpTableUpdate(*instance_, true, true), 0) << Error();
+  ASSERT_EQ(rpUpdateCode(rpTableUpdate(*instance_, true, true)), 0) << Error();
   EXPECT_EQ(Stored(7, u"ink"), platform::embed::WriteInk({}));
   EXPECT_EQ(Stored(5000000000LL, u"ink"), Document(9, 12000));
   // Nothing is there to take a placement yet.

@@ -215,7 +215,7 @@ class WSTableTest : public ::testing::Test {
 
   std::int32_t Retrieve(std::vector<RPArgValue> values = {}) {
     RPRetrieveArgValues arguments{std::move(values)};
-    return rpTableRetrieve(*instance_, false, arguments.empty() ? nullptr : &arguments);
+    return rpRetrieveCode(rpTableRetrieve(*instance_, false, arguments.empty() ? nullptr : &arguments));
   }
 
   // The Primary rows, each as its items' texts separated by "|" ("null" for a null item).

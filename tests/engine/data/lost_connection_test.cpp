@@ -170,7 +170,7 @@ TEST_P(LostConnection, AFetchFailingInMidRetrieveKeepsTheRowsBeforeItAndReports)
     events.push_back(event);
     if (event == kDatabaseError) error = Utf16ToUtf8(reinterpret_cast<const char16_t*>(instance_->events.args[1]));
   };
-  EXPECT_EQ(rpTableRetrieve(*instance_, true, nullptr), -1);
+  EXPECT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, true, nullptr)), -1);
   EXPECT_EQ(Rows(), GetParam().postgres ? 0 : 2);
   for (std::int32_t r = 0; r < Rows(); ++r) EXPECT_EQ(Name(r), Utf8ToUtf16(fmt::format("n{}", r + 1)));
   EXPECT_EQ(std::count(events.begin(), events.end(), kDatabaseError), 1);
@@ -184,7 +184,7 @@ TEST_P(LostConnection, AFetchFailingInMidRetrieveKeepsTheRowsBeforeItAndReports)
   // The object is usable: once the row is mended, its retrieve fetches every row.
   ASSERT_TRUE(transaction_->Db().ExecSql(u"update sale set name = 'n3' where id = 3"));
   ASSERT_TRUE(rpDbCommitChanges(*transaction_));
-  EXPECT_EQ(rpTableRetrieve(*instance_, true, nullptr), kRows);
+  EXPECT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, true, nullptr)), kRows);
   EXPECT_EQ(Name(2), u"n3");
 }
 
@@ -204,7 +204,7 @@ TEST_P(LostServerConnection, AFailurePastTheFirstPortionReportsTheServersReason)
   onEvent = [&](std::uint16_t event) {
     if (event == kDatabaseError) error = Utf16ToUtf8(reinterpret_cast<const char16_t*>(instance_->events.args[1]));
   };
-  EXPECT_EQ(rpTableRetrieve(*instance_, false, nullptr), -1);
+  EXPECT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, false, nullptr)), -1);
   EXPECT_GE(Rows(), 10000);
   EXPECT_LT(Rows(), 20000);
   EXPECT_NE(error.find("division by zero"), std::string::npos) << error;
@@ -218,17 +218,17 @@ TEST_P(LostServerConnection, AConnectionCutInMidRetrieveIsReportedAndANewOneRetr
     if (event == kRowRetrieved && instance_->events.args[0] == 2) CutConnection();
     if (event == kDatabaseError) ++errors;
   };
-  const std::int32_t first = rpTableRetrieve(*instance_, true, nullptr);
+  const std::int32_t first = rpRetrieveCode(rpTableRetrieve(*instance_, true, nullptr));
   EXPECT_TRUE(first == kRows || (first == -1 && errors == 1 && Rows() >= 2)) << first;
   onEvent = [&](std::uint16_t event) { errors += event == kDatabaseError; };
   errors = 0;
-  EXPECT_EQ(rpTableRetrieve(*instance_, true, nullptr), -1);
+  EXPECT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, true, nullptr)), -1);
   EXPECT_EQ(errors, 1);
   EXPECT_EQ(Rows(), 0);
   rpDbRollbackChanges(*transaction_);  // fails on the lost connection, without harm
   transaction_ = Connect();
   rpSetTableTransaction(*instance_, transaction_.get());
-  EXPECT_EQ(rpTableRetrieve(*instance_, true, nullptr), kRows);
+  EXPECT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, true, nullptr)), kRows);
 }
 
 // A session ended while a long result comes in, past what the driver has read ahead: the retrieve ends with -1, the
@@ -240,7 +240,7 @@ TEST_P(LostServerConnection, AConnectionCutInALongRetrieveSaysWhatHappened) {
     if (event == kRowRetrieved && instance_->events.args[0] == 2) CutConnection();
     if (event == kDatabaseError) error = Utf16ToUtf8(reinterpret_cast<const char16_t*>(instance_->events.args[1]));
   };
-  EXPECT_EQ(rpTableRetrieve(*instance_, true, nullptr), -1);
+  EXPECT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, true, nullptr)), -1);
   EXPECT_GE(Rows(), 2);
   EXPECT_LT(Rows(), 40000);
   ASSERT_EQ(error.rfind("Select Error: ", 0), 0u) << error;
@@ -253,7 +253,7 @@ TEST_P(LostServerConnection, AConnectionCutInALongRetrieveSaysWhatHappened) {
 // is committed, every row keeps its status, and the retry on a new connection sends the same statements.
 TEST_P(LostServerConnection, AConnectionCutInMidUpdateKeepsEveryChangeForTheRetry) {
   Define("select id, name from sale order by id");
-  ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), kRows);
+  ASSERT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, false, nullptr)), kRows);
   RPDataBuffer& primary = *instance_->table->primary;
   for (std::int32_t r = 0; r < 3; ++r) {
     ASSERT_EQ(primary.ModifyItem(r, 2, TextRef(Utf8ToUtf16(fmt::format("changed{}", r)))), ItemAccess::Done);
@@ -271,7 +271,7 @@ TEST_P(LostServerConnection, AConnectionCutInMidUpdateKeepsEveryChangeForTheRetr
     }
     errors += event == kDatabaseError;
   };
-  EXPECT_EQ(rpTableUpdate(*instance_, false, true), -1);
+  EXPECT_EQ(rpUpdateCode(rpTableUpdate(*instance_, false, true)), -1);
   EXPECT_EQ(errors, 1);
   for (std::int32_t r = 0; r < 3; ++r) {
     EXPECT_TRUE(primary.Row(r)->header.status.Has(RowStatus::Modified)) << r;
@@ -284,7 +284,7 @@ TEST_P(LostServerConnection, AConnectionCutInMidUpdateKeepsEveryChangeForTheRetr
   sent.clear();
   transaction_ = Connect();
   rpSetTableTransaction(*instance_, transaction_.get());
-  ASSERT_EQ(rpTableUpdate(*instance_, false, true), 0);
+  ASSERT_EQ(rpUpdateCode(rpTableUpdate(*instance_, false, true)), 0);
   EXPECT_EQ(sent, first) << "the same statements again";
   EXPECT_EQ(sent.size(), 3u);
   ASSERT_TRUE(rpDbCommitChanges(*transaction_));

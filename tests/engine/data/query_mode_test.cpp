@@ -70,7 +70,7 @@ class QueryMode : public ::testing::Test {
   }
 
   std::int32_t Rows() { return Instance().table->primary->RowCount(); }
-  std::int32_t Retrieve() { return rpTableRetrieve(Instance(), false, nullptr); }
+  std::int32_t Retrieve() { return rpRetrieveCode(rpTableRetrieve(Instance(), false, nullptr)); }
   // "" when applied, else the error text.
   std::string Modify(std::string_view request) {
     const std::optional<std::u16string> error = Instance().presentation->ModifyRequest(testing::U(request));

@@ -52,7 +52,7 @@ class ReselectRow : public ::testing::Test {
     instance_->style.Set(InstanceStyle::Windowless);
     instance_->events.callback = &HostCallback;
     rpSetTableTransaction(*instance_, transaction_.get());
-    ASSERT_EQ(instance_->presentation->Retrieve(false, nullptr), 2);
+    ASSERT_EQ(rpRetrieveCode(instance_->presentation->Retrieve(false, nullptr)), 2);
     ASSERT_TRUE(transaction_->Db().ExecSql(u"update sale set name = 'changed'"));
     ASSERT_TRUE(rpDbCommitChanges(*transaction_));
   }
@@ -119,7 +119,7 @@ TEST_F(ReselectRow, ADecimalComesBackAtItsColumnsPlaces) {
   instance->state2.Set(State2::NoMessageBoxes);
   instance->style.Set(InstanceStyle::Windowless);
   rpSetTableTransaction(*instance, transaction_.get());
-  ASSERT_EQ(instance->presentation->Retrieve(false, nullptr), 1);
+  ASSERT_EQ(rpRetrieveCode(instance->presentation->Retrieve(false, nullptr)), 1);
   ASSERT_TRUE(db.ExecSql(u"update price set amount = 37.620000000000005, plain = 3.25"));
   ASSERT_TRUE(rpDbCommitChanges(*transaction_));
   EXPECT_EQ(instance->presentation->RowBufferOp(1), 1);

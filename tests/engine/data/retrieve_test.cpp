@@ -170,7 +170,9 @@ class Retrieve : public ::testing::TestWithParam<Backend> {
     }
     ASSERT_TRUE(rpDbCommitChanges(*transaction_));
   }
-  std::int32_t Run(const RPRetrieveArgValues* values = nullptr) { return rpTableRetrieve(*instance_, false, values); }
+  std::int32_t Run(const RPRetrieveArgValues* values = nullptr) {
+    return rpRetrieveCode(rpTableRetrieve(*instance_, false, values));
+  }
 
   RPItemValue Item(std::int32_t row, int column) {
     RPItemValue value;
@@ -429,7 +431,7 @@ TEST_P(Retrieve, ALongResultKeepsEveryRowThroughAnEditASortAFilterAndAnUpdate) {
   EXPECT_EQ(instance_->presentation->Filter(), 2996);
   EXPECT_EQ(table.primary->RowCount(), 4);
   EXPECT_EQ(Text(3, 2), u"Zo\u00eb");
-  ASSERT_EQ(rpTableUpdate(*instance_, true, true), 0) << Error();
+  ASSERT_EQ(rpUpdateCode(rpTableUpdate(*instance_, true, true)), 0) << Error();
   ASSERT_TRUE(rpDbCommitChanges(*transaction_));
   instance_->view.detailAreaHeight = 0;
   ASSERT_EQ(rpRetrieveFetchMore(*instance_, true), 0);
@@ -489,7 +491,7 @@ TEST_P(Retrieve, TheNullsOfFetchedRowsStayNullThroughAnEditASortAFilterAndAnUpda
     EXPECT_EQ(IsNullItem(Item(row, 3)), id == 2002);
     EXPECT_EQ(IsNullItem(Item(row, 4)), id == 2004);
   }
-  ASSERT_EQ(rpTableUpdate(*instance_, true, true), 0) << Error();
+  ASSERT_EQ(rpUpdateCode(rpTableUpdate(*instance_, true, true)), 0) << Error();
   ASSERT_TRUE(rpDbCommitChanges(*transaction_));
   ASSERT_TRUE(db.Prepare(u"select price from sale where id in (2002, 2003) order by id") && db.Execute());
   std::vector<DbValue> row;
@@ -660,7 +662,7 @@ TEST_P(Retrieve, SharingClientsSeeTheRowsTheMasterRetrieves) {
   EXPECT_EQ(client->table->primary->RowArrayId(), instance_->table->primary->RowArrayId());
   EXPECT_GT(client->rowChanges, 0u);  // its view notices the new rows
   // A client retrieves through its master: the rows stay the master's, and no row is held twice.
-  EXPECT_EQ(rpTableRetrieve(*client, false, nullptr), all) << Error();
+  EXPECT_EQ(rpRetrieveCode(rpTableRetrieve(*client, false, nullptr)), all) << Error();
   EXPECT_EQ(instance_->table->primary->RowCount(), all);
   EXPECT_EQ(client->table->primary->RowCount(), all);
   EXPECT_EQ(instance_->retrievals, 2u);
@@ -669,7 +671,7 @@ TEST_P(Retrieve, SharingClientsSeeTheRowsTheMasterRetrieves) {
   instance_->events.callback = &CountClientRows;
   g_client = client;
   g_clientRows.clear();
-  EXPECT_EQ(rpTableRetrieve(*instance_, true, nullptr), all) << Error();
+  EXPECT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, true, nullptr)), all) << Error();
   std::vector<std::int32_t> growing(static_cast<std::size_t>(all));
   std::iota(growing.begin(), growing.end(), 1);
   EXPECT_EQ(g_clientRows, growing);
@@ -678,7 +680,9 @@ TEST_P(Retrieve, SharingClientsSeeTheRowsTheMasterRetrieves) {
   // Retrieve as needed: the client fetches the rest through its master too.
   instance_->table->flags.Set(TableFlag::RetrieveAsNeeded);
   instance_->view.detailAreaHeight = 2 * rpDetailHeightPixels(instance_) + 1;
-  ASSERT_EQ(rpTableRetrieve(*client, false, nullptr), rpRowsForFirstFetch(*instance_, *instance_->table)) << Error();
+  ASSERT_EQ(rpRetrieveCode(rpTableRetrieve(*client, false, nullptr)),
+            rpRowsForFirstFetch(*instance_, *instance_->table))
+      << Error();
   ASSERT_LT(client->table->primary->RowCount(), all);
   EXPECT_EQ(rpRetrieveFetchMore(*client, true), 1) << Error();
   EXPECT_EQ(client->table->primary->RowCount(), all);
@@ -730,7 +734,7 @@ TEST_P(Retrieve, NestedChildRetrievesTheRowsOfItsParentRow) {
   const auto retrieveFor = [&](std::int32_t row, double key) {
     EXPECT_EQ(rpAcquireNestedChild(*instance_, 0, row, NestedBand::Detail), child);
     const RPRetrieveArgValues args = One(ArgumentType::Number, key);
-    const std::int32_t rows = rpTableRetrieve(*child, true, &args);
+    const std::int32_t rows = rpRetrieveCode(rpTableRetrieve(*child, true, &args));
     rpReleaseNestedChild(*child);
     return rows;
   };
@@ -786,7 +790,7 @@ TEST_P(Retrieve, NestedChildRetrievesTheRowsOfItsParentRow) {
   child->table->keyColumns = {1};
   ASSERT_EQ(rpAcquireNestedChild(*instance_, 0, 1, NestedBand::Detail), child);
   ASSERT_EQ(rpDeleteRowAt(*child->table, 1, 0), 1);
-  EXPECT_EQ(rpTableUpdate(*child, true, true), 0) << Error();
+  EXPECT_EQ(rpUpdateCode(rpTableUpdate(*child, true, true)), 0) << Error();
   rpReleaseNestedChild(*child);
   EXPECT_EQ(idsOf(1), std::vector<std::int32_t>{11});
   ASSERT_EQ(rpAcquireNestedChild(*instance_, 0, 1, NestedBand::Detail), child);
@@ -940,7 +944,7 @@ TEST_P(Retrieve, ABinaryColumnShownAsHexadecimalIsRetrievedAndWrittenBack) {
   EXPECT_EQ(Text(1, 2), u"<null>");
   ASSERT_EQ(instance_->table->primary->ModifyItem(0, 3, TextRef(u"renamed")), ItemAccess::Done);
   ASSERT_EQ(instance_->table->primary->ModifyItem(1, 2, TextRef(u"0x0a0B")), ItemAccess::Done);
-  ASSERT_EQ(rpTableUpdate(*instance_, true, true), 0) << Error();
+  ASSERT_EQ(rpUpdateCode(rpTableUpdate(*instance_, true, true)), 0) << Error();
   ASSERT_TRUE(rpDbCommitChanges(*transaction_));
   ASSERT_EQ(Run(), 2) << Error();
   EXPECT_EQ(Text(0, 2), u"0x0102FF");
@@ -951,7 +955,7 @@ TEST_P(Retrieve, ABinaryColumnShownAsHexadecimalIsRetrievedAndWrittenBack) {
                                              : u"update cover set art = x'0102fe' where id = 1"));
   ASSERT_TRUE(rpDbCommitChanges(*transaction_));
   ASSERT_EQ(instance_->table->primary->ModifyItem(0, 3, TextRef(u"again")), ItemAccess::Done);
-  EXPECT_EQ(rpTableUpdate(*instance_, true, true), -1);
+  EXPECT_EQ(rpUpdateCode(rpTableUpdate(*instance_, true, true)), -1);
   rpDbRollbackChanges(*transaction_);
 }
 
@@ -1071,7 +1075,7 @@ TEST_P(Retrieve, TheHostsMessagesRunBetweenRowsAndAQuitStopsTheFetch) {
   EXPECT_EQ(Run(), all) << Error();
   // Interactive: the quit is seen before the first row; the retrieve succeeds without rows and the quit stays
   // queued for the host's own loop.
-  EXPECT_EQ(rpTableRetrieve(*instance_, true, nullptr), 0) << Error();
+  EXPECT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, true, nullptr)), 0) << Error();
   platform::Msg msg;
   ASSERT_TRUE(platform::PeekMessage(msg, {}, 0, 0, platform::PM_REMOVE));
   EXPECT_EQ(msg.message, platform::WM_QUIT);
@@ -1079,7 +1083,7 @@ TEST_P(Retrieve, TheHostsMessagesRunBetweenRowsAndAQuitStopsTheFetch) {
   EXPECT_FALSE(platform::PeekMessage(msg, {}, 0, 0, platform::PM_REMOVE));
   EXPECT_FALSE(instance_->table->flags.Has(TableFlag::RetrievingMore));
   // With nothing queued every row comes.
-  EXPECT_EQ(rpTableRetrieve(*instance_, true, nullptr), all) << Error();
+  EXPECT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, true, nullptr)), all) << Error();
 }
 
 // The window's cancel, asked for from the host's row event: its answer at each event.
@@ -1096,13 +1100,13 @@ TEST_P(Retrieve, TheWindowsCancelStopsTheFetchAfterTheCurrentRow) {
   instance_->events.callback = &CancelThroughWindow;
   g_cancelOnRow = instance_;
   g_windowCancels.clear();
-  EXPECT_EQ(rpTableRetrieve(*instance_, true, nullptr), 1) << Error();
+  EXPECT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, true, nullptr)), 1) << Error();
   EXPECT_EQ(g_windowCancels, std::vector<int>{1}) << "the cancel is confirmed";
   g_cancelOnRow = nullptr;
   instance_->events.callback = nullptr;
   EXPECT_EQ(instance_->presentation->DBCancel(), -3) << "nothing runs afterwards";
   const std::int32_t all = static_cast<std::int32_t>(std::size(kHostile) + std::size(kExtremes));
-  EXPECT_EQ(rpTableRetrieve(*instance_, true, nullptr), all) << "the next retrieve is not cancelled";
+  EXPECT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, true, nullptr)), all) << "the next retrieve is not cancelled";
 }
 
 TEST_P(Retrieve, ACriteriaDialogWithoutAnswerRetrievesNothing) {
@@ -1245,6 +1249,23 @@ TEST(ProcedureCall, StripsTheResultSetAndTheExecuteWord) {
 
 INSTANTIATE_TEST_SUITE_P(Drivers, Retrieve, ::testing::Values(Backend{"Sqlite", false}, Backend{"Postgres", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The outcomes of a retrieve and an update reach the host as its codes, and a succeeded retrieve as its count.
+TEST(TableOutcome, EachOutcomeHasItsHostCode) {
+  const std::pair<RPRetrieved, std::int32_t> retrieves[] = {
+      {RPRetrieved::Rows(0), 0},          {RPRetrieved::Rows(7), 7},
+      {{RPRetrieveOutcome::Failed}, -1},  {{RPRetrieveOutcome::Running}, -2},
+      {{RPRetrieveOutcome::Refused}, -9}, {{RPRetrieveOutcome::WebServiceFailed}, -17},
+  };
+  for (const auto& [answer, code] : retrieves) EXPECT_EQ(rpRetrieveCode(answer), code) << code;
+  const std::pair<RPUpdateOutcome, std::int32_t> updates[] = {
+      {RPUpdateOutcome::Updated, 0},
+      {RPUpdateOutcome::Failed, -1},
+      {RPUpdateOutcome::Refused, -9},
+      {RPUpdateOutcome::WebServiceFailed, -17},
+  };
+  for (const auto& [outcome, code] : updates) EXPECT_EQ(rpUpdateCode(outcome), code) << code;
+}
 
 }  // namespace
 }  // namespace rp

@@ -187,13 +187,13 @@ TEST_F(WSRetrieve, AQuitStopsTheRetrieveBeforeOrAfterTheCall) {
   };
   state_.calls.clear();
   platform::PostThreadMessage(platform::WM_QUIT, 7);
-  EXPECT_EQ(rpTableRetrieve(*instance_, true, nullptr), -1);
+  EXPECT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, true, nullptr)), -1);
   EXPECT_FALSE(Called("Invoke"));
   EXPECT_EQ(Rows(), std::vector<std::string>{"5"});
   quitStaysQueued();
 
   state_.onInvoke = [] { platform::PostThreadMessage(platform::WM_QUIT, 7); };
-  EXPECT_EQ(rpTableRetrieve(*instance_, true, nullptr), 0);
+  EXPECT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, true, nullptr)), 0);
   EXPECT_TRUE(Called("Invoke"));
   EXPECT_TRUE(Rows().empty());
   quitStaysQueued();

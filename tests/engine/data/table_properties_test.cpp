@@ -271,7 +271,7 @@ TEST(TablePropertiesSource, AModifiedSourceGetsTheDriverOfItsKind) {
   ASSERT_FALSE(instance.presentation->ModifyRequest(u"recordpane.table.select=\"select a from t\"").has_value());
   ASSERT_NE(instance.table->table->Driver(), nullptr);
   EXPECT_EQ(instance.table->table->Driver()->GetKind(), RetrieveDriverKind::Sql);
-  EXPECT_EQ(rpTableRetrieve(instance, false, nullptr), 2);
+  EXPECT_EQ(rpRetrieveCode(rpTableRetrieve(instance, false, nullptr)), 2);
   ASSERT_FALSE(instance.presentation->ModifyRequest(u"recordpane.table.procedure=\"p\"").has_value());
   EXPECT_EQ(instance.table->table->Driver()->GetKind(), RetrieveDriverKind::Procedure);
   transaction.reset();

@@ -111,7 +111,7 @@ constexpr std::uint16_t kNew = 0x8000, kModified = 0x4000;
 
 TEST_F(WSUpdate, EachChangedRowGoesToItsMethod) {
   Prepare();
-  ASSERT_EQ(rpTableUpdate(*instance_, false, true), 0);
+  ASSERT_EQ(rpUpdateCode(rpTableUpdate(*instance_, false, true)), 0);
   EXPECT_EQ(Sent(), (std::vector<std::string>{
                         "SetInt64Parameter 0 3", "Invoke",  // the deleted row, by its key
                         // The changed row: a long into Int64, an expression into Byte through its own setter, the
@@ -130,7 +130,7 @@ TEST_F(WSUpdate, EachChangedRowGoesToItsMethod) {
   EXPECT_EQ(Status(3), kNew);  // never changed: still new
   // Nothing is left to send.
   state_.calls.clear();
-  ASSERT_EQ(rpTableUpdate(*instance_, false, true), 0);
+  ASSERT_EQ(rpUpdateCode(rpTableUpdate(*instance_, false, true)), 0);
   EXPECT_TRUE(Sent().empty());
 }
 
@@ -138,7 +138,7 @@ TEST_F(WSUpdate, AFailureKeepsTheRowsWrittenBeforeItSavedAndTheRestAsTheyWere) {
   Prepare();
   state_.failInvokeNumber = state_.invokes + 2;  // the changed row's call
   state_.errorText = "The service answered with HTTP status 500 Internal Server Error";
-  EXPECT_EQ(rpTableUpdate(*instance_, false, true), -17);
+  EXPECT_EQ(rpUpdateCode(rpTableUpdate(*instance_, false, true)), -17);
   EXPECT_EQ(reportedRow, "0 2");  // the buffer and the row as the host reads them during the event
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0],
@@ -152,7 +152,7 @@ TEST_F(WSUpdate, AFailureKeepsTheRowsWrittenBeforeItSavedAndTheRestAsTheyWere) {
   EXPECT_EQ(Rows()[2], "null|d|40|null");  // no output stored: the row was not sent
   // The retry sends what is left, once.
   state_.calls.clear();
-  ASSERT_EQ(rpTableUpdate(*instance_, false, true), 0);
+  ASSERT_EQ(rpUpdateCode(rpTableUpdate(*instance_, false, true)), 0);
   const std::vector<std::string> sent = Sent();
   EXPECT_EQ(std::count(sent.begin(), sent.end(), "Invoke"), 2);
   EXPECT_EQ(sent.front(), "SetInt64Parameter 0 2");
@@ -162,7 +162,7 @@ TEST_F(WSUpdate, ARowWhoseKeyChangedIsUpdatedOnceByItsOriginalKey) {
   Prepare();
   ASSERT_EQ(instance_->table->primary->ModifyItem(0, 1, std::int32_t{9}), ItemAccess::Done);
   ASSERT_EQ(Status(0), kModified | 0x1000);  // the key changed
-  ASSERT_EQ(rpTableUpdate(*instance_, false, true), 0);
+  ASSERT_EQ(rpUpdateCode(rpTableUpdate(*instance_, false, true)), 0);
   const std::vector<std::string> sent = Sent();
   EXPECT_EQ(std::vector<std::string>(sent.begin() + 2, sent.begin() + 7),
             (std::vector<std::string>{"SetInt64Parameter 0 1", "SetStringParameter 1 a", "SetByteParameter 2 20",
@@ -176,7 +176,7 @@ TEST_F(WSUpdate, AFailedCallStoresNoOutputs) {
   Prepare();
   state_.failInvokeNumber = state_.invokes + 3;  // the new row's insert, whose id comes back from the service
   state_.errorText = "SOAP fault soap:Client: the name is taken";
-  EXPECT_EQ(rpTableUpdate(*instance_, false, true), -17);
+  EXPECT_EQ(rpUpdateCode(rpTableUpdate(*instance_, false, true)), -17);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0],
             "Insert|3|Primary|http://127.0.0.1/shop?wsdl|AddItem|SOAP fault soap:Client: the name is taken");
@@ -190,7 +190,7 @@ TEST_F(WSUpdate, EachMethodCallsWithTheHostsOptionsAndAnOptionRefusedIsTheSource
   RPWSConnectionInfo info;
   info.text1 = u"http://127.0.0.1:8080/shop";
   ASSERT_EQ(instance_->table->table->SetWSConnectionInfo(info), 0);
-  ASSERT_EQ(rpTableUpdate(*instance_, false, true), 0);
+  ASSERT_EQ(rpUpdateCode(rpTableUpdate(*instance_, false, true)), 0);
   // The delete, update and insert connections.
   EXPECT_EQ(std::count(state_.calls.begin(), state_.calls.end(), "SetOptionA http://127.0.0.1:8080/shop"), 3);
   EXPECT_EQ(std::count(state_.calls.begin(), state_.calls.end(), "SetOptionA -"), 0);
@@ -199,7 +199,7 @@ TEST_F(WSUpdate, EachMethodCallsWithTheHostsOptionsAndAnOptionRefusedIsTheSource
   ASSERT_EQ(instance_->table->primary->ModifyItem(0, 2, TextRef(u"A")), ItemAccess::Done);
   state_.failing = {"SetOptionA"};
   state_.errorText = "The option 1 is not valid: no http URL";
-  EXPECT_EQ(rpTableUpdate(*instance_, false, true), -17);
+  EXPECT_EQ(rpUpdateCode(rpTableUpdate(*instance_, false, true)), -17);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0], "Connect|0|Primary|http://127.0.0.1/shop?wsdl|Find|The option 1 is not valid: no http URL");
   EXPECT_EQ(Status(0), kModified);
@@ -208,7 +208,7 @@ TEST_F(WSUpdate, EachMethodCallsWithTheHostsOptionsAndAnOptionRefusedIsTheSource
 TEST_F(WSUpdate, AValueThatDoesNotFitItsParameterFailsTheRowBeforeTheCall) {
   Prepare();
   ASSERT_EQ(instance_->table->primary->ModifyItem(1, 3, std::int32_t{200}), ItemAccess::Done);  // 400 for a Byte
-  EXPECT_EQ(rpTableUpdate(*instance_, false, true), -17);
+  EXPECT_EQ(rpUpdateCode(rpTableUpdate(*instance_, false, true)), -17);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find("Update|2|Primary|"), std::string::npos) << reports[0];
   EXPECT_NE(reports[0].find("The value 400 of the argument qty does not fit the type of its parameter."),
@@ -229,7 +229,7 @@ TEST_F(WSUpdate, ARowWithoutAMethodStaysAsItIs) {
   ASSERT_EQ(instance_->table->primary->ModifyItem(1, 2, TextRef(u"n")), ItemAccess::Done);
   ASSERT_EQ(instance_->presentation->DeleteRow(1, 0), 1);
   state_.calls.clear();
-  EXPECT_EQ(rpTableUpdate(*instance_, false, true), 0);
+  EXPECT_EQ(rpUpdateCode(rpTableUpdate(*instance_, false, true)), 0);
   EXPECT_TRUE(Sent().empty());
   EXPECT_EQ(instance_->table->deleted->RowCount(), 1);
   EXPECT_EQ(Status(0), kNew | kModified);

@@ -83,7 +83,7 @@ class WSService : public ::testing::Test {
 
   std::int32_t Retrieve(std::vector<RPArgValue> values) {
     RPRetrieveArgValues arguments{std::move(values)};
-    return rpTableRetrieve(*instance_, false, &arguments);
+    return rpRetrieveCode(rpTableRetrieve(*instance_, false, &arguments));
   }
 
   std::vector<std::string> Column(int column) {

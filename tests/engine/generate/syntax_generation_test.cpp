@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/label_settings.h"
+#include "engine/core/recordpane_property_table.h"
 #include "engine/data/view_metrics.h"
 #include "engine/generate/generation_writers.h"
 #include "engine/generate/syntax_generation.h"
@@ -210,6 +211,26 @@ TEST_F(SyntaxGeneration, ReadsTheStyleText) {
       EXPECT_EQ(made->find(text), std::string::npos) << c.style << " has " << text;
     }
   }
+}
+
+// The words of the style text's recordpane group are the presentation's own property words: each that names a
+// generation option is taken with a value of some kind (a number, a yes or no, a text), and every other property
+// word is refused with any.
+TEST_F(SyntaxGeneration, TheRecordpaneGroupTakesThePropertyWordsOfItsOptions) {
+  int taken = 0;
+  for (const RPRecordpaneProperty& row : rpRecordpaneProperties()) {
+    const std::string word = A(std::u16string(row.keyword));
+    bool accepted = false;
+    for (const char* value : {"2", "yes", "\"x\""}) {
+      const std::string style = "recordpane(" + word + "=" + value + ")";
+      auto [made, error] = Generate("select id, name from product", style);
+      ASSERT_TRUE(made) << style << ": " << error;
+      accepted = accepted || error.find("is not valid.") == std::string::npos;
+    }
+    EXPECT_EQ(accepted, row.generation != RPGenerationOption::None) << word;
+    taken += accepted ? 1 : 0;
+  }
+  EXPECT_EQ(taken, 44);
 }
 
 // Every column of a generated label stands inside the label that its definition declares, and a size that was
