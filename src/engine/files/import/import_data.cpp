@@ -27,6 +27,7 @@
 #include "engine/data/recompute_schedule.h"
 #include "engine/data/regroup.h"
 #include "engine/data/row_removal.h"
+#include "engine/data/row_sharing.h"
 #include "engine/data/row_sort.h"
 #include "engine/data/shared_texts.h"
 #include "engine/data/table_record.h"
@@ -600,6 +601,14 @@ int RPImportData::ImportRows() {
       result = code;
       break;
     }
+    // The row's fields are stored straight into the buffer that holds it; whatever shows the rows is told once the
+    // row is whole, and before anything reads it earlier: a validation rule, or a field that is refused.
+    RPDataBuffer* into = criteria ? nullptr : rpBufferByNumber(rpRowOwner(*table), 0);
+    bool untold = false;
+    const auto tell = [&] {
+      if (untold) rpMarkSharedRowsChanged(*table);
+      untold = false;
+    };
     std::int16_t column = 0;
     bool stop = false;
     for (int field = startColumn_; field <= endColumn_ && !stop; ++field) {
@@ -654,11 +663,13 @@ int RPImportData::ImportRows() {
       CurrentItemScope scope(*table, row, static_cast<std::uint16_t>(known.entry));
       std::optional<RPItemValue> value =
           text ? rpTextToItemValue(def, *text, notation, &shared[static_cast<std::size_t>(column)]) : RPItemValue{};
+      if (value && def.validation) tell();
       if (value && rpPassesValidationRule(*instance, def, row, text)) {
         // The value is read in the column's type already.
-        tblSetFittedItem(*table, 0, row + 1, column, std::move(*value));
+        untold = (into != nullptr && into->ModifyItem(row, column, std::move(*value)) == ItemAccess::Done) || untold;
         continue;
       }
+      tell();
       if (messagesOn_ && AskToContinue(*instance)) {
         continue;
       }
@@ -668,6 +679,7 @@ int RPImportData::ImportRows() {
       result = import_code::kRejected;
       stop = true;
     }
+    tell();
     if (stop) {
       break;
     }
