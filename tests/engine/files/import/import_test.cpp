@@ -235,6 +235,13 @@ TEST_F(Import, ChecksEachColumnsValidationRule) {
   EXPECT_EQ(instance_->messageText, u"row 2, column \"name\": the value \"bad\" fails the column's validation");
 }
 
+TEST_F(Import, AFieldRefusedAfterATextKeepsTheFieldsBeforeItInItsRow) {
+  // The price is no number: the row keeps its id and name, the day its initial null, and the import stops there.
+  EXPECT_EQ(Run(u"1,ok,1.5\n2,fine,x,2024-01-02\n3,c,3", RP_IMPORT_CSV | RP_IMPORT_TEXT), -4);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1|ok|1.50|~", "2|fine|~|~"}));
+  EXPECT_EQ(instance_->messageText, u"row 2, column \"price\": the value \"x\" does not fit the column");
+}
+
 // A rule reads the row as imported so far: the fields before its own hold their imported values.
 TEST_F(Import, AValidationRuleSeesTheFieldsImportedBeforeItInItsRow) {
   struct Case {
