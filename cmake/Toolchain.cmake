@@ -8,7 +8,11 @@ endif()
 
 find_program(MOLD_PROGRAM mold)
 if(MOLD_PROGRAM)
-  add_link_options(-fuse-ld=mold)
+  # mold lays each object file's functions out together, so the start-up code of every file (the constructors of
+  # its objects of static storage) would lie between that file's others: starting the program would bring most of
+  # the library's code into memory. Kept in sections of their own, as the system linker places them, the start-up
+  # and the rarely run code lie together.
+  add_link_options(-fuse-ld=mold -Wl,-z,keep-text-section-prefix)
 endif()
 
 add_compile_options(-Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers)

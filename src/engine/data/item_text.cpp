@@ -154,6 +154,10 @@ std::u16string rpFormatItemValue(const RPInstance* instance, const RPItemValue& 
   return text;
 }
 
+bool rpTextFitsTextColumn(const RPColumnDef& column, std::u16string_view text) {
+  return column.size < 2 || text.size() <= static_cast<std::size_t>(column.size - 1);
+}
+
 std::optional<RPItemValue> rpTextToItemValue(const RPColumnDef& column, std::u16string_view text,
                                              const RPNotation& notation, SharedTexts* shared) {
   // The number's parts, scanned once in its notation; nothing when the text is no number in it. `thousands` is the
@@ -175,7 +179,7 @@ std::optional<RPItemValue> rpTextToItemValue(const RPColumnDef& column, std::u16
   switch (column.type) {
     case ColumnType::Char:
     case ColumnType::Timestamp:
-      if (column.size >= 2 && text.size() > static_cast<std::size_t>(column.size - 1)) {
+      if (!rpTextFitsTextColumn(column, text)) {
         return std::nullopt;
       }
       return shared != nullptr ? shared->Text(text) : TextRef(text);

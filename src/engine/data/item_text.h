@@ -44,6 +44,9 @@ struct RPNotation {
 std::optional<RPItemValue> rpTextToItemValue(const RPColumnDef& column, std::u16string_view text,
                                              const RPNotation& notation = {}, SharedTexts* shared = nullptr);
 
+// Whether a text column takes the text: no longer than a char(n) column's n.
+bool rpTextFitsTextColumn(const RPColumnDef& column, std::u16string_view text);
+
 // The neutral text of a value (empty for null).
 std::u16string rpItemValueToNeutralText(const RPItemValue& value, ColumnType type);
 

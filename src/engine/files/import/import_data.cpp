@@ -27,6 +27,7 @@
 #include "engine/data/recompute_schedule.h"
 #include "engine/data/regroup.h"
 #include "engine/data/row_removal.h"
+#include "engine/data/row_sharing.h"
 #include "engine/data/row_sort.h"
 #include "engine/data/shared_texts.h"
 #include "engine/data/table_record.h"
@@ -582,6 +583,20 @@ int RPImportData::ImportRows() {
     const RPCodeTable* codes = nullptr;
   };
   std::vector<ColumnReading> reading(static_cast<std::size_t>(std::max(columns, 0)));
+  // Without a validation rule nothing reads a row while its fields come in, so the look-up of a text in its
+  // column's shared texts is begun as the field is read and finished once the row's other fields are read: the
+  // table of a column of many texts is read from memory meanwhile. The texts wait in a room of their column.
+  bool textsWait = !criteria;
+  for (int c = 1; c < columns; ++c) {
+    textsWait =
+        textsWait && !(rpIsImportableColumn(*instance, c) && table->columns[static_cast<std::size_t>(c)].validation);
+  }
+  struct WaitingText {
+    int column;
+    std::uint64_t hash;
+  };
+  std::vector<WaitingText> waiting;
+  std::vector<std::u16string> waitingTexts(static_cast<std::size_t>(std::max(columns, 0)));
   // Every field read answers its text here (the readers set it, or null, whenever they answer 0); its room is kept
   // from one field to the next.
   std::optional<std::u16string> text;
@@ -600,6 +615,20 @@ int RPImportData::ImportRows() {
       result = code;
       break;
     }
+    // The row's fields are stored straight into the buffer that holds it; whatever shows the rows is told once the
+    // row is whole, and before anything reads it earlier: a validation rule, or a field that is refused.
+    RPDataBuffer* into = criteria ? nullptr : rpBufferByNumber(rpRowOwner(*table), 0);
+    bool untold = false;
+    const auto tell = [&] {
+      for (const WaitingText& each : waiting) {
+        const auto at = static_cast<std::size_t>(each.column);
+        RPItemValue item{shared[at].Text(waitingTexts[at], each.hash)};
+        untold = (into != nullptr && into->ModifyItem(row, each.column, std::move(item)) == ItemAccess::Done) || untold;
+      }
+      waiting.clear();
+      if (untold) rpMarkSharedRowsChanged(*table);
+      untold = false;
+    };
     std::int16_t column = 0;
     bool stop = false;
     for (int field = startColumn_; field <= endColumn_ && !stop; ++field) {
@@ -619,6 +648,7 @@ int RPImportData::ImportRows() {
       }
       if (code != 0) {
         // A source that breaks off inside the row: the row holds only part of it and is not kept.
+        waiting.clear();
         if (!criteria) {
           rpRemoveRow(*table, row + 1, 0);
         }
@@ -651,14 +681,22 @@ int RPImportData::ImportRows() {
         text = rpCodeTableDisplayToData(known.codes, *text);
       }
       RPColumnDef& def = table->columns[static_cast<std::size_t>(column)];
+      if (textsWait && text && def.type == ColumnType::Char && rpTextFitsTextColumn(def, *text)) {
+        std::u16string& kept = waitingTexts[static_cast<std::size_t>(column)];
+        kept.assign(*text);
+        waiting.push_back({column, shared[static_cast<std::size_t>(column)].Expect(kept)});
+        continue;
+      }
       CurrentItemScope scope(*table, row, static_cast<std::uint16_t>(known.entry));
       std::optional<RPItemValue> value =
           text ? rpTextToItemValue(def, *text, notation, &shared[static_cast<std::size_t>(column)]) : RPItemValue{};
+      if (value && def.validation) tell();
       if (value && rpPassesValidationRule(*instance, def, row, text)) {
         // The value is read in the column's type already.
-        tblSetFittedItem(*table, 0, row + 1, column, std::move(*value));
+        untold = (into != nullptr && into->ModifyItem(row, column, std::move(*value)) == ItemAccess::Done) || untold;
         continue;
       }
+      tell();
       if (messagesOn_ && AskToContinue(*instance)) {
         continue;
       }
@@ -668,6 +706,7 @@ int RPImportData::ImportRows() {
       result = import_code::kRejected;
       stop = true;
     }
+    tell();
     if (stop) {
       break;
     }

@@ -235,6 +235,46 @@ TEST_F(Import, ChecksEachColumnsValidationRule) {
   EXPECT_EQ(instance_->messageText, u"row 2, column \"name\": the value \"bad\" fails the column's validation");
 }
 
+TEST_F(Import, AFieldRefusedAfterATextKeepsTheFieldsBeforeItInItsRow) {
+  // The price is no number: the row keeps its id and name, the day its initial null, and the import stops there.
+  EXPECT_EQ(Run(u"1,ok,1.5\n2,fine,x,2024-01-02\n3,c,3", RP_IMPORT_CSV | RP_IMPORT_TEXT), -4);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1|ok|1.50|~", "2|fine|~|~"}));
+  EXPECT_EQ(instance_->messageText, u"row 2, column \"price\": the value \"x\" does not fit the column");
+}
+
+// A rule reads the row as imported so far: the fields before its own hold their imported values.
+TEST_F(Import, AValidationRuleSeesTheFieldsImportedBeforeItInItsRow) {
+  struct Case {
+    const char* rule;
+    std::int32_t answer;
+    std::vector<std::string> names;  // of the rows kept
+  };
+  const Case cases[] = {
+      {"id <> 2", -4, {"a", "none"}},
+      {"id < 3 or price > 1", 3, {"a", "b", "c"}},
+      {"id < 3 or price > 5", -4, {"a", "b", "none"}},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.rule);
+    compiled_ = testing::Compile(fmt::format(
+        "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\ntable(column=(type=long name=id dbname=\"id\") "
+        "column=(type=decimal(2) name=price dbname=\"price\") "
+        "column=(type=char(8) name=name dbname=\"name\" initial=\"none\" validation=\"{}\"))\n",
+        each.rule));
+    ASSERT_TRUE(compiled_.instance) << compiled_.error;
+    instance_ = compiled_.instance.get();
+    instance_->state2.Set(State2::NoMessageBoxes);
+    EXPECT_EQ(Run(u"1,1.5,a\n2,2.5,b\n3,3.5,c", RP_IMPORT_CSV | RP_IMPORT_TEXT), each.answer);
+    std::vector<std::string> names;
+    for (std::int32_t r = 1; r <= instance_->table->primary->RowCount(); ++r) {
+      std::u16string text;
+      tblGetItemText(*instance_->table, 0, r, 3, text, false);
+      names.push_back(runtime::Utf16ToUtf8(text));
+    }
+    EXPECT_EQ(names, each.names);
+  }
+}
+
 // Every column type keeps the value read from its text, as stored once: a timestamp's text, a decimal rounded to
 // its places, grouped numbers, whole numbers at their limits, a date-time with and without its time. Each column's
 // validation rule sees its own column's text, and its code table maps its own texts.
