@@ -20,6 +20,8 @@ sqlite3 "$work/shop.db" <examples/shop.sql
 libs=$(dirname "$(find "$work/prefix" -name 'libkfrpe115.so' | head -n 1)")
 # The installed program finds its library without help.
 "$work/prefix/bin/recordpane" examples/tabular.rps --db "$work/shop.db" --retrieve --count >/dev/null
+# The installed library's start-up code lies together, as an optimised build places it.
+python3 tests/engine/start_up_code_test.py "$libs/libkfrpe115.so" Release >/dev/null
 LD_LIBRARY_PATH="$libs" "$work/embed/embed" "$work/shop.db"
 LD_LIBRARY_PATH="$libs" "$work/embed-pc" "$work/shop.db"
 # The graph engine's C99 host, built against the installed headers and library only.
