@@ -130,15 +130,15 @@ TEST(RichTextColumns, ALongNoteInASmallCellCostsMemoryInProportionToItsText) {
 }
 
 // striprtf reads a long note for its plain text alone: memory in proportion to the text, whether a compute asks
-// (--get) or an expression (describe), never the document of a paragraph a line. Each is measured against a short
-// note read the same way.
+// (--get) or an expression (describe), never the document of a paragraph a line, and the text is made where the
+// value keeps it. A note of 20 MB is measured against a short note read the same way.
 TEST(RichTextColumns, StripRtfOfALongNoteCostsMemoryInProportionToItsText) {
   const LongNote folder("rich_long_strip",
                         "compute(name=plain band=detail x=\"304\" y=\"3\" width=\"100\" "
                         "height=\"34\" expression=\"striprtf(note)\")\n");
-  // 250,000 paragraphs in 4,000,000 characters.
-  const std::string longNote =
-      folder.Script("long", "'{\\rtf1\\ansi ' || replace(hex(zeroblob(250000)), '00', 'Some words.\\par ') || '}'");
+  // 800,000 paragraphs in 20,800,000 characters.
+  const std::string longNote = folder.Script(
+      "long", "'{\\rtf1\\ansi ' || replace(hex(zeroblob(800000)), '00', 'Some words of a note.\\par ') || '}'");
   const std::string shortNote = folder.ShortNote();
   const struct {
     const char* door;
@@ -147,6 +147,11 @@ TEST(RichTextColumns, StripRtfOfALongNoteCostsMemoryInProportionToItsText) {
       {"a compute", {"--get", "1", "plain"}},
       {"an expression", {"--describe", "evaluate('striprtf(note)', 1)"}},
   };
+  // The paragraphs joined by CR LF, the empty one after the last left out.
+  std::string expected;
+  expected.reserve(18400000);
+  for (int i = 0; i < 800000; ++i) expected += i == 0 ? "Some words of a note." : "\r\nSome words of a note.";
+  expected += "\n";
   const rp::test::FreeingAtOnce measured;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.door);
@@ -158,13 +163,11 @@ TEST(RichTextColumns, StripRtfOfALongNoteCostsMemoryInProportionToItsText) {
     args[2] = longNote;
     const ProgramRun run = RunProgram(args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    // The paragraphs joined by CR LF, the empty one after the last left out.
-    std::string expected;
-    for (int i = 0; i < 250000; ++i) expected += i == 0 ? "Some words." : "\r\nSome words.";
-    EXPECT_TRUE(run.out == expected + "\n") << run.out.size() << " characters";
-    // The note and its plain text are held a few times over, as UTF-8 and UTF-16: some 15 bytes a character; the
-    // document of its paragraphs would take some 400 bytes each.
-    EXPECT_LT(run.peakKb - base.peakKb, 60 * 1024) << run.peakKb << " against " << base.peakKb;
+    EXPECT_TRUE(run.out == expected) << run.out.size() << " characters";
+    // The note, as the database gives it and as the row holds it, and its plain text, as the value holds it and as
+    // the program prints it: all of a 20 MB note stays under 200 MB, the program's own 40 of it. The document of
+    // its paragraphs would take some 400 bytes each.
+    EXPECT_LT(run.peakKb - base.peakKb, 160 * 1024) << run.peakKb << " against " << base.peakKb;
   }
 }
 
