@@ -136,10 +136,20 @@ TEST(RichTextColumns, StripRtfOfALongNoteCostsMemoryInProportionToItsText) {
   const LongNote folder("rich_long_strip",
                         "compute(name=plain band=detail x=\"304\" y=\"3\" width=\"100\" "
                         "height=\"34\" expression=\"striprtf(note)\")\n");
-  // 800,000 paragraphs in 20,800,000 characters.
-  const std::string longNote = folder.Script(
-      "long", "'{\\rtf1\\ansi ' || replace(hex(zeroblob(800000)), '00', 'Some words of a note.\\par ') || '}'");
-  const std::string shortNote = folder.ShortNote();
+  // Each note in a database file, as a user keeps it (a script's database would be held in memory beside it): 800,000
+  // paragraphs in 20,800,000 characters, and the short one.
+  const auto database = [&](const std::string& name, const std::string& script) {
+    const std::string path = folder.Dir() + name + ".db";
+    std::remove(path.c_str());
+    const ProgramRun made = RunCommand("sqlite3", {path, ".read " + script});
+    EXPECT_EQ(made.exitCode, 0) << made.err;
+    return path;
+  };
+  const std::string longNote =
+      database("long", folder.Script("long",
+                                     "'{\\rtf1\\ansi ' || replace(hex(zeroblob(800000)), '00', "
+                                     "'Some words of a note.\\par ') || '}'"));
+  const std::string shortNote = database("short", folder.ShortNote());
   const struct {
     const char* door;
     std::vector<std::string> asks;
@@ -165,8 +175,8 @@ TEST(RichTextColumns, StripRtfOfALongNoteCostsMemoryInProportionToItsText) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(run.out == expected) << run.out.size() << " characters";
     // The note, as the database gives it and as the row holds it, and its plain text, as the value holds it and as
-    // the program prints it: all of a 20 MB note stays under 200 MB, the program's own 40 of it. The document of
-    // its paragraphs would take some 400 bytes each.
+    // the program prints it: a 20 MB note keeps the program under 200 MB, of which the program itself takes some
+    // 40, so 160 beyond the short note's run. The document of its paragraphs would take some 400 bytes each.
     EXPECT_LT(run.peakKb - base.peakKb, 160 * 1024) << run.peakKb << " against " << base.peakKb;
   }
 }
