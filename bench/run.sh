@@ -16,8 +16,9 @@
 #   -p ROWS   rows of the XML and PDF measures (500000)
 #   -w ROWS   rows of the web pages; ten times as many make the grown page, a tenth the small live page (100000)
 # MEASURE is any of retrieve sort filter sum save crosstab paths resultset send import grow odbc xml pdf xslfo web
-# graphs edits compile programs (default: all); compile reads a definition of 40,000 text objects against one of
-# 4,000; paths reads a column through a script's dot path, on the small table only, and
+# graphs edits compile groups programs (default: all); compile reads a definition of 40,000 text objects against one
+# of 4,000; groups reads one of 30,000 nested groups against one of 3,000, and lays 10,000 rows out in 10,000
+# groups against 300 rows; paths reads a column through a script's dot path, on the small table only, and
 # writes it back in the process; resultset rebuilds the control from a result set of its rows, on the small table
 # only; send sends those rows to an application server that keeps nothing (BUILD/null-server), on the small table
 # only. grow
@@ -42,7 +43,7 @@ while getopts b:d:r:R:s:l:p:w:h option; do
   esac
 done
 shift $((OPTIND - 1))
-all="retrieve sort filter sum save crosstab paths resultset send import grow odbc xml pdf xslfo web graphs edits compile programs"
+all="retrieve sort filter sum save crosstab paths resultset send import grow odbc xml pdf xslfo web graphs edits compile groups programs"
 chosen=${*:-$all}
 for measure in $chosen; do
   case " $all " in *" $measure "*) ;; *) echo "bench: unknown measure \"$measure\" (one of: $all)" >&2; exit 2 ;; esac
@@ -558,6 +559,37 @@ if wanted compile; then
   done
 fi
 
+# Groups nested thousands deep, each breaking at every row and with bands of no height: compiling 30,000 of them
+# against 3,000 (over one row), and laying 10,000 rows out in the 10,000 groups against 300 rows. Neither may cost
+# the groups times the groups read before, nor the rows times the groups. Each answers with its row count.
+if wanted groups; then
+  for levels in 3000 10000 30000; do
+    awk -v n="$levels" 'BEGIN {
+      print "release 11.5;"; print "recordpane(units=1)"; print "detail(height=20)"
+      print "table(column=(type=long name=id dbname=\"t.id\") retrieve=\"select id from t order by id\")"
+      for (i = 1; i <= n; i++) printf "group(level=%d header.height=0 trailer.height=0 by=(\"id\"))\n", i
+      print "column(name=id band=detail id=1 x=\"2\" y=\"2\" width=\"60\" height=\"16\")"
+    }' >"$work/groups.$levels.rps"
+  done
+  for rows in 1 300 10000; do
+    printf 'create table t (id integer primary key);\nwith recursive c(i) as (select 1 union all select i + 1 from c where i < %d) insert into t select i from c;\n' \
+      "$rows" >"$work/grouprows.$rows.sql"
+  done
+  round=1
+  while [ "$round" -le "$rounds" ]; do
+    echo "bench: 3,000 and 30,000 nested groups, 300 and 10,000 rows, round $round of $rounds" >&2
+    for levels in 3000 30000; do
+      clocked "groupscompile.$levels" "$recordpane" "$work/groups.$levels.rps" --db "$work/grouprows.1.sql" --retrieve --count
+      expect "compile of $levels nested groups" "groupscompile.$levels" "1 0 0"
+    done
+    for rows in 300 10000; do
+      clocked "groupsrows.$rows" "$recordpane" "$work/groups.10000.rps" --db "$work/grouprows.$rows.sql" --retrieve --count
+      expect "$rows rows in 10,000 nested groups" "groupsrows.$rows" "$rows 0 0"
+    done
+    round=$((round + 1))
+  done
+fi
+
 # The in-process programs: each one's CSV rows become "program/name real_time" lines
 # (CSV columns: name,iterations,real_time,cpu_time,time_unit,...).
 programs=''
@@ -698,6 +730,8 @@ awk -v small="$small" -v large="$large" -v part="$part" -v web="$web" '
     row("every object kind: read compiled form / compile", ratio("compiled_form_bench/ReadCompiled/iterations:200", compile), "< 1.0", 0.999)
     row("every object kind: write compiled form / compile", ratio("compiled_form_bench/WriteCompiled/iterations:200", compile), "(reference)", "")
     row("definition of 40,000 / 4,000 text objects: compile", ratio("compile.40000", "compile.4000"), "<= 11", 11)
+    row("definition of 30,000 / 3,000 nested groups: compile", ratio("groupscompile.30000", "groupscompile.3000"), "<= 11", 11)
+    row("10,000 nested groups: 10,000 / 300 rows laid out", ratio("groupsrows.10000", "groupsrows.300"), "<= 3", 3)
     row("posted page state, a change per tenth row: 100,000 / 10,000 rows", ratio("page_state_bench/ApplyPost/100000/min_time:0.300/repeats:5_median", "page_state_bench/ApplyPost/10000/min_time:0.300/repeats:5_median"), "<= 11", 11)
     row("100,000 structures: read a SOAP response / bare libxml2 parse", ratio("ws_response_bench/ReadResponse/iterations:5", "ws_response_bench/BareLibxml2Parse/iterations:5"), "<= 2.00", 2)
   }' "$times"

@@ -12,9 +12,9 @@
  * Threads: the engine is not thread-safe; it runs on one thread, the host's user-interface thread. That is the
  * thread that made the first window still alive (the first control, or its parent). While any window lives, a call
  * from another thread, through any header, answers its failure code (null, 0 or a negative code, as for a handle
- * that names nothing) and changes nothing; rpGetProgress, rpRemovePendingFiles and rpGetLastFileError are the
- * exceptions, which any thread may call. Once the last window is destroyed, the next thread to make one owns the
- * engine. */
+ * that names nothing) and changes nothing; rpGetProgress, rpRemovePendingFiles, rpGetLastFileError and the value
+ * objects' functions of recordpane/resultset.h (rpValue...) are the exceptions, which any thread may call. Once the
+ * last window is destroyed, the next thread to make one owns the engine. */
 #ifndef RECORDPANE_RECORDPANE_H
 #define RECORDPANE_RECORDPANE_H
 

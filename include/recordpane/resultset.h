@@ -51,7 +51,8 @@ extern "C" {
 #define RP_RS_DATETIME 14
 
 /* ---- Value objects: a text, decimal, date, time or date-time, counted by reference. Engine and host both make
- * them; whoever receives one releases it. ---- */
+ * them; whoever receives one releases it. Any thread may call these functions, at any time: a value belongs to no
+ * control, and its count and the engine's table of values are kept under their own lock. ---- */
 typedef struct RPValueTag* RPValue;
 
 #define RP_VALUE_TEXT 1

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -130,16 +131,26 @@ TEST(RichTextColumns, ALongNoteInASmallCellCostsMemoryInProportionToItsText) {
 }
 
 // striprtf reads a long note for its plain text alone: memory in proportion to the text, whether a compute asks
-// (--get) or an expression (describe), never the document of a paragraph a line. Each is measured against a short
-// note read the same way.
+// (--get) or an expression (describe), never the document of a paragraph a line, and the text is made where the
+// value keeps it. A note of 20 MB is measured against a short note read the same way.
 TEST(RichTextColumns, StripRtfOfALongNoteCostsMemoryInProportionToItsText) {
   const LongNote folder("rich_long_strip",
                         "compute(name=plain band=detail x=\"304\" y=\"3\" width=\"100\" "
                         "height=\"34\" expression=\"striprtf(note)\")\n");
-  // 250,000 paragraphs in 4,000,000 characters.
+  // Each note in a database file, as a user keeps it (a script's database would be held in memory beside it): 800,000
+  // paragraphs in 20,800,000 characters, and the short one.
+  const auto database = [&](const std::string& name, const std::string& script) {
+    const std::string path = folder.Dir() + name + ".db";
+    std::remove(path.c_str());
+    const ProgramRun made = RunCommand("sqlite3", {path, ".read " + script});
+    EXPECT_EQ(made.exitCode, 0) << made.err;
+    return path;
+  };
   const std::string longNote =
-      folder.Script("long", "'{\\rtf1\\ansi ' || replace(hex(zeroblob(250000)), '00', 'Some words.\\par ') || '}'");
-  const std::string shortNote = folder.ShortNote();
+      database("long", folder.Script("long",
+                                     "'{\\rtf1\\ansi ' || replace(hex(zeroblob(800000)), '00', "
+                                     "'Some words of a note.\\par ') || '}'"));
+  const std::string shortNote = database("short", folder.ShortNote());
   const struct {
     const char* door;
     std::vector<std::string> asks;
@@ -147,7 +158,16 @@ TEST(RichTextColumns, StripRtfOfALongNoteCostsMemoryInProportionToItsText) {
       {"a compute", {"--get", "1", "plain"}},
       {"an expression", {"--describe", "evaluate('striprtf(note)', 1)"}},
   };
+  // The paragraphs joined by CR LF, the empty one after the last left out.
+  std::string expected;
+  expected.reserve(18400000);
+  for (int i = 0; i < 800000; ++i) expected += i == 0 ? "Some words of a note." : "\r\nSome words of a note.";
+  expected += "\n";
   const rp::test::FreeingAtOnce measured;
+  // The sanitizer's leak check at the end takes some 500 MB of its own, more than the note: it is left out here.
+  const char* options = std::getenv("ASAN_OPTIONS");
+  const std::string kept = options != nullptr ? options : "";
+  ::setenv("ASAN_OPTIONS", (kept + (kept.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.door);
     std::vector<std::string> args{folder.Definition(), "--db", shortNote, "--retrieve"};
@@ -158,14 +178,13 @@ TEST(RichTextColumns, StripRtfOfALongNoteCostsMemoryInProportionToItsText) {
     args[2] = longNote;
     const ProgramRun run = RunProgram(args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    // The paragraphs joined by CR LF, the empty one after the last left out.
-    std::string expected;
-    for (int i = 0; i < 250000; ++i) expected += i == 0 ? "Some words." : "\r\nSome words.";
-    EXPECT_TRUE(run.out == expected + "\n") << run.out.size() << " characters";
-    // The note and its plain text are held a few times over, as UTF-8 and UTF-16: some 15 bytes a character; the
-    // document of its paragraphs would take some 400 bytes each.
-    EXPECT_LT(run.peakKb - base.peakKb, 60 * 1024) << run.peakKb << " against " << base.peakKb;
+    EXPECT_TRUE(run.out == expected) << run.out.size() << " characters";
+    // The note, as the database gives it and as the row holds it, and its plain text, as the value holds it and as
+    // the program prints it: a 20 MB note keeps the program under 200 MB, of which the program itself takes some
+    // 40, so 160 beyond the short note's run. The document of its paragraphs would take some 400 bytes each.
+    EXPECT_LT(run.peakKb - base.peakKb, 160 * 1024) << run.peakKb << " against " << base.peakKb;
   }
+  ::setenv("ASAN_OPTIONS", kept.c_str(), 1);
 }
 
 TEST(RichTextColumns, PrintShowsTheTextAndStripRtfReadsIt) {

@@ -49,7 +49,8 @@ std::mutex g_valuesMutex;
 std::unordered_set<const RPValueTag*> g_values;
 
 // A new value of `kind`, completed by `fill`: null when memory runs out on the way, leaving nothing behind. Values
-// are counted under their own lock, so that any thread may make one.
+// belong to no control, and the table of them is kept under its own lock: unlike the other doors, those of the
+// values work on any thread, the engine's or not.
 template <class Fill>
 RPValue NewValue(std::int32_t kind, Fill&& fill) noexcept {
   try {

@@ -1,4 +1,7 @@
 #include "engine/core/group.h"
+
+#include <algorithm>
+
 #include "engine/core/band_match.h"
 #include "engine/core/visitor.h"
 
@@ -170,6 +173,12 @@ void rpSumGroupHeaderHeights(RPInstance& instance) {
   for (const auto& group : instance.groups) {
     instance.groupHeaderHeights += group->header ? group->header->height : 0;
   }
+}
+
+void rpInsertGroupByLevel(std::vector<std::unique_ptr<RPGroupRecord>>& groups, std::unique_ptr<RPGroupRecord> group) {
+  const auto at = std::lower_bound(groups.begin(), groups.end(), group->level,
+                                   [](const auto& placed, std::int16_t level) { return placed->level < level; });
+  groups.insert(at, std::move(group));
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/band.h"
 #include "engine/core/group_record.h"
@@ -71,5 +72,9 @@ class RPGroup : public RPVisualObject {
 
 // Stores in the instance the sum of its group header heights.
 void rpSumGroupHeaderHeights(RPInstance& instance);
+
+// Puts `group` into `groups`, which are in ascending order of level, before the first whose level is not lower.
+// The place is found by halves, so that reading thousands of groups costs no search over those already read.
+void rpInsertGroupByLevel(std::vector<std::unique_ptr<RPGroupRecord>>& groups, std::unique_ptr<RPGroupRecord> group);
 
 }  // namespace rp

@@ -170,9 +170,7 @@ int rpParseGroupClause(RPCompileContext& context) {
     record->sortKeys.push_back({rpSyntaxKeepSortText(context, Trimmed(*sort))});
     record->hasSort = true;
   }
-  auto at = std::find_if(instance.groups.begin(), instance.groups.end(),
-                         [&](const auto& g) { return g->level >= record->level; });
-  instance.groups.insert(at, std::move(record));
+  rpInsertGroupByLevel(instance.groups, std::move(record));
   if (instance.exprContext) {
     ++instance.exprContext->groupCount;
   }

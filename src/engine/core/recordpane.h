@@ -17,6 +17,7 @@
 #include "engine/core/band.h"
 #include "engine/core/group.h"
 #include "engine/core/object.h"
+#include "engine/core/text_ref.h"
 #include "engine/core/web_host_callbacks.h"
 #include "engine/data/table_outcome.h"
 #include "platform/draw/geometry.h"
@@ -246,6 +247,9 @@ class RPRecordpane : public RPVisualObject {
   // The readable text of a stored rich value (plain text as it stands), as the object's hidden rich-text window
   // makes it; the window is made on first use. Empty without the rich-text module.
   std::u16string RtfPlainText(std::u16string_view value);
+  // The same as a text value (an expression's result), written where the value keeps it: a long note's text is
+  // made once, not made and then copied.
+  TextRef RtfPlainTextValue(std::u16string_view value);
   // A cell's stored rich value as that window measures and draws it (RPRichTextEdit::MeasureCell, PaintCell): its
   // height in pixels laid out `width` pixels wide for a device of the resolution given, and its paint into `cell` at
   // `zoom` percent, text of the automatic colour in `textColour`. Height 0 and nothing drawn without the rich-text

@@ -29,6 +29,16 @@ class TextRef {
   }
   ~TextRef() { Release(); }
 
+  // A text of `length` units written in place: `write` (char16_t* units, std::size_t length) fills the units, which
+  // it finds unset, and the text is the value's own from then on, with no copy of it made on the way.
+  template <class Write>
+  static TextRef Written(std::size_t length, Write&& write) {
+    TextRef made;
+    made.block_ = AllocateUnits(length);
+    write(made.block_->units, length);
+    return made;
+  }
+
   explicit operator bool() const { return block_ != nullptr; }
   bool IsNull() const { return block_ == nullptr; }
   // The text; empty for null.
@@ -49,16 +59,21 @@ class TextRef {
     char16_t units[1];
   };
 
-  static Block* Allocate(std::u16string_view text) {
+  // A block of `length` units and their terminator, the units unset.
+  static Block* AllocateUnits(std::size_t length) {
     // The block counts its units in 32 bits: a longer text would lose its tail.
-    if (text.size() > std::numeric_limits<std::uint32_t>::max() - 1) throw std::length_error("text too long");
-    const std::size_t bytes = offsetof(Block, units) + (text.size() + 1) * sizeof(char16_t);
+    if (length > std::numeric_limits<std::uint32_t>::max() - 1) throw std::length_error("text too long");
+    const std::size_t bytes = offsetof(Block, units) + (length + 1) * sizeof(char16_t);
     auto* block = static_cast<Block*>(std::malloc(bytes));
     if (block == nullptr) throw std::bad_alloc();
     block->references = 1;
-    block->length = static_cast<std::uint32_t>(text.size());
+    block->length = static_cast<std::uint32_t>(length);
+    block->units[length] = 0;
+    return block;
+  }
+  static Block* Allocate(std::u16string_view text) {
+    Block* block = AllocateUnits(text.size());
     if (!text.empty()) std::memcpy(block->units, text.data(), text.size() * sizeof(char16_t));
-    block->units[text.size()] = 0;
     return block;
   }
   void Retain() {

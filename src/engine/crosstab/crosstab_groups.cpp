@@ -11,6 +11,7 @@
 
 #include "engine/core/band_match.h"
 #include "engine/core/dependencies.h"
+#include "engine/core/group.h"
 #include "engine/core/recordpane.h"
 #include "engine/crosstab/crosstab_copy.h"
 #include "engine/crosstab/crosstab_result_record.h"
@@ -264,10 +265,7 @@ void rpCrosstabCopyGroups(RPRecordpane& presentation, RPInstance& source) {
   for (const auto& model : source.groups) {
     std::unique_ptr<RPGroupRecord> group = CopyGroupRecord(instance, source, *model);
     if (group == nullptr) continue;
-    // Before the first group whose level is not lower: ascending levels.
-    const auto at =
-        std::find_if(groups.begin(), groups.end(), [&](const auto& placed) { return placed->level >= group->level; });
-    groups.insert(at, std::move(group));
+    rpInsertGroupByLevel(groups, std::move(group));
   }
   instance.groups = std::move(groups);
   GroupsChanged(presentation);

@@ -608,6 +608,8 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
       break;
     }
   }
+  // The rows hold their own copies of the values: the last row's, a long text among them, are not kept twice.
+  fetched_.clear();
   if (code == runtime::kDbFailed && work->ErrorCode() == runtime::kDbOk && fetchError_.empty()) {
     // The row could not be stored.
     fetchError_ = u"Row " + runtime::shNumberText(table.primary->RowCount() + 1) + u" cannot be stored.";

@@ -386,10 +386,15 @@ TextRef rpEvalString(const RPExprNode* node, const RPEvalContext& context) {
       // Rich text gives its readable text, damaged rich text as much of it as can be read; plain text stays.
       const TextRef s = argument(0);
       if (s.IsNull() || !platform::richtext::IsRichText(s.View())) return s;
-      // The object's hidden rich-text window reads it; without an object the reader itself.
+      // The object's hidden rich-text window reads it; without an object the reader itself. Either writes the text
+      // where the result keeps it.
       if (context.instance != nullptr && context.instance->presentation != nullptr)
-        return Text(context.instance->presentation->RtfPlainText(s.View()));
-      return Text(platform::richtext::StoredPlainText(s.View()));
+        return context.instance->presentation->RtfPlainTextValue(s.View());
+      const std::u16string_view rich = s.View();
+      return TextRef::Written(platform::richtext::DocumentPlainTextLength(rich),
+                              [&](char16_t* units, std::size_t length) {
+                                platform::richtext::WriteDocumentPlainText(rich, units, length);
+                              });
     }
     default:
       return nullptr;

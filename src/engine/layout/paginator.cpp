@@ -411,6 +411,8 @@ void RPPaginator::Setup() {
     scale_ = static_cast<float>(scale);
   }
   if (state_ != nullptr) state_->scale = scale_;
+  // The group bands' fixed heights, in the pixels of this run.
+  SumFixedGroupBands();
 }
 
 void RPPaginator::DeviceMetrics() {
@@ -618,10 +620,13 @@ void RPPaginator::RowSteps(std::int32_t row) {
   if (groupBreak_ != nullptr || row == rowCount_ - 1) {
     const std::int32_t summary = lastLine_ ? SummaryHeight() : 0;
     const auto& groups = instance_.groups;
+    // Only a trailer that sizes itself goes on over the pages.
+    const std::vector<std::size_t>& sizing = fixedBands_.autosizingTrailers;
     const bool trailersInPages =
         groupBreak_ != nullptr && groupBreak_->endingGroup != kNoGroup &&
-        std::any_of(groups.begin() + std::max<std::int16_t>(groupBreak_->endingGroup, 0), groups.end(),
-                    [this](const auto& g) { return BandInPages(g->trailer.get()); });
+        std::any_of(std::lower_bound(sizing.begin(), sizing.end(),
+                                     static_cast<std::size_t>(std::max<std::int16_t>(groupBreak_->endingGroup, 0))),
+                    sizing.end(), [&](std::size_t level) { return BandInPages(groups[level]->trailer.get()); });
     if (trailersInPages) {
       PlaceTrailers();
     } else {

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/flag_word.h"
 #include "engine/core/instance.h"
@@ -113,6 +114,18 @@ class RPPaginator {
   // position lays its nested reports out in the pages from there, when it auto-sizes; `offset` then grows by it.
   std::int32_t GroupHeaderUnits(std::size_t level, bool stands, std::int64_t& offset);
   std::int32_t GroupTrailerHeights();
+  // Sums the group bands' heights that are the same for every row, once a run: a break then measures only the
+  // bands that size themselves, and sums the rest from these.
+  void SumFixedGroupBands();
+  // The outermost level of the row's break, or the level count without one.
+  std::size_t BreakingLevel() const;
+  // Pixels of the fixed headers of the levels above `level` that stand above the row: as repeated at the top of a
+  // page when `repeated`, else those from level `from` on.
+  std::int64_t FixedHeaderPixelsAbove(std::size_t level, bool repeated, std::size_t from) const;
+  // The units of the fixed bands (`sums`, one of the prefix sums below) of the levels from `from` to the end; a
+  // tree of type 1 counts only the levels `shown` at the row.
+  template <class Shown>
+  std::int64_t FixedUnitsFrom(const std::vector<std::int64_t>& sums, std::size_t from, Shown&& shown) const;
   void AddGroupBands();
   void MeasureDetailRow();
   void RemeasureDetailRow();
@@ -243,6 +256,18 @@ class RPPaginator {
   bool trailerAutosizes_ = false;
   bool headerSuppresses_ = false;  // a group suppresses its header on the pages after its first
   bool rowTallerThanPage_ = false;
+
+  // The group bands whose height does not depend on the row, summed over the levels once a run. At [k] each sum
+  // holds the levels above k: a level whose band sizes itself, or that has none, adds 0.
+  struct FixedGroupBands {
+    std::vector<std::int64_t> headerUnits, headerPixels;
+    // The same over the levels whose header is repeated on every page (no `header.suppress`).
+    std::vector<std::int64_t> repeatedHeaderUnits, repeatedHeaderPixels;
+    std::vector<std::int64_t> trailerUnits;
+    // The levels whose header (trailer) sizes itself, outermost first.
+    std::vector<std::size_t> autosizingHeaders, autosizingTrailers;
+  };
+  FixedGroupBands fixedBands_;
 
   std::int32_t savedPageHeight_ = 0;
 };

@@ -88,13 +88,81 @@ std::int32_t RPPaginator::GroupHeaderUnits(std::size_t level, bool stands, std::
   return units;
 }
 
+void RPPaginator::SumFixedGroupBands() {
+  const auto& groups = instance_.groups;
+  FixedGroupBands& sums = fixedBands_;
+  sums = FixedGroupBands{};
+  for (std::vector<std::int64_t>* each : {&sums.headerUnits, &sums.headerPixels, &sums.repeatedHeaderUnits,
+                                          &sums.repeatedHeaderPixels, &sums.trailerUnits}) {
+    each->reserve(groups.size() + 1);
+    each->push_back(0);
+  }
+  for (std::size_t level = 0; level < groups.size(); ++level) {
+    const RPGroupRecord* group = groups[level].get();
+    const RPBandRecord* header = group != nullptr ? group->header.get() : nullptr;
+    const RPBandRecord* trailer = group != nullptr ? group->trailer.get() : nullptr;
+    const bool headerSizes = header != nullptr && header->heightAutosize;
+    const bool trailerSizes = trailer != nullptr && trailer->heightAutosize;
+    if (headerSizes) sums.autosizingHeaders.push_back(level);
+    if (trailerSizes) sums.autosizingTrailers.push_back(level);
+    const std::int32_t units = header != nullptr && !headerSizes ? header->height : 0;
+    const std::int32_t pixels = headerSizes ? 0 : Pixels(units);
+    const bool repeats = group == nullptr || !group->headerSuppress;
+    sums.headerUnits.push_back(sums.headerUnits.back() + units);
+    sums.headerPixels.push_back(sums.headerPixels.back() + pixels);
+    sums.repeatedHeaderUnits.push_back(sums.repeatedHeaderUnits.back() + (repeats ? units : 0));
+    sums.repeatedHeaderPixels.push_back(sums.repeatedHeaderPixels.back() + (repeats ? pixels : 0));
+    sums.trailerUnits.push_back(sums.trailerUnits.back() + (trailer != nullptr && !trailerSizes ? trailer->height : 0));
+  }
+}
+
+std::size_t RPPaginator::BreakingLevel() const {
+  const std::size_t levels = instance_.groups.size();
+  if (groupBreak_ == nullptr || groupBreak_->firstGroup == kNoGroup) return levels;
+  return std::min(static_cast<std::size_t>(groupBreak_->firstGroup), levels);
+}
+
+std::int64_t RPPaginator::FixedHeaderPixelsAbove(std::size_t level, bool repeated, std::size_t from) const {
+  const std::vector<std::int64_t>& pixels = fixedBands_.headerPixels;
+  if (!repeated) return level > from ? pixels[level] - pixels[from] : 0;
+  if (!headerSuppresses_) return pixels[level];
+  // Above the break only the headers that repeat; from the break on, every one.
+  const std::size_t breaking = BreakingLevel();
+  const std::size_t above = std::min(level, breaking);
+  return fixedBands_.repeatedHeaderPixels[above] + (level > breaking ? pixels[level] - pixels[breaking] : 0);
+}
+
+template <class Shown>
+std::int64_t RPPaginator::FixedUnitsFrom(const std::vector<std::int64_t>& sums, std::size_t from, Shown&& shown) const {
+  const std::size_t levels = sums.size() - 1;
+  if (TreeType() != 1) return sums[levels] - sums[from];
+  // A tree shows each level as a node of its own, visible or not at the row.
+  std::int64_t units = 0;
+  for (std::size_t level = from; level < levels; ++level) {
+    if (sums[level + 1] != sums[level] && shown(static_cast<std::int32_t>(level)))
+      units += sums[level + 1] - sums[level];
+  }
+  return units;
+}
+
 std::int32_t RPPaginator::RepeatedHeadersHeight() {
   const auto& groups = instance_.groups;
   if (groups.empty()) return 0;
-  std::int64_t units = 0, offset = 0;
-  for (std::size_t level = 0; level < groups.size(); ++level) {
+  const FixedGroupBands& fixed = fixedBands_;
+  const std::size_t levels = groups.size();
+  std::int64_t units = fixed.headerUnits[levels];
+  if (headerSuppresses_) {
+    const std::size_t breaking = BreakingLevel();
+    units = fixed.repeatedHeaderUnits[breaking] + fixed.headerUnits[levels] - fixed.headerUnits[breaking];
+  }
+  // The headers that size themselves, each measured below those that stand above it.
+  std::int64_t autosizedPixels = 0;
+  for (const std::size_t level : fixed.autosizingHeaders) {
     const bool counts = RepeatedHeaderStands(level);
+    std::int64_t offset = FixedHeaderPixelsAbove(level, true, 0) + autosizedPixels;
+    const std::int64_t above = offset;
     const std::int32_t height = GroupHeaderUnits(level, counts, offset);
+    autosizedPixels += offset - above;
     if (counts) units += height;
   }
   return Pixels(Clamp32(units));
@@ -102,22 +170,26 @@ std::int32_t RPPaginator::RepeatedHeadersHeight() {
 
 std::int32_t RPPaginator::GroupHeaderHeights(bool allGroups, bool repeated) {
   if (groupBreak_ == nullptr) return 0;
-  const auto& groups = instance_.groups;
-  const std::int16_t breaking = groupBreak_->firstGroup;
+  const FixedGroupBands& fixed = fixedBands_;
   const RPTree* tree = instance_.treeNodes.get();
-  std::int64_t sum = 0, offset = 0;
-  for (std::size_t level = 0; level < groups.size(); ++level) {
-    const bool counted = allGroups || (breaking != kNoGroup && static_cast<std::int16_t>(level) >= breaking);
+  // Counted: every level, or those from the outermost that breaks at the row.
+  const std::size_t from = allGroups ? 0 : BreakingLevel();
+  const auto shown = [&](std::int32_t level) {
+    return TreeType() != 1 || tree == nullptr || tree->IsNodeVisible(row_, rpTreeLevelOfGroup(instance_, level));
+  };
+  std::int64_t sum = FixedUnitsFrom(fixed.headerUnits, from, shown);
+  // The headers that size themselves are measured for the row, each below those that stand above it, and their
+  // heights kept in the break's entry.
+  std::int64_t autosizedPixels = 0;
+  for (const std::size_t level : fixed.autosizingHeaders) {
+    const bool counted = level >= from;
     const bool stands = repeated ? RepeatedHeaderStands(level) : counted;
+    std::int64_t offset = FixedHeaderPixelsAbove(level, repeated, from) + autosizedPixels;
+    const std::int64_t above = offset;
     const std::int32_t units = GroupHeaderUnits(level, stands, offset);
-    if (const RPBandRecord* header = groups[level]->header.get(); header != nullptr && header->heightAutosize) {
-      rpStoreGroupBandHeight(groupBreak_->headerHeights, level, units);
-    }
-    if (!counted) continue;
-    if (TreeType() == 1 && tree != nullptr &&
-        !tree->IsNodeVisible(row_, rpTreeLevelOfGroup(instance_, static_cast<std::int32_t>(level))))
-      continue;
-    sum += units;
+    autosizedPixels += offset - above;
+    rpStoreGroupBandHeight(groupBreak_->headerHeights, level, units);
+    if (counted && shown(static_cast<std::int32_t>(level))) sum += units;
   }
   return Clamp32(sum);
 }
@@ -125,19 +197,20 @@ std::int32_t RPPaginator::GroupHeaderHeights(bool allGroups, bool repeated) {
 std::int32_t RPPaginator::GroupTrailerHeights() {
   if (groupBreak_ == nullptr) return 0;
   const auto& groups = instance_.groups;
+  const FixedGroupBands& fixed = fixedBands_;
   const std::int16_t ending = groupBreak_->endingGroup;
   const RPTree* tree = instance_.treeNodes.get();
-  std::int64_t sum = 0;
-  for (std::size_t level = 0; level < groups.size(); ++level) {
-    RPBandRecord* trailer = groups[level]->trailer.get();
-    const std::int32_t units = GroupBandUnits(trailer, row_);
-    if (trailer != nullptr && trailer->heightAutosize)
-      rpStoreGroupBandHeight(groupBreak_->trailerHeights, level, units);
-    if (ending == kNoGroup || static_cast<std::int16_t>(level) < ending) continue;
-    if (TreeType() == 1 && tree != nullptr &&
-        !tree->IsRowLevelShown(row_, rpTreeLevelOfGroup(instance_, static_cast<std::int32_t>(level))))
-      continue;
-    sum += units;
+  // Counted: the levels from the outermost whose trailer ends with the row; none when no trailer ends there.
+  const std::size_t from =
+      ending == kNoGroup ? groups.size() : std::min(static_cast<std::size_t>(ending), groups.size());
+  const auto shown = [&](std::int32_t level) {
+    return TreeType() != 1 || tree == nullptr || tree->IsRowLevelShown(row_, rpTreeLevelOfGroup(instance_, level));
+  };
+  std::int64_t sum = FixedUnitsFrom(fixed.trailerUnits, from, shown);
+  for (const std::size_t level : fixed.autosizingTrailers) {
+    const std::int32_t units = GroupBandUnits(groups[level]->trailer.get(), row_);
+    rpStoreGroupBandHeight(groupBreak_->trailerHeights, level, units);
+    if (level >= from && shown(static_cast<std::int32_t>(level))) sum += units;
   }
   return Clamp32(sum);
 }

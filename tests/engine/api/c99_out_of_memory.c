@@ -13,9 +13,8 @@
 #include "recordpane/graph.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/window.h"
+#include "support/allocation_failures.h"
 #include "support/c_host_checks.h"
-
-void RefuseAllocations(int refuse);
 
 static RPLResult HostProc(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam) {
   return rpwDefWindowProc(window, message, wParam, lParam);
@@ -47,9 +46,9 @@ static void RunRefused(const Case* test) {
   const pid_t child = fork();
   if (child == 0) {
     int answered;
-    RefuseAllocations(1);
+    FailAllocationsAfter(0);
     answered = test->run();
-    RefuseAllocations(0);
+    FailAllocationsAfter(-1);
     _exit(answered ? 0 : 1);
   }
   if (child < 0 || waitpid(child, &status, 0) != child) {

@@ -1,8 +1,8 @@
 /* Two threads of a C99 host, each with a control of its own. The first control makes its thread the engine's: while
  * it lives, every call of the other thread answers its failure and changes nothing, also while the first thread
  * works; once the first thread has destroyed its windows, the other makes a control of its own and works with it.
- * Run under the sanitizers, a call of the other thread that reached the engine's tables shows as a fault. Exits 0
- * when every check holds. */
+ * Run under the sanitizers, a call of the other thread that reached the engine's tables shows as a fault. Value
+ * objects are the exception: both threads make, read and release them at once. Exits 0 when every check holds. */
 #include <pthread.h>
 #include <stdio.h>
 #include <string.h>
@@ -14,6 +14,7 @@
 #include "recordpane/help.h"
 #include "recordpane/info.h"
 #include "recordpane/recordpane.h"
+#include "recordpane/resultset.h"
 #include "recordpane/script.h"
 #include "recordpane/window.h"
 
@@ -128,11 +129,30 @@ static void CheckHeldAndFree(void) {
   memset(&held, 0, sizeof held);
 }
 
+/* A text value and a date value made, read, shared and released, on whichever thread calls. */
+static void MakeValues(const char* text) {
+  RPChar units[64];
+  RPDateTime moment;
+  RPDateTime read;
+  RPValue value = rpValueText(Text(text, units, 64));
+  const RPChar* held = rpValueTextOf(value);
+  CHECK(value != NULL && rpValueKind(value) == RP_VALUE_TEXT && held != NULL && held[0] == units[0]);
+  CHECK(rpValueAddRef(value) == 2 && rpValueRelease(value) == 1 && rpValueRelease(value) == 0);
+  memset(&moment, 0, sizeof moment);
+  moment.year = 124; /* 29 February 2024 */
+  moment.month = 1;
+  moment.day = 29;
+  value = rpValueDateTime(RP_VALUE_DATE, &moment);
+  CHECK(value != NULL && rpValueDateTimeOf(value, &read) == 1 && read.year == 124 && read.day == 29);
+  CHECK(rpValueRelease(value) == 0);
+}
+
 /* The engine's work on the first thread: sorts, counts and describes, while the other thread calls. */
 static void Work(void) {
   RPChar units[64];
   int i;
   for (i = 0; i < 200; ++i) {
+    MakeValues("first");
     RPChar* answer = rpDescribe(first.control, Text("recordpane.units", units, 64));
     CHECK(answer != NULL);
     rpStgFree(answer);
@@ -184,6 +204,8 @@ static void* Refused(void* unused) {
     CHECK(rpwDestroyWindow(first.control) == 0);
     CHECK(rpFree(first.object) == 0);
     rpStgFree(firstText);
+    /* Value objects belong to no thread. */
+    MakeValues("other");
   }
   return NULL;
 }

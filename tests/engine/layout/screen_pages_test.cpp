@@ -56,6 +56,14 @@ class ScreenPages : public ShownControlFixture {
   void ScrollTo(std::int32_t pixels) {
     platform::SendMessage(control, platform::WM_VSCROLL, kScrollToPosition, pixels);
   }
+  // Where the line of `row` starts, the headers above its detail, and whether the line starts a page.
+  void ExpectSpan(std::int32_t row, std::int64_t top, std::int32_t headers, bool pageStart) {
+    const RPRowSpan span = rpRowGeometry(*instance).Span(row);
+    EXPECT_EQ(span.top, top);
+    EXPECT_EQ(span.headers, headers);
+    EXPECT_EQ(span.detailTop, top + headers);
+    EXPECT_EQ(span.pageStart, pageStart);
+  }
   void LineDown() { platform::SendMessage(control, platform::WM_VSCROLL, platform::SB_LINEDOWN, 0); }
   void LineUp() { platform::SendMessage(control, platform::WM_VSCROLL, platform::SB_LINEUP, 0); }
   double Page(std::int32_t row) {
@@ -105,16 +113,56 @@ TEST_F(ScreenPages, ARowThatStartsAPageStandsAtItsTopUnderTheHeadersThePageRepea
     SCOPED_TRACE(c.what);
     Open(Grouped(c.extra, true, c.group), 9, c.groupSize);
     RPRowGeometry& rows = rpRowGeometry(*instance);
-    const RPRowSpan span = rows.Span(c.row);
-    EXPECT_EQ(span.top, c.top);
-    EXPECT_EQ(span.headers, c.headers);
-    EXPECT_EQ(span.detailTop, c.top + c.headers);
-    EXPECT_EQ(span.pageStart, c.pageStart);
+    ExpectSpan(c.row, c.top, c.headers, c.pageStart);
     EXPECT_EQ(rows.HeaderLevels(c.row), c.headers != 0 ? 1u : 0u);
     EXPECT_EQ(rows.TotalHeight(), c.total);
     EXPECT_EQ(rpRowFromY(*instance, c.top), c.row);
     EXPECT_EQ(Page(c.row), c.page);
     EXPECT_EQ(PageCount(), 3);
+    platform::DestroyWindow(control);
+  }
+}
+
+// Three levels, each header of its own height: 10 over every four rows, 15 over every two, 25 over every row. A
+// row stands under the headers of the levels that break at it; a row that starts a page under those the page
+// repeats, which leave out a suppressed header of a level that goes on.
+TEST_F(ScreenPages, ARowStandsUnderTheHeadersOfTheLevelsThatBreakAndThePageRepeats) {
+  const auto definition = [](std::string_view middle) {
+    return R"rps(release 11.5;
+recordpane(units=1 color=16777215)
+detail(height=20)
+table(column=(type=long name=a dbname="a"))
+group(level=1 header.height=10 trailer.height=0 by=("int(a / 4)"))
+group(level=2 header.height=15 trailer.height=0 )rps" +
+           std::string(middle) + R"rps( by=("int(a / 2)"))
+group(level=3 header.height=25 trailer.height=0 by=("a"))
+column(band=detail id=1 x="0" y="0" height="20" width="100" name=a)
+)rps";
+  };
+  struct Case {
+    std::string_view what;
+    std::string_view middle;
+    std::int32_t row;
+    std::int64_t top;
+    std::int32_t headers;
+    bool pageStart;
+    double page;
+  };
+  // Pages of 100 pixels: each row after the first goes to a page of its own.
+  const Case cases[] = {
+      {"the first row under every header", "", 0, 0, 50, false, 1},
+      {"a page repeats every header", "", 1, 100, 50, true, 2},
+      {"the outermost break brings every header", "", 4, 400, 50, true, 5},
+      {"a suppressed header of a level that goes on is left out", "header.suppress=yes", 1, 100, 35, true, 2},
+      {"and stands where its level breaks", "header.suppress=yes", 2, 200, 50, true, 3},
+      {"the rows below follow the shorter pages", "header.suppress=yes", 3, 300, 35, true, 4},
+      {"the outermost break with it", "header.suppress=yes", 4, 400, 50, true, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(definition(c.middle), 6, 1);
+    ExpectSpan(c.row, c.top, c.headers, c.pageStart);
+    EXPECT_EQ(Page(c.row), c.page);
     platform::DestroyWindow(control);
   }
 }

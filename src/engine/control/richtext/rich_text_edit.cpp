@@ -121,6 +121,13 @@ std::u16string RPRichTextEdit::PlainText(std::u16string_view value) {
   return text;
 }
 
+TextRef RPRichTextEdit::PlainTextValue(std::u16string_view value) {
+  if (!Ready()) return TextRef(std::u16string_view{});
+  return TextRef::Written(rtc::DocumentPlainTextLength(value), [&](char16_t* units, std::size_t length) {
+    rtc::WriteDocumentPlainText(value, units, length);
+  });
+}
+
 void RPRichTextEdit::SetHeightCache(bool on) {
   cacheOn_ = on;
 }
@@ -159,6 +166,10 @@ std::u16string rpRichValueAsPlainText(RPInstance& instance, std::u16string_view 
 
 std::u16string RPRecordpane::RtfPlainText(std::u16string_view value) {
   return rpRichTextEdit(Instance()).PlainText(value);
+}
+
+TextRef RPRecordpane::RtfPlainTextValue(std::u16string_view value) {
+  return rpRichTextEdit(Instance()).PlainTextValue(value);
 }
 
 std::int32_t RPRecordpane::RichTextCellHeight(std::u16string_view value, std::int32_t row, int column, int width,

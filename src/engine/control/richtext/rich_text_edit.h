@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/control/richtext/rich_text_height_cache.h"
+#include "engine/core/text_ref.h"
 #include "platform/draw/device_context.h"
 #include "platform/window/window_types.h"
 
@@ -37,6 +38,8 @@ class RPRichTextEdit {
   // The plain text of a stored value as the window makes it (rich text the text of its document, plain text with
   // its lines ending in CR LF); empty without the module.
   std::u16string PlainText(std::u16string_view value);
+  // The same as a text value, written where the value keeps it.
+  TextRef PlainTextValue(std::u16string_view value);
 
   // The texts handed to a document control about its fields, each valid until the same question comes again.
   enum class Handed { Name, Expression, Format, Next, ColumnName, Count };
