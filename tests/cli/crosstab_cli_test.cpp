@@ -549,9 +549,10 @@ TEST(Crosstab, ItsSourceRowsGoAsTheyArePutAsideNotOnceTheirBlockIsWhole) {
   EXPECT_EQ(retrieved.out, "200000 0 0\n");
   const long crosstabGrowth = pivoted.peakKb - peakKb(crosstab, few);
   const long retrieveGrowth = retrieved.peakKb - peakKb(plain, few);
-  // Under the sanitizer the rows take some 30 MB and their block 26 MB: side by side the crosstab grew some 25 MB
-  // more than the plain retrieve, the rows going as the block grows no more than it.
-  EXPECT_LT(crosstabGrowth, retrieveGrowth + 6 * 1024)
+  // Under the sanitizer the rows take some 30 MB and their block 26 MB. The rows going as the block grows, the
+  // crosstab grows some 9 MB more than the plain retrieve (its pivot's own tables); held whole beside their block,
+  // the rows would add the block's 26 MB to that.
+  EXPECT_LT(crosstabGrowth, retrieveGrowth + 16 * 1024)
       << "the crosstab grew " << crosstabGrowth << " KB, the retrieve " << retrieveGrowth << " KB";
 }
 

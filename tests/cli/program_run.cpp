@@ -23,7 +23,7 @@ std::string ReadAll(int fd) {
 
 FreeingAtOnce::FreeingAtOnce()
     : given_(std::getenv("ASAN_OPTIONS") != nullptr), saved_(given_ ? std::getenv("ASAN_OPTIONS") : "") {
-  ::setenv("ASAN_OPTIONS", (saved_ + (given_ ? ":" : "") + "quarantine_size_mb=0").c_str(), 1);
+  ::setenv("ASAN_OPTIONS", (saved_ + (given_ ? ":" : "") + "quarantine_size_mb=0:detect_leaks=0").c_str(), 1);
 }
 
 FreeingAtOnce::~FreeingAtOnce() {

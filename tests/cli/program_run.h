@@ -13,7 +13,8 @@ struct ProgramRun {
 };
 
 // While it lives, programs started under the address sanitizer free memory at once, rather than holding it back
-// for a while: their peak memory (ProgramRun::peakKb) is what they held.
+// for a while, and skip the leak check at their end, which takes some hundreds of megabytes of its own: their peak
+// memory (ProgramRun::peakKb) is what they held.
 class FreeingAtOnce {
  public:
   FreeingAtOnce();

@@ -164,10 +164,6 @@ TEST(RichTextColumns, StripRtfOfALongNoteCostsMemoryInProportionToItsText) {
   for (int i = 0; i < 800000; ++i) expected += i == 0 ? "Some words of a note." : "\r\nSome words of a note.";
   expected += "\n";
   const rp::test::FreeingAtOnce measured;
-  // The sanitizer's leak check at the end takes some 500 MB of its own, more than the note: it is left out here.
-  const char* options = std::getenv("ASAN_OPTIONS");
-  const std::string kept = options != nullptr ? options : "";
-  ::setenv("ASAN_OPTIONS", (kept + (kept.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.door);
     std::vector<std::string> args{folder.Definition(), "--db", shortNote, "--retrieve"};
@@ -184,7 +180,6 @@ TEST(RichTextColumns, StripRtfOfALongNoteCostsMemoryInProportionToItsText) {
     // 40, so 160 beyond the short note's run. The document of its paragraphs would take some 400 bytes each.
     EXPECT_LT(run.peakKb - base.peakKb, 160 * 1024) << run.peakKb << " against " << base.peakKb;
   }
-  ::setenv("ASAN_OPTIONS", kept.c_str(), 1);
 }
 
 TEST(RichTextColumns, PrintShowsTheTextAndStripRtfReadsIt) {
