@@ -199,6 +199,9 @@ struct RPInstance {
   std::int32_t widestObjectExtent = 0;  // the largest x plus width (and border allowance) of an object, in units
   std::unique_ptr<RPTreeSettings> tree;
   std::unique_ptr<RPTree> treeNodes;  // the tree style's nodes of the rows laid out so far
+  // The row ids that the rows of treeNodes stood for when rows began to move (rpTreeFollowRows); empty when they
+  // follow their positions.
+  std::vector<std::uint32_t> treeRowIds;
 
   // Settings of the "recordpane(" clause.
   RPBackgroundRecord backgroundSettings;

@@ -5,7 +5,6 @@
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/tree.h"
-#include "engine/core/tree_nodes.h"
 #include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/view_metrics.h"
@@ -13,6 +12,7 @@
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/paginator.h"
 #include "engine/layout/screen_pages.h"
+#include "engine/layout/tree_nodes.h"
 
 void std::default_delete<rp::RPLayoutState>::operator()(rp::RPLayoutState* layout) const noexcept {
   delete layout;

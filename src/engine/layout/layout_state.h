@@ -55,9 +55,6 @@ struct RPLayoutState {
     const void* settings = nullptr;
     std::int32_t groupCount = -1;
   } treeBuiltFor;
-  // The row ids that the rows of instance.treeNodes stood for when rows began to move (rpTreeFollowRows); empty
-  // when they follow their positions.
-  std::vector<std::uint32_t> treeRowIds;
   std::uint32_t generation = 0;  // +1 for every rpInvalidateLayout
   // What the page table of print preview was laid out for (rpMarkPaginated); a difference lays it out again.
   Key paginatedFor;
