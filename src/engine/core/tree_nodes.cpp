@@ -25,7 +25,8 @@ void rpTreeFollowRows(RPInstance& instance) {
   const RPDataBuffer& primary = *instance.table->primary;
   if (!instance.treeRowIds.empty() || instance.treeNodes->RowCount() != primary.RowCount()) return;
   instance.treeRowIds.reserve(static_cast<std::size_t>(primary.RowCount()));
-  for (std::int32_t row = 0; row < primary.RowCount(); ++row) instance.treeRowIds.push_back(primary.Row(row)->header.id);
+  for (std::int32_t row = 0; row < primary.RowCount(); ++row)
+    instance.treeRowIds.push_back(primary.Row(row)->header.id);
 }
 
 }  // namespace rp
