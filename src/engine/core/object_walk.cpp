@@ -6,6 +6,7 @@
 #include "engine/core/band_record.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
+#include "engine/core/layout_hooks.h"
 #include "engine/core/nested_link.h"
 #include "engine/gobs/object_record.h"
 #include "platform/window/window_system.h"
@@ -89,6 +90,10 @@ bool rpRectsOverlap(const platform::Rect& a, const platform::Rect& b) {
 
 bool rpIsTopInstance(const RPInstance& instance) {
   return !instance.state2.Has(State2::NestedChildInstance) || instance.nestedLink == nullptr;
+}
+
+void rpComputeMaxObjectRight(RPInstance& instance) {
+  if (rpLayoutHooks().computeMaxObjectRight != nullptr) rpLayoutHooks().computeMaxObjectRight(instance);
 }
 
 }  // namespace rp

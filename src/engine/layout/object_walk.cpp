@@ -1,3 +1,5 @@
+#include "engine/layout/model_hooks.h"
+
 #include "engine/core/object_walk.h"
 
 #include <algorithm>
@@ -8,7 +10,7 @@
 
 namespace rp {
 
-void rpComputeMaxObjectRight(RPInstance& instance) {
+void rpLayoutComputeMaxObjectRight(RPInstance& instance) {
   std::int64_t widest = 0;
   rpFindObjectIf(instance, [&](RPInstance& self, RPObjectRecord& object) {
     if (object.flags.Has(ObjectFlag::SizeToDisplay) || object.kind == ObjectKind::Crosstab) return false;
