@@ -19,6 +19,7 @@
 #include "engine/core/instance_table.h"
 #include "engine/core/output_hooks.h"
 #include "engine/core/recovery.h"
+#include "engine/crosstab/crosstab_dialog.h"
 #include "engine/files/render/save_as.h"
 #include "engine/graph/text.h"
 #include "platform/window/window_system.h"
@@ -87,11 +88,13 @@ RPHwnd CreateWindowFor(RPObject object, const RPCreateWindowArgs& args) {
   return true;
 }();
 
-// The control and the model save rows and start the graph's defaults through the outputs that do it.
+// The control and the model save rows, start the graph's defaults and run the crosstab dialog through the outputs
+// that do them.
 [[maybe_unused]] const bool kOutputHooksInstalled = [] {
   rpSetOutputHooks({
       .saveAs = rpSaveRows,
       .startGraphDefaults = [] { bgrInitDefaultFont(); },
+      .crosstabDialog = rpCrosstabDialog,
   });
   return true;
 }();

@@ -10,6 +10,7 @@
 #include "engine/core/dependencies.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/output_hooks.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/screen_metrics.h"
 #include "engine/data/data_buffer.h"
@@ -225,6 +226,10 @@ bool RPRecordpaneCtrl::ChildStyle() const {
 RPRecordpaneCtrl* rpCtrlFromWindow(platform::Hwnd window) {
   RPInstance* instance = rpWindowInstance(window);
   return instance != nullptr ? instance->control.get() : nullptr;
+}
+
+std::int32_t RPRecordpaneCtrl::CrosstabDialog() {
+  return rpOutputHooks().crosstabDialog != nullptr ? rpOutputHooks().crosstabDialog(instance_) : 0;
 }
 
 void RPRecordpane::RestartObjectTimer() {

@@ -1,8 +1,9 @@
 #pragma once
-// What the outputs lend the rooms below them: saving the rows as a file (files/) and starting the graph's defaults
-// (graph/). The functions that the model and the control declare for them (rpSaveAs, rpStartGraphDefaults) answer
-// through these; the exported interface installs them as the library is loaded (engine/api/exports.cpp). Until
-// then a save fails and the graph's defaults are read on their first use.
+// What the outputs lend the rooms below them: saving the rows as a file (files/), starting the graph's defaults
+// (graph/) and the crosstab definition dialog (crosstab/). The functions that the model and the control declare
+// for them (rpSaveAs, rpStartGraphDefaults, RPRecordpaneCtrl::CrosstabDialog) answer through these; the exported
+// interface installs them as the library is loaded (engine/api/exports.cpp). Until then a save fails, the graph's
+// defaults are read on their first use and the dialog does not run.
 
 #include <cstdint>
 
@@ -16,6 +17,8 @@ struct RPOutputHooks {
   std::int32_t (*saveAs)(RPInstance& instance, RPSaveAsRequest& request) = nullptr;
   // rpStartGraphDefaults (engine/control/engine_startup.h).
   void (*startGraphDefaults)() = nullptr;
+  // RPRecordpaneCtrl::CrosstabDialog for the control's instance (engine/control/recordpane_ctrl.h).
+  std::int32_t (*crosstabDialog)(RPInstance* instance) = nullptr;
 };
 
 // Installs the hooks, replacing any installed before.
