@@ -3,6 +3,8 @@
 // answers through it; the control installs it as the library is loaded (engine/control/recordpane_ctrl.cpp).
 // Until then no query-mode window can be made.
 
+#include "engine/core/hook_table.h"
+
 namespace rp {
 
 class RPRecordpaneCtrl;
@@ -14,8 +16,12 @@ struct RPControlHooks {
 };
 
 // Installs the hooks, replacing any installed before.
-void rpSetControlHooks(const RPControlHooks& hooks);
+inline void rpSetControlHooks(const RPControlHooks& hooks) {
+  rpHookTable<RPControlHooks>() = hooks;
+}
 // The hooks installed (each null until then).
-const RPControlHooks& rpControlHooks();
+inline const RPControlHooks& rpControlHooks() {
+  return rpHookTable<RPControlHooks>();
+}
 
 }  // namespace rp

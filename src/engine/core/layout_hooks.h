@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/dependencies.h"
+#include "engine/core/hook_table.h"
 
 namespace rp {
 
@@ -35,8 +36,12 @@ struct RPLayoutHooks {
 };
 
 // Installs the hooks, replacing any installed before.
-void rpSetLayoutHooks(const RPLayoutHooks& hooks);
+inline void rpSetLayoutHooks(const RPLayoutHooks& hooks) {
+  rpHookTable<RPLayoutHooks>() = hooks;
+}
 // The hooks installed (each null until then).
-const RPLayoutHooks& rpLayoutHooks();
+inline const RPLayoutHooks& rpLayoutHooks() {
+  return rpHookTable<RPLayoutHooks>();
+}
 
 }  // namespace rp

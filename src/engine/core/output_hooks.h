@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "engine/core/hook_table.h"
+
 namespace rp {
 
 struct RPInstance;
@@ -22,8 +24,12 @@ struct RPOutputHooks {
 };
 
 // Installs the hooks, replacing any installed before.
-void rpSetOutputHooks(const RPOutputHooks& hooks);
+inline void rpSetOutputHooks(const RPOutputHooks& hooks) {
+  rpHookTable<RPOutputHooks>() = hooks;
+}
 // The hooks installed (each null until then).
-const RPOutputHooks& rpOutputHooks();
+inline const RPOutputHooks& rpOutputHooks() {
+  return rpHookTable<RPOutputHooks>();
+}
 
 }  // namespace rp

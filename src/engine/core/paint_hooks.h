@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/core/hook_table.h"
 #include "platform/draw/geometry.h"
 
 namespace rp {
@@ -26,8 +27,12 @@ struct RPPaintHooks {
 };
 
 // Installs the hooks, replacing any installed before.
-void rpSetPaintHooks(const RPPaintHooks& hooks);
+inline void rpSetPaintHooks(const RPPaintHooks& hooks) {
+  rpHookTable<RPPaintHooks>() = hooks;
+}
 // The hooks installed (each null until then).
-const RPPaintHooks& rpPaintHooks();
+inline const RPPaintHooks& rpPaintHooks() {
+  return rpHookTable<RPPaintHooks>();
+}
 
 }  // namespace rp
