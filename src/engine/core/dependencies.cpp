@@ -1,6 +1,7 @@
 #include "engine/core/dependencies.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/instance.h"
 #include "engine/core/layout_hooks.h"
@@ -112,6 +113,11 @@ struct Walk {
 };
 
 }  // namespace
+
+RPDependencyLists& rpDependencies(RPInstance& instance) {
+  if (instance.dependencies == nullptr) instance.dependencies = std::make_unique<RPDependencyLists>();
+  return *instance.dependencies;
+}
 
 RPDependency& rpAddDependency(RPDependencyList& list, RPInstance& instance, RPObjectRecord& object,
                               std::uint16_t flags) {

@@ -15,6 +15,7 @@
 
 #include "engine/core/band_record.h"
 #include "engine/core/cell_range.h"
+#include "engine/core/dependencies.h"
 #include "engine/core/edit_record.h"
 #include "engine/core/flag_word.h"
 #include "engine/core/host_event_state.h"
@@ -202,6 +203,8 @@ struct RPInstance {
   // The row ids that the rows of treeNodes stood for when rows began to move (rpTreeFollowRows); empty when they
   // follow their positions.
   std::vector<std::uint32_t> treeRowIds;
+  // Which objects depend on which columns and global quantities; made on first registration.
+  std::unique_ptr<RPDependencyLists> dependencies;
 
   // Settings of the "recordpane(" clause.
   RPBackgroundRecord backgroundSettings;

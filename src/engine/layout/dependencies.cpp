@@ -50,12 +50,6 @@ std::uint16_t InvalidatedBorder(RPInstance& instance, RPObjectRecord& object) {
 
 }  // namespace
 
-RPDependencyLists& rpDependencies(RPInstance& instance) {
-  RPLayoutState& state = rpLayoutState(instance);
-  if (state.dependencies == nullptr) state.dependencies = std::make_unique<RPDependencyLists>();
-  return *state.dependencies;
-}
-
 void rpLayoutRedrawChangedItems(RPInstance& instance, const RPDependencyList& list, std::int32_t row) {
   if (instance.state.Has(State::RedrawOff) && !instance.state.Has(State::HoldsGraphs)) return;
   for (const RPDependency& entry : list) {

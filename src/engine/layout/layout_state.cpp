@@ -1,6 +1,5 @@
 #include "engine/layout/layout_state.h"
 
-#include "engine/core/dependencies.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/layout_hooks.h"
