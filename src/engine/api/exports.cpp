@@ -17,7 +17,11 @@
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/output_hooks.h"
 #include "engine/core/recovery.h"
+#include "engine/crosstab/crosstab_dialog.h"
+#include "engine/files/render/save_as.h"
+#include "engine/graph/text.h"
 #include "platform/window/window_system.h"
 #include "recordpane/recordpane.h"
 
@@ -80,6 +84,17 @@ RPHwnd CreateWindowFor(RPObject object, const RPCreateWindowArgs& args) {
         return rpNewObjectRef(instance, object, column);
       },
       .propertyAtom = []() -> std::uint16_t { return EngineState().propertyAtom; },
+  });
+  return true;
+}();
+
+// The control and the model save rows, start the graph's defaults and run the crosstab dialog through the outputs
+// that do them.
+[[maybe_unused]] const bool kOutputHooksInstalled = [] {
+  rpSetOutputHooks({
+      .saveAs = rpSaveRows,
+      .startGraphDefaults = [] { bgrInitDefaultFont(); },
+      .crosstabDialog = rpCrosstabDialog,
   });
   return true;
 }();

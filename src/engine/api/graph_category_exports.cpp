@@ -5,6 +5,7 @@
 #include "engine/api/graph_door.h"
 #include "engine/api/graph_host_value.h"
 #include "engine/graph/axis.h"
+#include "engine/graph/axis_data_type.h"
 #include "engine/graph/category_list.h"
 #include "engine/graph/text.h"
 #include "engine/graph/value.h"
@@ -25,19 +26,6 @@ int CategoryKey(BGRGraph& graph, BGRHostValue* record, std::unique_ptr<BGRValue>
 }
 
 }  // namespace
-
-// Changes the data type of an axis: -1 when the graph does not allow it or the axis refuses the type, -2 for no
-// such axis, 1 for the current type; else the axis drops the data that no longer fit and takes the type (0).
-int bgrSetAxisDataType(BGRGraph& graph, std::int32_t selector, std::int32_t type) {
-  if (graph.allowDataTypeChange == 0) return -1;
-  BGRAxis* axis = graph.Axis(selector);
-  if (axis == nullptr) return -2;
-  if (type == static_cast<std::int32_t>(axis->dataType)) return 1;
-  // 0 asks for the kind's default type; a number that names no type is refused.
-  if (type == 0) return axis->SetDataType(std::nullopt);
-  const std::optional<BGRDataType> named = bgrDataTypeOf(type);
-  return named ? axis->SetDataType(*named) : -1;
-}
 
 }  // namespace rp
 

@@ -6,6 +6,7 @@
 #include "engine/api/graph_door.h"
 #include "engine/api/graph_host_value.h"
 #include "engine/graph/axis.h"
+#include "engine/graph/axis_data_type.h"
 #include "engine/graph/category_list.h"
 #include "engine/graph/colour_word.h"
 #include "engine/graph/series.h"
@@ -13,8 +14,6 @@
 #include "engine/graph/value.h"
 
 namespace rp {
-
-int bgrSetAxisDataType(BGRGraph& graph, std::int32_t selector, std::int32_t type);
 
 namespace {
 
@@ -60,22 +59,6 @@ BGRDisplayAttributes* OwnLineAttributes(Owner& owner) {
   return owner.lineAttributes.get();
 }
 
-// Whether a value of `type` suits the category (kind 1) or value (kind 2) axis; an accepted change of the axis'
-// type drops the data that no longer fit. The allow flag is asked before any data go.
-bool CategoryTypeFits(BGRGraph& graph, std::int32_t type) {
-  if (graph.IsScatter() && type == static_cast<std::int32_t>(BGRDataType::String)) return false;
-  if (type == static_cast<std::int32_t>(graph.categoryAxis->dataType)) return true;
-  return bgrSetAxisDataType(graph, 1, type) == 0;
-}
-bool ValueTypeFits(BGRGraph& graph, std::int32_t type) {
-  if (type == static_cast<std::int32_t>(BGRDataType::String)) return false;
-  if ((graph.IsPie() || graph.stacked != 0) && type != static_cast<std::int32_t>(BGRDataType::Number)) {
-    return false;
-  }
-  if (type == static_cast<std::int32_t>(graph.valueAxis->dataType)) return true;
-  return bgrSetAxisDataType(graph, 2, type) == 0;
-}
-
 // The checks and conversions of the host-value doors. Answers 0 with the values, or the failure code. An accepted
 // change of an axis' type may make the graph's test or sample data again, so the series is found again by its
 // position afterwards: `series` is the one to write to (null with -1 when the position holds none any more).
@@ -94,7 +77,7 @@ int HostValues(BGRGraph& graph, BGRSeries*& series, std::int32_t position, std::
   std::unique_ptr<BGRValue> first;
   if (bgrValueFromHostValue(series->labelText, &records[0], &first) != 0) return -3;
   if (count == 1) {
-    if (!ValueTypeFits(graph, static_cast<std::int32_t>(first->DataType()))) return -5;
+    if (!bgrValueTypeFits(graph, static_cast<std::int32_t>(first->DataType()))) return -5;
     y = std::move(first);
   } else {
     std::unique_ptr<BGRValue> second;
@@ -103,7 +86,7 @@ int HostValues(BGRGraph& graph, BGRSeries*& series, std::int32_t position, std::
     auto yType = static_cast<std::int32_t>(second->DataType());
     bool same = xType == static_cast<std::int32_t>(graph.categoryAxis->dataType) &&
                 yType == static_cast<std::int32_t>(graph.valueAxis->dataType);
-    if (!same && !(CategoryTypeFits(graph, xType) && ValueTypeFits(graph, yType))) return -5;
+    if (!same && !(bgrCategoryTypeFits(graph, xType) && bgrValueTypeFits(graph, yType))) return -5;
     x = std::move(first);
     y = std::move(second);
   }
@@ -129,20 +112,6 @@ std::int32_t HostValueDoor(BGRGraphHandle handle, std::int32_t position, std::in
 }
 
 }  // namespace
-
-// The data-type check of a value for an axis (see BGR_ValidItemDataType).
-std::int32_t bgrValidItemDataType(BGRGraph& graph, std::int32_t axis, std::int32_t type) {
-  switch (axis) {
-    case 0:
-      return type == static_cast<std::int32_t>(BGRDataType::String) ? 1 : 0;
-    case 1:
-      return CategoryTypeFits(graph, type) ? 1 : 0;
-    case 2:
-      return ValueTypeFits(graph, type) ? 1 : 0;
-    default:
-      return 0;
-  }
-}
 
 }  // namespace rp
 

@@ -36,11 +36,6 @@
 
 namespace rp {
 
-RPEditRecord::RPEditRecord() = default;
-RPEditRecord::RPEditRecord(RPEditRecord&&) noexcept = default;
-RPEditRecord& RPEditRecord::operator=(RPEditRecord&&) noexcept = default;
-RPEditRecord::~RPEditRecord() = default;
-
 namespace {
 
 namespace eo = edit_options;

@@ -2,6 +2,7 @@
 
 #include "engine/control/child_controls.h"
 #include "engine/control/win_proc.h"
+#include "engine/core/output_hooks.h"
 #include "platform/controls/edit_control.h"
 #include "platform/controls/scroll_bar_control.h"
 #include "platform/controls/static_control.h"
@@ -69,6 +70,10 @@ RPEngineState& EngineState() {
     RegisterControlClass();
   }
   return state;
+}
+
+void rpStartGraphDefaults() {
+  if (rpOutputHooks().startGraphDefaults != nullptr) rpOutputHooks().startGraphDefaults();
 }
 
 }  // namespace rp

@@ -29,8 +29,8 @@ struct RPEngineState {
 // Starts the engine when it has not started (or its window classes were forgotten) and answers its state.
 RPEngineState& EngineState();
 
-// Sets the graphs' process-wide defaults (their text face, from the settings) as the engine starts. Defined beside
-// the graph's texts.
+// Sets the graphs' process-wide defaults (their text face, from the settings) as the engine starts, through the
+// graph's texts (engine/core/output_hooks.h).
 void rpStartGraphDefaults();
 
 // A setting text counts as true when it is "YES", "1" or "TRUE" in any case.

@@ -7,7 +7,6 @@
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
-#include "engine/core/query_mode_windows.h"
 #include "platform/controls/edit_control.h"
 #include "platform/controls/edit_messages.h"
 #include "platform/window/messages.h"
@@ -80,29 +79,6 @@ platform::LResult RPRecordpaneCtrl::CreateQuerySortControls() {
   result = platform::SendMessage(edit.querySortText, platform::WM_SETTEXT, 0,
                                  reinterpret_cast<platform::LParam>(unsorted.c_str()));
   return result;
-}
-
-bool rpCreateQueryModeWindows(RPInstance& instance) {
-  RPRecordpaneCtrl* control = instance.control.get();
-  if (control == nullptr || !instance.window) return false;
-  const RPEditState& edit = instance.edit;
-  if (platform::IsWindow(edit.queryEditor) || platform::IsWindow(edit.querySortText) ||
-      platform::IsWindow(edit.querySortList))
-    return true;
-  return control->CreateQuerySortControls() != -1;
-}
-
-void rpHideQueryModeWindows(RPInstance& instance) {
-  RPEditState& edit = instance.edit;
-  for (const platform::Hwnd window : {edit.querySortList, edit.querySortText, edit.queryEditor}) {
-    if (!platform::IsWindow(window)) continue;
-    platform::ShowWindow(window, platform::SW_HIDE);
-    if (window == edit.currentEditor) {
-      edit.currentEditor = platform::Hwnd();
-      instance.state.Set(State::EditorHidden);
-      edit.InvalidateCache();
-    }
-  }
 }
 
 }  // namespace rp

@@ -5,10 +5,12 @@
 #include "engine/control/scroll/scroll_service.h"
 #include "engine/control/win_proc.h"
 #include "engine/core/compile.h"
+#include "engine/core/control_hooks.h"
 #include "engine/core/definition_ops.h"
 #include "engine/core/dependencies.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/output_hooks.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/screen_metrics.h"
 #include "engine/data/data_buffer.h"
@@ -23,7 +25,17 @@
 #include "platform/window/styles.h"
 
 namespace rp {
+
 namespace {
+
+// The model makes the windows of query mode through the control object. Installed here, beside the control
+// object's own destruction, which every instance links, so that no link leaves it out.
+[[maybe_unused]] const bool kControlHooksInstalled = [] {
+  rpSetControlHooks({
+      .createQuerySortControls = [](RPRecordpaneCtrl& control) { return control.CreateQuerySortControls() != -1; },
+  });
+  return true;
+}();
 
 // Window-style bits that change how WM_CREATE finds its instance.
 constexpr std::uint32_t kCreateFromHostRecord = 0x1000;  // the creation parameter is a host record
@@ -214,6 +226,10 @@ bool RPRecordpaneCtrl::ChildStyle() const {
 RPRecordpaneCtrl* rpCtrlFromWindow(platform::Hwnd window) {
   RPInstance* instance = rpWindowInstance(window);
   return instance != nullptr ? instance->control.get() : nullptr;
+}
+
+std::int32_t RPRecordpaneCtrl::CrosstabDialog() {
+  return rpOutputHooks().crosstabDialog != nullptr ? rpOutputHooks().crosstabDialog(instance_) : 0;
 }
 
 void RPRecordpane::RestartObjectTimer() {

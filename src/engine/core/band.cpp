@@ -9,6 +9,7 @@
 #include "engine/core/instance_flags.h"
 #include "engine/core/kept_text.h"
 #include "engine/core/modify_context.h"
+#include "engine/core/paint_hooks.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/rich_text_settings.h"
 #include "engine/core/syntax_output.h"
@@ -291,6 +292,10 @@ void RPBand::WriteSyntax(RPSyntaxOutput& output) {
     output.AppendAscii(" height.autosize=yes");
   }
   output.AppendAscii(")\r\n");
+}
+
+void RPBand::InvalidateBelowLastRow(RPInstance& instance) {
+  if (rpPaintHooks().invalidateBelowLastRow != nullptr) rpPaintHooks().invalidateBelowLastRow(record_, instance);
 }
 
 }  // namespace rp

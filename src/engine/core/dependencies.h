@@ -1,8 +1,9 @@
 #pragma once
 // Which objects show what: every object is registered with the columns and the global quantities (the current
 // row, the clock, the row number, the set of rows) that its attribute expressions read, so that a change repaints
-// exactly the objects that depend on it, in the rows it touched. Defined with the layout
-// (engine/layout/dependencies.cpp), which keeps the lists and knows where the objects stand.
+// exactly the objects that depend on it, in the rows it touched. The instance keeps the lists and the model
+// registers; the layout redraws (engine/layout/dependencies.cpp), since it knows where the objects stand, and the
+// paint service gives a border's margins.
 
 #include <cstdint>
 #include <vector>

@@ -15,6 +15,7 @@
 
 #include "engine/core/band_record.h"
 #include "engine/core/cell_range.h"
+#include "engine/core/dependencies.h"
 #include "engine/core/edit_record.h"
 #include "engine/core/flag_word.h"
 #include "engine/core/host_event_state.h"
@@ -199,6 +200,11 @@ struct RPInstance {
   std::int32_t widestObjectExtent = 0;  // the largest x plus width (and border allowance) of an object, in units
   std::unique_ptr<RPTreeSettings> tree;
   std::unique_ptr<RPTree> treeNodes;  // the tree style's nodes of the rows laid out so far
+  // The row ids that the rows of treeNodes stood for when rows began to move (rpTreeFollowRows); empty when they
+  // follow their positions.
+  std::vector<std::uint32_t> treeRowIds;
+  // Which objects depend on which columns and global quantities; made on first registration.
+  std::unique_ptr<RPDependencyLists> dependencies;
 
   // Settings of the "recordpane(" clause.
   RPBackgroundRecord backgroundSettings;

@@ -1,7 +1,7 @@
 #pragma once
 // Walks over every object of every band in the fixed order that painting, hit testing, printing and the
-// generators share, and small questions about bands, rows and objects that they all ask. Defined with the layout
-// (engine/layout/object_walk.cpp).
+// generators share, and small questions about bands and objects that they all ask. The widest object's right edge
+// is measured by the layout (engine/layout/object_walk.cpp).
 
 #include <cstdint>
 #include <functional>
@@ -29,10 +29,6 @@ RPObjectRecord* rpFindObjectIfAlt(RPInstance& instance, const RPObjectPredicate&
 bool rpIsHeaderBand(const RPInstance& instance, const RPBandRecord* band);
 // The group count for the detail band, a group's level for its header or trailer band, else -1.
 std::int32_t rpBandGroupLevel(const RPInstance& instance, const RPBandRecord* band);
-// The window rectangle of the full-width strip of the detail band that holds `row`.
-platform::Rect rpRowStripRect(RPInstance& instance, std::int32_t row);
-// Whether the object is drawn highlighted in `row`: a selected detail row; never while printing.
-bool rpIsCellSelected(RPInstance& instance, const RPObjectRecord& object, std::int32_t row);
 // Invalidates the control window (a nested child its parent's); nothing without a window.
 void rpInvalidate(RPInstance& instance, const platform::Rect* rect, bool erase);
 // Whether two rectangles overlap or touch.

@@ -1,7 +1,7 @@
 #pragma once
 // The windows of query mode that stand in for the editors of cells query mode cannot edit with the column's own
 // editor: the criteria editor of a protected column and, on the sort row, the text of the sort order with its list
-// of orders. They belong to the control object; the model asks for them through these (defined with them).
+// of orders. The control object makes them (engine/core/control_hooks.h); the model shows and hides them.
 
 namespace rp {
 

@@ -347,8 +347,7 @@ bool rpCrosstabApplyDefinition(RPCrosstabDlgBlock& block, std::u16string_view co
                             *block.sourceTable, block.dynamic);
 }
 
-std::int32_t RPRecordpaneCtrl::CrosstabDialog() {
-  RPInstance* instance = instance_;
+std::int32_t rpCrosstabDialog(RPInstance* instance) {
   if (instance == nullptr || !platform::IsWindow(instance->window) ||
       instance->presentationStyle != PresentationStyle::Crosstab || rpDialogPromptsRefused(*instance)) {
     return 0;

@@ -64,6 +64,10 @@ AttrRef rpCompileOverCrosstabSource(RPInstance& instance, const RPTableRecord& s
 // presentation for each run (and kept by the instance while the run lasts). Null when it cannot be described.
 RPTableRecord* rpCrosstabDialogSource(RPInstance& instance);
 
+// The crosstab definition dialog of the control object (RPRecordpaneCtrl::CrosstabDialog) over `instance`: 0 when
+// it did not run or was cancelled, else the result of applying the definition (0 success, 1 failure).
+std::int32_t rpCrosstabDialog(RPInstance* instance);
+
 // What a source column dropped on Values becomes: "sum(" + item + " for crosstab)" when the item compiles to a
 // number or decimal in `context`, else "count(" + item + " for crosstab)".
 std::u16string rpCrosstabValueForItem(RPInstance& instance, std::u16string_view item);

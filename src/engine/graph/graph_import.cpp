@@ -7,6 +7,7 @@
 #include "engine/core/scoped_cursor.h"
 #include "engine/files/import/import_readers.h"
 #include "engine/graph/axis.h"
+#include "engine/graph/axis_data_type.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/series.h"
 #include "engine/graph/value.h"

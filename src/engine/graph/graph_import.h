@@ -10,9 +10,6 @@ namespace rp {
 
 class BGRGraph;
 
-// Whether a value of data type `type` suits the axis (see BGR_ValidItemDataType): 1 or 0.
-std::int32_t bgrValidItemDataType(BGRGraph& graph, std::int32_t axis, std::int32_t type);
-
 // Imports the rows of `request` into the graph (see BGR_Import): the rows imported, or a negative code. The
 // request's type word is rewritten when it is chosen by the extension, and its last and destination columns are
 // set.

@@ -42,10 +42,6 @@ void bgrInitDefaultFont(bool force) {
   defaults.made = true;
 }
 
-void rpStartGraphDefaults() {
-  bgrInitDefaultFont();
-}
-
 BGRLogFont& bgrGetDefaultFont() {
   bgrInitDefaultFont();
   return Defaults().font;

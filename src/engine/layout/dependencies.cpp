@@ -1,6 +1,7 @@
+#include "engine/layout/model_hooks.h"
+
 #include "engine/core/dependencies.h"
 #include "engine/core/graph_cache.h"
-#include "engine/expr/aggregate_list.h"
 #include "engine/gobs/ole_gob.h"
 
 #include <algorithm>
@@ -13,8 +14,6 @@
 #include "engine/data/table_record.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/expr/expr_tree.h"
-#include "engine/expr/opcode.h"
-#include "engine/gobs/attribute_slots.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/edit_style_options.h"
@@ -26,97 +25,6 @@
 namespace rp {
 
 namespace {
-
-using namespace op;
-
-bool InHeaderOrFooter(const RPInstance& instance, const RPObjectRecord& object) {
-  return object.band == instance.footer.get() || rpIsHeaderBand(instance, object.band);
-}
-
-// A walk over one object's expressions; `visited` breaks cycles of computed fields that name each other.
-struct Walk {
-  RPInstance& instance;
-  RPObjectRecord* object;
-  std::vector<const RPObjectRecord*> visited;
-  int depth = 0;
-
-  void Add(RPDependencyList& list, std::uint16_t flags = 0) {
-    if (object != nullptr) rpAddDependency(list, instance, *object, flags);
-  }
-
-  RPDependencyList& ColumnList(std::int16_t column) {
-    auto& columns = rpDependencies(instance).columns;
-    if (column >= 0 && static_cast<std::size_t>(column) >= columns.size()) columns.resize(column + 1);
-    return columns[static_cast<std::size_t>(std::max<std::int16_t>(column, 0))];
-  }
-
-  void Node(const RPExprNode* node) {
-    // Expressions nest as deep as their text; a definition cannot make them deeper than this.
-    if (node == nullptr || depth > 512) return;
-    ++depth;
-    RPDependencyLists& lists = rpDependencies(instance);
-    const std::int16_t op = node->opcode;
-    if ((op >= kColumnNumber && op <= kColumnDateTime) || op == 285) {
-      Add(ColumnList(node->column), node->rowOffset != 0 ? static_cast<std::uint16_t>(DependencyFlag::OtherRow) : 0);
-      if (object != nullptr && InHeaderOrFooter(instance, *object) && object->kind != ObjectKind::Graph) {
-        Add(lists.currentRow);
-      }
-    } else if (op == kToday || op == kNow) {
-      Add(lists.time);
-    } else if (op == kGetRow || op == kPage || op == kPageAbs || op == kDescribe) {
-      Add(lists.rowSet);
-      Add(lists.currentRow);
-    } else if (op == kPageCount || op == kRowCount || op == kAggregateRef || op == kCumSumRef || op == 323 ||
-               op == 336) {
-      Add(lists.rowSet);
-      ObjectAggregate(*node);
-    } else if (op == kCurrentRow) {
-      Add(lists.rowNumber);
-    } else if (op == kIsSelected) {
-      lists.selectionDependent = true;
-    } else if ((op >= kCrosstabSum && op <= kCrosstabMaxTime) ||
-               (op >= kCrosstabSumLong && op <= kCrosstabMaxTimeLong) || (op >= 311 && op <= 314) ||
-               (op >= 327 && op <= 330) || op == kIsRowModified) {
-      if (object != nullptr && instance.table != nullptr) {
-        for (std::size_t c = 1; c < instance.table->columns.size(); ++c) Add(ColumnList(static_cast<std::int16_t>(c)));
-      }
-    } else if ((op >= kComputeNumber && op <= kComputeTime) || op == 301) {
-      Computed(*node);
-    }
-    for (const auto& child : node->children) Node(child.get());
-    // A value holder (an attribute value among them): its compiled tree.
-    if (const auto* holder = dynamic_cast<const RPAttrValue*>(node); holder != nullptr) {
-      Node(holder->expression.get());
-    }
-    --depth;
-  }
-
-  // A reference into the object list (a graph's values): what its aggregate reads, since the object builds from
-  // those rows.
-  void ObjectAggregate(const RPExprNode& reference) {
-    const RPAggregateList* list = instance.objectAggregates.get();
-    if (reference.rangeCode != -3 || list == nullptr || reference.aggregateIndex < 0 ||
-        static_cast<std::size_t>(reference.aggregateIndex) >= list->aggregates.size()) {
-      return;
-    }
-    Node(list->aggregates[static_cast<std::size_t>(reference.aggregateIndex)].get());
-  }
-
-  // A reference to another computed field by name: its expression, once.
-  void Computed(const RPExprNode& node) {
-    if (instance.presentation == nullptr) return;
-    RPObjectRecord* named = instance.presentation->LookupRecord(node.text);
-    if (named == nullptr || named->kind != ObjectKind::Compute || named->part == nullptr) return;
-    if (std::find(visited.begin(), visited.end(), named) != visited.end()) return;
-    visited.push_back(named);
-    const AttrRef& expression = named->KindPart<RPComputePart>().expression;
-    if (expression != nullptr) Node(expression.get());
-  }
-
-  void Attr(const AttrRef& attr) {
-    if (attr != nullptr) Node(attr.get());
-  }
-};
 
 std::uint16_t InvalidatedBorder(RPInstance& instance, RPObjectRecord& object) {
   switch (object.kind) {
@@ -142,75 +50,18 @@ std::uint16_t InvalidatedBorder(RPInstance& instance, RPObjectRecord& object) {
 
 }  // namespace
 
-RPDependencyLists& rpDependencies(RPInstance& instance) {
-  RPLayoutState& state = rpLayoutState(instance);
-  if (state.dependencies == nullptr) state.dependencies = std::make_unique<RPDependencyLists>();
-  return *state.dependencies;
-}
-
-RPDependency& rpAddDependency(RPDependencyList& list, RPInstance& instance, RPObjectRecord& object,
-                              std::uint16_t flags) {
-  // Registration adds all entries of one object together, so a repeated reference finds its own entry last.
-  if (list.empty() || list.back().object != &object) list.push_back(RPDependency{&object, 0, 0});
-  RPDependency& entry = list.back();
-  entry.flags |= flags;
-  if (instance.state.Has(State::RegisteringColumn) && object.kind == ObjectKind::Column && object.part != nullptr) {
-    entry.columnSlot = static_cast<std::uint16_t>(object.KindPart<RPColumnPart>().rowInDetail);
-  }
-  return entry;
-}
-
-void rpCollectExpressionDependencies(RPInstance& instance, RPObjectRecord* object, const RPExprNode* node) {
-  Walk walk{instance, object, {}};
-  walk.Node(node);
-}
-
-void rpRegisterObjectDependencies(RPInstance& instance, RPObjectRecord& object) {
-  RPDependencyLists& lists = rpDependencies(instance);
-  Walk walk{instance, &object, {&object}};
-  // Every expression the record holds: its kind's attributes, the common ones and its attribute objects'.
-  rpForEachAttributeSlot(object, [&](const AttrRef& attr) { walk.Attr(attr); });
-  if (object.kind == ObjectKind::Compute && object.part != nullptr) {
-    walk.Attr(object.KindPart<RPComputePart>().expression);
-  }
-  if (object.kind == ObjectKind::Column && object.part != nullptr) {
-    if (InHeaderOrFooter(instance, object)) rpAddDependency(lists.currentRow, instance, object, 0);
-    const std::int16_t column = object.KindPart<RPColumnPart>().column;
-    rpAddDependency(walk.ColumnList(column), instance, object, 0);
-    // A computed table column shows what its own expression reads; the column's validation rule reads too.
-    if (instance.table != nullptr && column > 0 && static_cast<std::size_t>(column) < instance.table->columns.size()) {
-      const RPColumnDef& def = instance.table->columns[static_cast<std::size_t>(column)];
-      walk.Attr(def.compute);
-      walk.Attr(def.validation);
-    }
-  }
-  if (object.band == instance.background.get()) rpAddDependency(lists.currentRow, instance, object, 0);
-}
-
-void rpUnregisterObjectDependencies(RPInstance& instance, const RPObjectRecord& object) {
-  RPDependencyLists& lists = rpDependencies(instance);
-  const auto drop = [&](RPDependencyList& list) {
-    std::erase_if(list, [&](const RPDependency& d) { return d.object == &object; });
-  };
-  for (RPDependencyList& list : lists.columns) drop(list);
-  drop(lists.currentRow);
-  drop(lists.time);
-  drop(lists.rowSet);
-  drop(lists.rowNumber);
-}
-
-void rpRedrawChangedItems(RPInstance& instance, const RPDependencyList& list, std::int32_t row) {
+void rpLayoutRedrawChangedItems(RPInstance& instance, const RPDependencyList& list, std::int32_t row) {
   if (instance.state.Has(State::RedrawOff) && !instance.state.Has(State::HoldsGraphs)) return;
   for (const RPDependency& entry : list) {
     if ((entry.flags & static_cast<std::uint16_t>(DependencyFlag::OtherRow)) != 0)
       rpInvalidate(instance, nullptr, true);
-    rpRedrawObject(instance, entry.object, row, true);
+    rpLayoutRedrawObject(instance, entry.object, row, true);
   }
   // The host learns through its marker that a changed item was redrawn.
   rpHostCallIn(instance).redrawMarker = 1;
 }
 
-void rpRedrawObject(RPInstance& instance, RPObjectRecord* object, std::int32_t row, bool withBorder) {
+void rpLayoutRedrawObject(RPInstance& instance, RPObjectRecord* object, std::int32_t row, bool withBorder) {
   if (object == nullptr || instance.presentationStyle == PresentationStyle::RichText) return;
   // A tooltip that the control shows goes when a modify changes its object (RPRecordpane::ControlObjectChanged).
   // A graph drops its graph: the next paint builds it from the rows as they are now.

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/core/flag_word.h"
-#include "engine/core/grid_column_order.h"
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
@@ -19,6 +18,7 @@
 #include "engine/gobs/report_gob.h"
 #include "engine/layout/grid_layout.h"
 #include "engine/layout/layout_state.h"
+#include "engine/layout/model_hooks.h"
 #include "engine/layout/object_geometry.h"
 #include "platform/window/system_metrics.h"
 
@@ -221,7 +221,7 @@ std::int32_t rpGridMeasureNestedChild(RPInstance& parent, RPObjectRecord& report
   return entry.x;
 }
 
-std::optional<std::vector<const RPObjectRecord*>> rpGridLeadingObjects(const RPInstance& instance) {
+std::optional<std::vector<const RPObjectRecord*>> rpLayoutGridLeadingObjects(const RPInstance& instance) {
   if (!instance.gridLayout) return std::nullopt;
   std::vector<const RPObjectRecord*> leading;
   const RPGridLayout& layout = *instance.gridLayout;
@@ -229,7 +229,7 @@ std::optional<std::vector<const RPObjectRecord*>> rpGridLeadingObjects(const RPI
   return leading;
 }
 
-std::vector<RPObjectRecord*> rpGridColumnCompanions(const RPInstance& instance, const RPObjectRecord* leading) {
+std::vector<RPObjectRecord*> rpLayoutGridColumnCompanions(const RPInstance& instance, const RPObjectRecord* leading) {
   std::vector<RPObjectRecord*> companions;
   if (!instance.gridLayout || leading == nullptr) return companions;
   const std::int32_t column = instance.gridLayout->ColumnOf(leading);
@@ -238,18 +238,6 @@ std::vector<RPObjectRecord*> rpGridColumnCompanions(const RPInstance& instance, 
     if (object != nullptr && object != leading) companions.push_back(object);
   }
   return companions;
-}
-
-std::optional<std::vector<int>> rpGridColumnOrder(const RPInstance& instance) {
-  const std::optional<std::vector<const RPObjectRecord*>> leading = rpGridLeadingObjects(instance);
-  if (!leading) return std::nullopt;
-  std::vector<int> order;
-  for (const RPObjectRecord* object : *leading) {
-    if (object != nullptr && object->kind == ObjectKind::Column && object->part != nullptr) {
-      order.push_back(static_cast<const RPColumnPart&>(*object->part).column);
-    }
-  }
-  return order;
 }
 
 }  // namespace rp

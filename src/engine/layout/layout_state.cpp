@@ -1,18 +1,19 @@
 #include "engine/layout/layout_state.h"
 
-#include "engine/core/dependencies.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
+#include "engine/core/layout_hooks.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/tree.h"
-#include "engine/core/tree_nodes.h"
 #include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/view_metrics.h"
 #include "engine/expr/aggregate_cache.h"
 #include "engine/layout/band_geometry.h"
+#include "engine/layout/model_hooks.h"
 #include "engine/layout/paginator.h"
 #include "engine/layout/screen_pages.h"
+#include "engine/layout/tree_nodes.h"
 
 void std::default_delete<rp::RPLayoutState>::operator()(rp::RPLayoutState* layout) const noexcept {
   delete layout;
@@ -21,6 +22,24 @@ void std::default_delete<rp::RPLayoutState>::operator()(rp::RPLayoutState* layou
 namespace rp {
 
 namespace {
+
+// The model redraws objects, measures the widest one, reads the grid's columns and answers the page functions
+// through the layout. Installed here, in the file that every layout holds, so that no link leaves them out.
+[[maybe_unused]] const bool kLayoutHooksInstalled = [] {
+  rpSetLayoutHooks({
+      .redrawChangedItems = rpLayoutRedrawChangedItems,
+      .redrawObject = rpLayoutRedrawObject,
+      .computeMaxObjectRight = rpLayoutComputeMaxObjectRight,
+      .gridLeadingObjects = rpLayoutGridLeadingObjects,
+      .gridColumnCompanions = rpLayoutGridColumnCompanions,
+      .page = rpLayoutPage,
+      .pageCount = rpLayoutPageCount,
+      .pageAcross = rpLayoutPageAcross,
+      .pageCountAcross = rpLayoutPageCountAcross,
+      .measuredRowHeight = rpLayoutRowHeight,
+  });
+  return true;
+}();
 
 RPAutoHeightMeasure& AutoHeightHook() {
   static RPAutoHeightMeasure measure;

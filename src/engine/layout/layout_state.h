@@ -19,7 +19,6 @@ namespace rp {
 
 struct RPInstance;
 struct RPObjectRecord;
-struct RPDependencyLists;
 struct RPNestedPrintState;
 
 // The measured height in pixels of an auto-sizing object for a row (its text wrapped to its width, a nested
@@ -55,9 +54,6 @@ struct RPLayoutState {
     const void* settings = nullptr;
     std::int32_t groupCount = -1;
   } treeBuiltFor;
-  // The row ids that the rows of instance.treeNodes stood for when rows began to move (rpTreeFollowRows); empty
-  // when they follow their positions.
-  std::vector<std::uint32_t> treeRowIds;
   std::uint32_t generation = 0;  // +1 for every rpInvalidateLayout
   // What the page table of print preview was laid out for (rpMarkPaginated); a difference lays it out again.
   Key paginatedFor;
@@ -96,8 +92,6 @@ struct RPLayoutState {
   // A child laid out for a row at the same place in the same positive pass is not laid out again.
   std::int32_t nestedPass = 0;
   std::int32_t nestedPassCount = 0;  // the pass numbers handed out so far
-  // Which objects depend on which columns and global quantities; made on first registration.
-  std::unique_ptr<RPDependencyLists> dependencies;
 
   RPLayoutState();
   ~RPLayoutState();

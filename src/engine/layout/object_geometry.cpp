@@ -6,9 +6,14 @@
 #include <vector>
 
 #include "engine/core/band_record.h"
+#include "engine/core/cell_range.h"
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
+#include "engine/core/object_walk.h"
+#include "engine/core/tree.h"
+#include "engine/core/tree_nodes.h"
 #include "engine/core/units.h"
+#include "engine/data/data_buffer.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/bitmap_gob.h"
 #include "engine/gobs/button_gob.h"
@@ -411,6 +416,33 @@ platform::Rect rpObjectWindowRect(RPInstance& instance, RPObjectRecord& object, 
   const std::int64_t origin = rpObjXToWindow(instance, pane, 0, false);
   return {rpClampWindowCoordinate(origin + left), rpClampWindowCoordinate(sectionTop + top),
           rpClampWindowCoordinate(origin + right), rpClampWindowCoordinate(sectionTop + bottom)};
+}
+
+platform::Rect rpRowStripRect(RPInstance& instance, std::int32_t row) {
+  const std::int64_t top = rpSectionWindowTop(instance, instance.detail.get(), row);
+  const std::int64_t height = rpRowGeometry(instance).Span(row).height;
+  const std::int64_t left = rpObjXToWindow(instance, 0, 0, false);
+  return {rpClampWindowCoordinate(left), rpClampWindowCoordinate(top), instance.view.clientWidth,
+          rpClampWindowCoordinate(top + height)};
+}
+
+bool rpIsCellSelected(RPInstance& instance, const RPObjectRecord& object, std::int32_t row) {
+  if (row < 0 || instance.state.Has(State::Printing)) return false;
+  const RPTreeNode* current = instance.treeNodes != nullptr ? instance.treeNodes->Selected() : nullptr;
+  if (object.band == instance.detail.get()) {
+    if (instance.table == nullptr || instance.table->primary == nullptr) return false;
+    RPDataBuffer& primary = *instance.table->primary;
+    if (row >= primary.RowCount()) return false;
+    if (primary.View(row, 0).flags.Has(RowViewFlag::Selected)) return true;
+    // A cell of a selected cell range.
+    if (rpCellInSelection(instance, object, row)) return true;
+    // The tree's current cell on this row's leaf.
+    return current != nullptr && current->row == row && current->level == instance.treeNodes->LeafLevel();
+  }
+  // A group band of a tree: highlighted on the tree's current node of that group's level in this row.
+  const std::int32_t group = rpBandGroupLevel(instance, object.band);
+  return current != nullptr && group >= 0 && current->level == rpTreeLevelOfGroup(instance, group) &&
+         current->row == row;
 }
 
 }  // namespace rp

@@ -73,4 +73,9 @@ std::int64_t rpSectionWindowTop(RPInstance& instance, const RPBandRecord* band, 
 platform::Rect rpObjectWindowRect(RPInstance& instance, RPObjectRecord& object, std::int32_t row, int pane,
                                   std::int64_t sectionTop);
 
+// The window rectangle of the full-width strip of the detail band that holds `row`.
+platform::Rect rpRowStripRect(RPInstance& instance, std::int32_t row);
+// Whether the object is drawn highlighted in `row`: a selected detail row; never while printing.
+bool rpIsCellSelected(RPInstance& instance, const RPObjectRecord& object, std::int32_t row);
+
 }  // namespace rp

@@ -1,6 +1,6 @@
 // The page functions, answered from the layout's page state.
 
-#include "engine/expr/page_functions.h"
+#include "engine/layout/model_hooks.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -189,7 +189,7 @@ std::int32_t PageInGroup(const PageState& s) {
 
 }  // namespace
 
-double rpEvalPage(const RPEvalContext& context, bool absolute) {
+double rpLayoutPage(const RPEvalContext& context, bool absolute) {
   if (context.instance == nullptr) return 1;
   const PageState s = StateOf(context);
   std::int32_t page = std::clamp(PageInGroup(s), 1, std::max(PageCount(s), 1));
@@ -212,7 +212,7 @@ double rpEvalPage(const RPEvalContext& context, bool absolute) {
   return page;
 }
 
-double rpEvalPageCount(const RPEvalContext& context) {
+double rpLayoutPageCount(const RPEvalContext& context) {
   return context.instance != nullptr ? PageCount(StateOf(context)) : 1;
 }
 
@@ -234,7 +234,7 @@ std::int32_t CountAcross(const RPInstance& o) {
 
 }  // namespace
 
-double rpEvalPageCountAcross(const RPEvalContext& context) {
+double rpLayoutPageCountAcross(const RPEvalContext& context) {
   if (context.instance == nullptr) return 1;
   const RPInstance& o = AcrossOwner(*context.instance);
   if (context.instance->state.Has(State::PrintPreview)) return CountAcross(o);
@@ -242,7 +242,7 @@ double rpEvalPageCountAcross(const RPEvalContext& context) {
   return 1;
 }
 
-double rpEvalPageAcross(const RPEvalContext& context) {
+double rpLayoutPageAcross(const RPEvalContext& context) {
   if (context.instance == nullptr) return 1;
   const RPInstance& o = AcrossOwner(*context.instance);
   if (context.instance->state.Has(State::PrintPreview)) {

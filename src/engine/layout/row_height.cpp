@@ -1,4 +1,4 @@
-#include "engine/expr/row_height.h"
+#include "engine/layout/model_hooks.h"
 
 #include "engine/core/instance.h"
 #include "engine/core/units.h"
@@ -15,7 +15,7 @@ thread_local int g_readsInProgress = 0;
 
 }  // namespace
 
-double rpEvalMeasuredRowHeight(const RPEvalContext& context) {
+double rpLayoutRowHeight(const RPEvalContext& context) {
   if (context.instance == nullptr || g_readsInProgress > 0) return kNullNumber;
   struct Reading {
     Reading() { ++g_readsInProgress; }

@@ -7,13 +7,13 @@
 #include "engine/core/flag_word.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
-#include "engine/core/tree_nodes.h"
 #include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/row.h"
 #include "engine/data/table_record.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/paginator.h"
+#include "engine/layout/tree_nodes.h"
 
 namespace rp {
 

@@ -1,4 +1,4 @@
-#include "engine/core/tree_nodes.h"
+#include "engine/layout/tree_nodes.h"
 
 #include <algorithm>
 #include <memory>
@@ -7,6 +7,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/tree.h"
+#include "engine/core/tree_nodes.h"
 #include "engine/core/tree_settings.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/group_break.h"
@@ -19,19 +20,10 @@ namespace rp {
 
 namespace {
 
-bool ShowsTree(const RPInstance& instance) {
-  return instance.presentationStyle == PresentationStyle::Tree ||
-         instance.presentationStyle == PresentationStyle::GridTree;
-}
-
-std::int32_t GroupOffset(const RPInstance& instance) {
-  return instance.tree != nullptr && instance.tree->type == 1 ? 1 : 0;
-}
-
 // Adds every row's nodes: the levels whose runs start at the row, outermost first, then the leaf.
 void AddNodes(RPTree& tree, const RPInstance& instance, std::int32_t rowCount, const RPAggregateCache* groups) {
   const std::size_t levels = groups != nullptr ? instance.groups.size() : 0;
-  const std::int32_t offset = GroupOffset(instance);
+  const std::int32_t offset = rpTreeLevelOfGroup(instance, 0);
   if (levels > 0) groups->RunBreaks();  // the runs as they stand now
   for (std::int32_t row = 0; row < rowCount; ++row) {
     const std::int16_t starting = levels > 0 ? groups->FirstGroupAt(row) : kNoGroup;
@@ -69,25 +61,9 @@ void CopyStatesByRowId(RPTree& tree, const RPDataBuffer& primary, const std::vec
 
 }  // namespace
 
-void rpTreeFollowRows(RPInstance& instance) {
-  if (!ShowsTree(instance) || instance.treeNodes == nullptr || instance.table == nullptr ||
-      instance.table->primary == nullptr) {
-    return;
-  }
-  RPLayoutState& state = rpLayoutState(instance);
-  const RPDataBuffer& primary = *instance.table->primary;
-  if (!state.treeRowIds.empty() || instance.treeNodes->RowCount() != primary.RowCount()) return;
-  state.treeRowIds.reserve(static_cast<std::size_t>(primary.RowCount()));
-  for (std::int32_t row = 0; row < primary.RowCount(); ++row) state.treeRowIds.push_back(primary.Row(row)->header.id);
-}
-
-std::int32_t rpTreeLevelOfGroup(const RPInstance& instance, std::int32_t groupLevel) {
-  return groupLevel + GroupOffset(instance);
-}
-
 bool rpSyncTreeNodes(RPInstance& instance, std::int32_t rowCount, const RPAggregateCache* groups,
                      std::int64_t groupStamp) {
-  if (!ShowsTree(instance)) return false;
+  if (!rpShowsTree(instance)) return false;
   RPLayoutState& state = rpLayoutState(instance);
   const auto groupCount = static_cast<std::int32_t>(instance.groups.size());
   if (instance.treeNodes != nullptr && state.treeBuiltFor.rowCount == rowCount &&
@@ -106,15 +82,15 @@ bool rpSyncTreeNodes(RPInstance& instance, std::int32_t rowCount, const RPAggreg
     tree.SaveForRegroup();
     AddNodes(tree, instance, rowCount, groups);
     const RPDataBuffer* primary = instance.table != nullptr ? instance.table->primary.get() : nullptr;
-    if (!state.treeRowIds.empty() && primary != nullptr &&
-        state.treeRowIds.size() == static_cast<std::size_t>(tree.SavedRowCount())) {
-      CopyStatesByRowId(tree, *primary, state.treeRowIds);
+    if (!instance.treeRowIds.empty() && primary != nullptr &&
+        instance.treeRowIds.size() == static_cast<std::size_t>(tree.SavedRowCount())) {
+      CopyStatesByRowId(tree, *primary, instance.treeRowIds);
     } else if (tree.SavedRowCount() == tree.RowCount()) {
       tree.CopyStateRange(0, rowCount - 1, 0, rowCount - 1);
     }
     tree.FreeSavedTable();
   }
-  state.treeRowIds.clear();
+  instance.treeRowIds.clear();
   state.treeBuiltFor = {rowCount, groupStamp, instance.tree.get(), groupCount};
   return true;
 }
@@ -123,7 +99,7 @@ std::uint32_t rpTreeHiddenBands(const RPInstance& instance, std::int32_t row) {
   const RPTree* tree = instance.treeNodes.get();
   if (tree == nullptr) return 0;
   std::uint32_t hidden = 0;
-  const std::int32_t offset = GroupOffset(instance);
+  const std::int32_t offset = rpTreeLevelOfGroup(instance, 0);
   const auto levels = static_cast<std::int32_t>(std::min<std::size_t>(instance.groups.size(), 32));
   for (std::int32_t group = 0; group < levels; ++group) {
     // A level shows when no node above it in the row's branch is collapsed.
@@ -136,7 +112,7 @@ void rpPlaceTreeNodes(RPInstance& instance, RPRowGeometry& rows, std::int32_t fi
   RPTree* tree = instance.treeNodes.get();
   if (tree == nullptr) return;
   const std::vector<RPRowGroupLevel>& levels = rows.Shape().groups;
-  const std::int32_t offset = GroupOffset(instance);
+  const std::int32_t offset = rpTreeLevelOfGroup(instance, 0);
   last = std::min({last, tree->RowCount() - 1, rows.RowCount() - 1});
   for (std::int32_t row = std::max(first, 0); row <= last; ++row) {
     const RPRowSpan span = rows.Span(row);

@@ -22,6 +22,7 @@
 #include "engine/layout/page_table.h"
 #include "engine/layout/paginator.h"
 #include "engine/layout/screen_pages.h"
+#include "engine/layout/tree_nodes.h"
 #include "engine/paint/grid_lines.h"
 #include "engine/paint/objects/object_visit.h"
 #include "engine/paint/paint_service.h"

@@ -7,12 +7,30 @@
 #include "engine/core/group.h"
 #include "engine/core/instance.h"
 #include "engine/core/object_pictures.h"
+#include "engine/core/paint_hooks.h"
 #include "engine/core/recordpane.h"
 #include "engine/gobs/gob.h"
+#include "engine/paint/model_hooks.h"
 #include "engine/paint/paint_service.h"
 #include "engine/paint/screen_renderer.h"
 
 namespace rp {
+
+namespace {
+
+// The model lets go of pictures, repaints below the last row and grows rectangles by a border through the paint
+// service. Installed here, beside the presentation object's own painting, so that no link leaves them out.
+[[maybe_unused]] const bool kPaintHooksInstalled = [] {
+  rpSetPaintHooks({
+      .dropObjectPictures = rpPaintDropObjectPictures,
+      .releaseObjectPicture = rpPaintReleaseObjectPicture,
+      .invalidateBelowLastRow = rpPaintInvalidateBelowLastRow,
+      .inflateRectByBorder = rpPaintInflateRectByBorder,
+  });
+  return true;
+}();
+
+}  // namespace
 
 void RPRecordpane::MakePaintService() {
   paintService_ = rpCreatePaintService(*this);
@@ -71,7 +89,7 @@ bool RPRecordpane::RendererUpdate(platform::Hwnd window) {
   return engine != nullptr && engine->Update(window);
 }
 
-platform::Rect rpInflateRectByBorder(RPInstance& instance, platform::Rect rect, int border) {
+platform::Rect rpPaintInflateRectByBorder(RPInstance& instance, platform::Rect rect, int border) {
   // The painter's own margins, so that what is invalidated is what the border painted; without a painter nothing
   // was painted.
   RPPaintService* service = instance.presentation != nullptr ? instance.presentation->PaintService() : nullptr;

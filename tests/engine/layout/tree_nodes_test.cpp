@@ -1,4 +1,5 @@
 #include "engine/core/tree_nodes.h"
+#include "engine/layout/tree_nodes.h"
 
 #include <gtest/gtest.h>
 

@@ -277,7 +277,7 @@ std::int32_t rpExportPdfThroughPrint(RPInstance& instance, const std::string& ta
   return converted < 0 ? kFailed : PrimaryRows(instance);
 }
 
-std::int32_t rpSaveAs(RPInstance& instance, RPSaveAsRequest& request) {
+std::int32_t rpSaveRows(RPInstance& instance, RPSaveAsRequest& request) {
   const bool onlyAsk = (request.encoding & kOnlyAskBit) != 0;
   request.encoding &= ~kOnlyAskBit;
   instance.messageText.clear();  // a failure of this save leaves its own

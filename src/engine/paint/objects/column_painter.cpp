@@ -13,6 +13,7 @@
 #include "engine/data/item_text.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
+#include "engine/layout/object_geometry.h"
 #include "engine/layout/pointer.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/objects/cell_paint.h"

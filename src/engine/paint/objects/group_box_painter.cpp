@@ -4,6 +4,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/gobs/group_box_gob.h"
+#include "engine/layout/object_geometry.h"
 #include "engine/paint/objects/ctrl_draw_service.h"
 #include "engine/paint/objects/glyph_canvas.h"
 #include "engine/paint/objects/group_box_geometry.h"

@@ -7,6 +7,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/gobs/bitmap_gob.h"
 #include "engine/gobs/button_gob.h"
+#include "engine/layout/object_geometry.h"
 #include "engine/paint/objects/builtin_bitmaps.h"
 #include "engine/paint/objects/ctrl_draw_service.h"
 #include "engine/paint/objects/glyph_canvas.h"

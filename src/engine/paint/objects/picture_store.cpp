@@ -10,6 +10,7 @@
 #include "engine/core/library_list.h"
 #include "engine/core/object_pictures.h"
 #include "engine/core/recordpane.h"
+#include "engine/paint/model_hooks.h"
 #include "platform/text/utf8_conversion.h"
 #include "platform/window/message_queue.h"
 #include "recordpane/control.h"
@@ -230,13 +231,13 @@ RPPictureStore& rpPictureStore(RPInstance& instance) {
   return *instance.pictures;
 }
 
-void rpReleaseObjectPicture(RPInstance& instance, const RPObjectRecord* record) {
+void rpPaintReleaseObjectPicture(RPInstance& instance, const RPObjectRecord* record) {
   if (instance.pictures) {
     instance.pictures->ReleaseObjectPicture(record);
   }
 }
 
-void rpDropObjectPictures(RPInstance& instance, const RPObjectRecord* record) {
+void rpPaintDropObjectPictures(RPInstance& instance, const RPObjectRecord* record) {
   if (instance.pictures) {
     instance.pictures->DropObject(instance.window, record);
   }

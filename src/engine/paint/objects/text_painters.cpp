@@ -10,6 +10,7 @@
 #include "engine/expr/opcode.h"
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/text_gob.h"
+#include "engine/layout/object_geometry.h"
 #include "engine/paint/objects/ctrl_draw_service.h"
 #include "engine/paint/objects/glyph_canvas.h"
 #include "engine/paint/objects/object_text_rules.h"
