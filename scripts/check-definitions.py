@@ -22,10 +22,6 @@ declared in include/recordpane/) are left out.
     python3 scripts/check-definitions.py [BUILD] --top DIR  checks the tree at DIR (its src/) in place of this one
 
 BUILD is a configured and built tree (default build/asan); its compile_commands.json names the objects.
-
-The cases known before the rule was checked, and not yet moved, are listed in scripts/check-definitions.known,
-one "header: function" a line. They are reported as known and do not fail the check; a case outside the list
-fails it, and so does a listed case that no longer occurs: its line goes, and the list only shrinks.
 """
 import concurrent.futures
 import os
@@ -38,7 +34,6 @@ import subprocess
 import sys
 
 TOP = pathlib.Path(__file__).resolve().parent.parent
-KNOWN = TOP / "scripts" / "check-definitions.known"
 
 _spec = importlib.util.spec_from_file_location("check_includes", TOP / "scripts" / "check-includes.py")
 _includes = importlib.util.module_from_spec(_spec)
@@ -231,19 +226,8 @@ def main():
     if not build.is_absolute():
         build = pathlib.Path.cwd() / build
     cases = find_cases(build, top / "src")
-    known_file = top / "scripts" / KNOWN.name
-    known = set()
-    if known_file.is_file():
-        known = {line.strip() for line in known_file.read_text().splitlines()
-                 if line.strip() and not line.startswith("#")}
-
-    def key(case):
-        return f"src/{case[0]}: {case[2]}"
-
     show_all = "--all" in sys.argv
     against = [c for c in cases if c[3] is None]
-    new = [c for c in against if key(c) not in known]
-    gone = sorted(known - {key(c) for c in against})
     if "--count" in sys.argv:
         for header, count in sorted(collections.Counter(c[0] for c in (cases if show_all else against)).items(),
                                     key=lambda item: (-item[1], item[0])):
@@ -251,15 +235,12 @@ def main():
     else:
         for case in cases if show_all else against:
             header, path, symbol, allowed = case
-            note = f" (allowed: {allowed})" if allowed else " (known, still to move)" if key(case) in known else ""
+            note = f" (allowed: {allowed})" if allowed else ""
             print(f"src/{header}: declares {symbol}, defined only in src/{path} "
                   f"({room_name(folder_of(header)[1])} -> {room_name(folder_of(path)[1])}){note}")
-        for line in gone:
-            print(f"{line}: no longer declared below its definition: take its line out of scripts/{KNOWN.name}")
-    print(f"check-definitions: {len(new)} new and {len(against) - len(new)} known (scripts/{KNOWN.name}, a list"
-          f" that may only shrink) declared in a lower room and defined only in a higher one;"
+    print(f"check-definitions: {len(against)} declared in a lower room and defined only in a higher one;"
           f" {len(cases) - len(against)} more that the rooms allow", file=sys.stderr)
-    return 1 if new or gone else 0
+    return 1 if against else 0
 
 
 if __name__ == "__main__":

@@ -95,15 +95,6 @@ def definitions(top):
     expect("--all names the presentation object's operation as allowed",
            "rp::RPRecordpane::Paint(), defined" in out and "allowed: an operation" in out, out)
 
-    write(top, "scripts/check-definitions.known", "# known\nsrc/engine/core/hook.h: rp::rpNotifyHost(int)\n")
-    code, out = run("check-definitions.py", top, str(build))
-    expect("a known case passes, and is marked", code == 0 and "known, still to move" in out, out)
-    write(top, "scripts/check-definitions.known",
-          "src/engine/core/hook.h: rp::rpNotifyHost(int)\nsrc/engine/core/hook.h: rp::rpMovedAway(int)\n")
-    code, out = run("check-definitions.py", top, str(build))
-    expect("a known case that no longer occurs fails the check", code == 1 and "rp::rpMovedAway(int): no longer" in out,
-           out)
-
 
 def main():
     with tempfile.TemporaryDirectory() as folder:

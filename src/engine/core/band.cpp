@@ -298,4 +298,12 @@ void RPBand::InvalidateBelowLastRow(RPInstance& instance) {
   if (rpPaintHooks().invalidateBelowLastRow != nullptr) rpPaintHooks().invalidateBelowLastRow(record_, instance);
 }
 
+void RPBand::MakeClipRegions(RPRecordpane& presentation) {
+  if (rpPaintHooks().makeBandClipRegions != nullptr) rpPaintHooks().makeBandClipRegions(record_, presentation);
+}
+
+void RPBand::FreeClipRegions() {
+  if (rpPaintHooks().freeBandClipRegions != nullptr) rpPaintHooks().freeBandClipRegions(record_, instance_);
+}
+
 }  // namespace rp

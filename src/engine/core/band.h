@@ -59,7 +59,8 @@ class RPBand : public RPVisualObject {
 
   // The band's clip regions for painting: from the band's left to the split position (the client width without a
   // split), and with a split a second one from the right pane's left edge to the client width; both over the
-  // band's rows, shifted by the page's top margin while printing. Defined with the paint service.
+  // band's rows, shifted by the page's top margin while printing. The paint service keeps them and makes them
+  // (engine/core/paint_hooks.h).
   void MakeClipRegions(RPRecordpane& presentation);
   void FreeClipRegions();
   // After a row was inserted: when the band has objects and the Primary buffer rows, invalidates (with erasing)

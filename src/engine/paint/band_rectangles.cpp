@@ -11,6 +11,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
 #include "engine/layout/band_geometry.h"
+#include "engine/paint/model_hooks.h"
 #include "engine/paint/paint_service.h"
 #include "engine/paint/paint_state.h"
 #include "platform/window/system_metrics.h"
@@ -117,15 +118,15 @@ void RPPaintService::MakeBandRegions() {
   }
 }
 
-void RPBand::MakeClipRegions(RPRecordpane& presentation) {
-  if (record_ == nullptr) {
+void rpPaintMakeBandClipRegions(const RPBandRecord* band, RPRecordpane& presentation) {
+  if (band == nullptr) {
     return;
   }
   RPInstance& instance = presentation.Instance();
   const std::int32_t clientWidth = instance.view.clientWidth;
   const std::int32_t split = instance.view.splitX;
   const std::int32_t shift = instance.state.Has(State::Printing) ? instance.view.marginTop : 0;
-  const RPBandRecord& r = *record_;
+  const RPBandRecord& r = *band;
   RPBandClip clip;
   clip.left =
       platform::Region(platform::Rect{r.left, r.top - 1 + shift, split != 0 ? split : clientWidth, r.bottom + shift});
@@ -134,12 +135,12 @@ void RPBand::MakeClipRegions(RPRecordpane& presentation) {
     clip.right =
         platform::Region(platform::Rect{split + frame * 5 / 4 - 1, r.top - 1 + shift, clientWidth, r.bottom + shift});
   }
-  rpSetBandClip(instance, record_, std::move(clip));
+  rpSetBandClip(instance, band, std::move(clip));
 }
 
-void RPBand::FreeClipRegions() {
-  if (record_ != nullptr) {
-    rpPaintState(instance_).bandClips.erase(record_);
+void rpPaintFreeBandClipRegions(const RPBandRecord* band, RPInstance& instance) {
+  if (band != nullptr) {
+    rpPaintState(instance).bandClips.erase(band);
   }
 }
 

@@ -10,10 +10,13 @@ namespace rp {
 struct RPInstance;
 struct RPObjectRecord;
 struct RPBandRecord;
+class RPRecordpane;
 
 void rpPaintDropObjectPictures(RPInstance& instance, const RPObjectRecord* record);
 void rpPaintReleaseObjectPicture(RPInstance& instance, const RPObjectRecord* record);
 void rpPaintInvalidateBelowLastRow(const RPBandRecord* band, RPInstance& instance);
+void rpPaintMakeBandClipRegions(const RPBandRecord* band, RPRecordpane& presentation);
+void rpPaintFreeBandClipRegions(const RPBandRecord* band, RPInstance& instance);
 platform::Rect rpPaintInflateRectByBorder(RPInstance& instance, platform::Rect rect, int border);
 
 }  // namespace rp

@@ -18,14 +18,17 @@ namespace rp {
 
 namespace {
 
-// The model lets go of pictures, repaints below the last row and grows rectangles by a border through the paint
-// service. Installed here, beside the presentation object's own painting, so that no link leaves them out.
+// The model lets go of pictures, repaints below the last row, grows rectangles by a border and makes the bands'
+// clip regions through the paint service. Installed here, beside the presentation object's own painting, so that no
+// link leaves them out.
 [[maybe_unused]] const bool kPaintHooksInstalled = [] {
   rpSetPaintHooks({
       .dropObjectPictures = rpPaintDropObjectPictures,
       .releaseObjectPicture = rpPaintReleaseObjectPicture,
       .invalidateBelowLastRow = rpPaintInvalidateBelowLastRow,
       .inflateRectByBorder = rpPaintInflateRectByBorder,
+      .makeBandClipRegions = rpPaintMakeBandClipRegions,
+      .freeBandClipRegions = rpPaintFreeBandClipRegions,
   });
   return true;
 }();
