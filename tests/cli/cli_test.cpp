@@ -2414,9 +2414,9 @@ TEST(RecordpaneProgram, ARetrieveHoldsRepeatedTextsOnceAndRowsWithoutPadding) {
   const RetrieveMemory memory = MemoryBeyondOneRow(definition, rows(1), rows(200000),
                                                    {"--get", "200000", "customer", "--get", "200000", "price"});
   EXPECT_EQ(memory.many.out, "200000 0 0\nCustomer number 035098\n2000\n");
-  // The rows take 88 bytes each and their customers 50,021 texts: some 26 MB under the sanitizer, where 96 bytes a
-  // row and a text per row took 40.
-  EXPECT_LT(memory.beyondOneKb, 32 * 1024) << memory.many.peakKb << " against " << memory.onePeakKb;
+  // The rows take 88 bytes each, their customers 50,021 texts, and the database that the script makes holds the
+  // rows as well: some 41 MB under the sanitizer, where a text per row would add some 19 MB more.
+  EXPECT_LT(memory.beyondOneKb, 50 * 1024) << memory.many.peakKb << " against " << memory.onePeakKb;
 }
 
 // A report file of a nesting that repeats itself (a definition that nests itself, two that nest each other)
