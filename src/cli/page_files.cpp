@@ -125,10 +125,14 @@ void RestorePageFiles(RPHwnd control, const std::vector<PointedFiles>& pointed) 
   }
 }
 
+bool PageFiles::MakeFolder(std::string& error) {
+  folder_ = MakePageFolder(error);
+  return !folder_.empty();
+}
+
 bool PageFiles::Prepare(RPHwnd control, const std::function<std::u16string(const std::u16string&)>& describe,
                         std::string& error) {
-  folder_ = MakePageFolder(error);
-  if (folder_.empty()) return false;
+  if (!MakeFolder(error)) return false;
   static_cast<void>(PointPageFiles(control, describe, kPageFileKinds, folder_, u"/files"));
   return true;
 }

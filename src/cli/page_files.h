@@ -50,6 +50,8 @@ class PageFiles {
   // Removes the folder and what it holds.
   ~PageFiles();
 
+  // Makes the folder, for the pictures of a page's graphs alone. False with the reason in `error`.
+  bool MakeFolder(std::string& error);
   // Makes the folder and points the publish path and resource base of every kind of file the object publishes at
   // it, unless the definition names a publish path of its own. False with the reason in `error`.
   bool Prepare(RPHwnd control, const std::function<std::u16string(const std::u16string&)>& describe,

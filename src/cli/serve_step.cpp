@@ -194,16 +194,13 @@ bool Session::Serve(const std::string& kind, const std::string& address, std::st
   }
   // An XHTML page publishes its style sheet and scripts as files, and an XML web page its data and stylesheet
   // too, which the browser fetches beside it: unless the definition says where, they go to a private folder that
-  // the server answers under /files/.
+  // the server answers under /files/. The pictures of every page's graphs go there as well.
   const bool xhtml = kind == "xhtml";
   const bool xmlWeb = kind == "xmlweb";
   PageFiles files;
-  if ((xhtml || xmlWeb) &&
-      !files.Prepare(
-          control_, [&](const std::u16string& request) { return Described(control_, request); }, error)) {
-    return false;
-  }
-  if (xhtml || xmlWeb) files.ServeGraphs(control_);
+  const auto describe = [&](const std::u16string& request) { return Described(control_, request); };
+  if (!(xhtml || xmlWeb ? files.Prepare(control_, describe, error) : files.MakeFolder(error))) return false;
+  files.ServeGraphs(control_);
   if (xmlWeb && !files.PublishTreeIcons()) {
     error = "cannot write the tree icons of the page";
     return false;

@@ -142,7 +142,7 @@ const std::vector<StepForm>& Steps() {
        "posts. Posts over 8 MiB are refused. An xhtml page's style sheet and "
        "scripts "
        "go, unless cssgen( and jsgen( say where, to a private folder served under /files/ and removed when the "
-       "program ends; the pictures of its graphs go there too, those of the last two pages made"},
+       "program ends; the pictures of every page's graphs go there too, those of the last two pages made"},
   };
   return steps;
 }

@@ -363,50 +363,54 @@ TEST_F(Serve, APostFromAServedPageMakesNoneOfThePagesOwnChangesAgain) {
 // However often a page with a graph is asked for, and however often its rows change, the server's folder holds the
 // pictures of the last pages only, and the picture the page names is answered.
 TEST_F(Serve, AServedGraphLeavesThePicturesOfTheLastPagesOnly) {
-  std::ofstream(definition_) << "release 11.5;\nrecordpane(units=1)\ndetail(height=0)\nsummary(height=220)\n"
-                                "table(column=(type=decimal(0) name=id dbname=\"t.id\" key=yes update=yes) "
-                                "column=(type=char(12) name=name dbname=\"t.name\") "
-                                "column=(type=decimal(2) name=amount dbname=\"t.amount\" update=yes) "
-                                "retrieve=\"select id, name, amount from t order by id\" update=\"t\")\n"
-                                "graph(name=sums band=summary x=\"10\" y=\"10\" width=\"300\" height=\"200\" "
-                                "graphtype=\"2\" category=\"name\" values=\"sum(amount for graph)\")\n"
-                                "htmlgen(objectName=\"orders\")\n";
-  const std::filesystem::path temporary = dir_ / "tmp";
-  std::filesystem::remove_all(temporary);
-  std::filesystem::create_directories(temporary);
-  const char* before = std::getenv("TMPDIR");
-  const std::string kept = before != nullptr ? before : "";
-  setenv("TMPDIR", temporary.c_str(), 1);
-  Served served({definition_, "--db", db_, "--retrieve", "--serve", "xhtml", "127.0.0.1:0"});
-  if (before != nullptr) {
-    setenv("TMPDIR", kept.c_str(), 1);
-  } else {
-    unsetenv("TMPDIR");
-  }
-  ASSERT_GT(served.Port(), 0);
-  std::string page;
-  for (int i = 0; i < 24; ++i) {
-    // Every third request changes an amount, and with it the picture.
-    if (i % 3 == 2) {
-      served.Request(
-          "POST", "/",
-          Post("none", "(orders 0)(xsl 0 0 0 )((ModifyRow 0 ((1 0 '1')) ((3 0 '" + std::to_string(i) + "'))))"));
+  for (const std::string kind : {"xhtml", "html"}) {
+    SCOPED_TRACE(kind);
+    SetUp();
+    std::ofstream(definition_) << "release 11.5;\nrecordpane(units=1)\ndetail(height=0)\nsummary(height=220)\n"
+                                  "table(column=(type=decimal(0) name=id dbname=\"t.id\" key=yes update=yes) "
+                                  "column=(type=char(12) name=name dbname=\"t.name\") "
+                                  "column=(type=decimal(2) name=amount dbname=\"t.amount\" update=yes) "
+                                  "retrieve=\"select id, name, amount from t order by id\" update=\"t\")\n"
+                                  "graph(name=sums band=summary x=\"10\" y=\"10\" width=\"300\" height=\"200\" "
+                                  "graphtype=\"2\" category=\"name\" values=\"sum(amount for graph)\")\n"
+                                  "htmlgen(objectName=\"orders\" htmlVersion=\"4.0\")\n";
+    const std::filesystem::path temporary = dir_ / "tmp";
+    std::filesystem::remove_all(temporary);
+    std::filesystem::create_directories(temporary);
+    const char* before = std::getenv("TMPDIR");
+    const std::string kept = before != nullptr ? before : "";
+    setenv("TMPDIR", temporary.c_str(), 1);
+    Served served({definition_, "--db", db_, "--retrieve", "--serve", kind, "127.0.0.1:0"});
+    if (before != nullptr) {
+      setenv("TMPDIR", kept.c_str(), 1);
+    } else {
+      unsetenv("TMPDIR");
     }
-    page = served.Request("GET", "/");
-  }
-  std::vector<std::string> pictures;
-  for (const auto& folder : std::filesystem::directory_iterator(temporary)) {
-    for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
-      if (file.path().extension() == ".png") pictures.push_back(file.path().filename().string());
+    ASSERT_GT(served.Port(), 0);
+    std::string page;
+    for (int i = 0; i < 24; ++i) {
+      // Every third request changes an amount, and with it the picture.
+      if (i % 3 == 2) {
+        served.Request("POST", "/",
+                       Post("none", std::string("(orders 0)(") + (kind == "xhtml" ? "xsl 0 0 " : "") +
+                                        "0 )((ModifyRow 0 ((1 0 '1')) ((3 0 '" + std::to_string(i) + "'))))"));
+      }
+      page = served.Request("GET", "/");
     }
+    std::vector<std::string> pictures;
+    for (const auto& folder : std::filesystem::directory_iterator(temporary)) {
+      for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
+        if (file.path().extension() == ".png") pictures.push_back(file.path().filename().string());
+      }
+    }
+    EXPECT_GE(pictures.size(), 1u);
+    EXPECT_LE(pictures.size(), 2u) << ::testing::PrintToString(pictures);
+    std::smatch named;
+    ASSERT_TRUE(std::regex_search(page, named, std::regex("/files/[^\"]+\\.png"))) << page;
+    const std::string picture = served.Request("GET", named[0]);
+    EXPECT_NE(picture.find("HTTP/1.1 200"), std::string::npos);
+    EXPECT_NE(picture.find("image/png"), std::string::npos);
   }
-  EXPECT_GE(pictures.size(), 1u);
-  EXPECT_LE(pictures.size(), 2u) << ::testing::PrintToString(pictures);
-  std::smatch named;
-  ASSERT_TRUE(std::regex_search(page, named, std::regex("/files/[^\"]+\\.png"))) << page;
-  const std::string picture = served.Request("GET", named[0]);
-  EXPECT_NE(picture.find("HTTP/1.1 200"), std::string::npos);
-  EXPECT_NE(picture.find("image/png"), std::string::npos);
 }
 
 // A generated graph fills the display from the background band: on a served XHTML page that shows the band, its
