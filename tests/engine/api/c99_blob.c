@@ -4,16 +4,7 @@
 
 #include "recordpane/blob.h"
 #include "recordpane/recordpane.h"
-
-static int failures = 0;
-
-#define CHECK(condition)                                              \
-  do {                                                                \
-    if (!(condition)) {                                               \
-      fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition); \
-      ++failures;                                                     \
-    }                                                                 \
-  } while (0)
+#include "support/c_host_checks.h"
 
 /* A new blob starts on its header, which an iterator from rpMIBlobCreateIterator reads; past it nothing is left. */
 static void HeaderOnly(void) {

@@ -11,16 +11,7 @@
 #include "recordpane/recordpane.h"
 #include "recordpane/rows.h"
 #include "recordpane/window.h"
-
-static int failures = 0;
-
-#define CHECK(condition)                                              \
-  do {                                                                \
-    if (!(condition)) {                                               \
-      fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition); \
-      ++failures;                                                     \
-    }                                                                 \
-  } while (0)
+#include "support/c_host_checks.h"
 
 /* ASCII as a new UTF-16 text; free it with free(). */
 static RPChar* Units(const char* ascii) {
