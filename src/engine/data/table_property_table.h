@@ -65,6 +65,9 @@ using RPTableModifyRule = RPAnswer (*)(const RPTablePropertyTarget& target, RPMo
 using RPTableReadRule = bool (*)(RPCompileContext& context, TableWord word, std::int32_t index,
                                  RPTableClauseParts& parts);
 
+// The update method that a word sets or answers.
+enum class RPTableMethod : std::uint8_t { None, Insert, Delete, Update };
+
 struct RPTableProperty {
   std::u16string_view keyword;
   TableWord word;
@@ -72,6 +75,9 @@ struct RPTableProperty {
   RPTableDescribeRule describe = nullptr;  // null: a describe of it is refused
   RPTableModifyRule modify = nullptr;      // null: a modify of it is refused
   RPTableReadRule read = nullptr;          // null: the clause fails on it
+  RPTableMethod method = RPTableMethod::None;
+  // A word whose value is one quoted text: the field of the clause's parts that keeps it.
+  std::optional<std::u16string> RPTableClauseParts::*text = nullptr;
 };
 
 // Every row.
@@ -80,6 +86,8 @@ std::span<const RPTableProperty> rpTableProperties();
 const RPTableProperty* rpFindTableProperty(std::u16string_view keyword);
 // The keywords, for the attribute-name listing.
 std::span<const RPKeywordEntry> rpTablePropertyKeywords();
+// The first row of a word (every spelling of a word has the same rules, method and field).
+const RPTableProperty& rpTablePropertyOf(TableWord word);
 
 // Describe rules (table_properties.cpp).
 RPAnswer rpDescribeTableArguments(const RPTablePropertyTarget& target, RPSyntaxOutput& output);
