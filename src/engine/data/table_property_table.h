@@ -1,8 +1,9 @@
 #pragma once
 // The words of the "table(" clause ("recordpane.table." paths), one row each: the keyword, the word it stands for,
-// whether an index in parentheses follows it, and the rules that describe, modify and the clause reader call for
-// it. A word with two spellings has a row for each, with the same rules. The table's describe and modify, the
-// clause reader and the attribute-name listing all walk these rows.
+// whether an index in parentheses follows it, the rules that describe, modify and the clause reader call for it,
+// the update method it belongs to and the field of the clause that keeps its text. A word with two spellings has a
+// row for each, with the same rules. The table's describe and modify, the clause reader and the attribute-name
+// listing all walk these rows.
 
 #include <cstdint>
 #include <optional>
