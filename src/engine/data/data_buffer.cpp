@@ -370,6 +370,7 @@ void RPDataBuffer::RemoveSlot(std::int32_t row) {
 std::int32_t RPDataBuffer::MoveLastRowTo(std::int32_t position, RPRowRecord* row, std::int32_t height) {
   ++changes_;
   const std::int32_t last = count_ - 1;
+  assert(last >= 0 && rows_[static_cast<std::size_t>(last)] == row && "the row just appended at the end");
   const std::int32_t to = position - 1;
   if (last < 0 || rows_[static_cast<std::size_t>(last)] != row || to < 0 || to >= last) {
     return last;
@@ -500,6 +501,8 @@ ItemAccess RPDataBuffer::PutItem(std::int32_t row, int column, RPItemValue value
 ItemAccess RPDataBuffer::PlaceItem(std::int32_t row, int column, ColumnType type, const RPRowLayout& layout,
                                    RPItemValue value) {
   assert(ValidPosition(row, column) && "an item of an existing row");
+  assert(type == layout.types[static_cast<std::size_t>(column)] && ItemFitsType(value, type) &&
+         "a value of the column's type");
   RPRowRecord& record = *rows_[static_cast<std::size_t>(row)];
   RPTableRecord& owner = rpRowOwner(*table_);
   if (IsNullItem(value)) {

@@ -2,6 +2,7 @@
 #include "engine/core/graph_cache.h"
 
 #include <algorithm>
+#include <cassert>
 #include <optional>
 #include <vector>
 
@@ -50,6 +51,15 @@ void SetStorageModeOf(RPTableRecord& table, StorageMode mode) {
   for (int number : {0, 1, 2}) {
     if (RPDataBuffer* buffer = rpBufferByNumber(table, number)) buffer->storageMode = mode;
   }
+}
+
+// Whether none of the table's buffers holds a row.
+bool HoldsNoRows(RPTableRecord& table) {
+  for (int number : {0, 1, 2}) {
+    const RPDataBuffer* buffer = rpBufferByNumber(table, number);
+    if (buffer != nullptr && buffer->RowCount() != 0) return false;
+  }
+  return true;
 }
 
 void CopyBuffer(RPTableRecord& client, RPTableRecord& master, int number) {
@@ -102,6 +112,7 @@ int rpShareRows(RPTableRecord& master, RPTableRecord& client) {
 }
 
 void rpJoinShareMaster(RPTableRecord& master, RPTableRecord& client) {
+  assert(HoldsNoRows(client) && "a client that holds no rows");
   rpAddShareClient(master, client);
   rpCopySharedBuffers(client, master);
   client.currentRow = -1;
@@ -114,6 +125,8 @@ void rpJoinShareMaster(RPTableRecord& master, RPTableRecord& client) {
 }
 
 void rpAddShareClient(RPTableRecord& master, RPTableRecord& client) {
+  assert(&client != &master && client.masterTable == nullptr && client.clientTables.empty() &&
+         "a table that shares rows with no other");
   client.storageModeBeforeSharing = client.storageMode;
   SetStorageModeOf(client, master.storageMode);
   client.masterTable = &master;
@@ -134,6 +147,7 @@ void rpRemoveClientViews(RPTableRecord& master, int slot) {
 }
 
 void rpCopySharedBuffers(RPTableRecord& client, RPTableRecord& master) {
+  assert(client.masterTable == &master && "a client of the master");
   CopyBuffer(client, master, 0);
   CopyBuffer(client, master, 2);
   CopyBuffer(client, master, 1);
@@ -219,6 +233,7 @@ void rpMarkSharedRowsChanged(RPTableRecord& table) {
 }
 
 void rpRowChanged(RPTableRecord& table, const RPInstance* originator, std::int32_t row, int column) {
+  assert(column > 0 && column < table.ColumnCount() && "a data column of the table");
   RPTableRecord& owner = rpRowOwner(table);
   if (owner.clientTables.empty()) return;
   std::vector<RPInstance*> views = owner.sharingClients;
@@ -245,6 +260,7 @@ void rpPushRowsToClients(RPTableRecord& master) {
 }
 
 void rpRefreshShareClient(RPTableRecord& client, RPTableRecord& master) {
+  assert(client.masterTable == &master && "a client of the master");
   if (rpQueryModeSwitching(master.instance)) {
     return;
   }

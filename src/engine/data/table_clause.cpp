@@ -66,41 +66,13 @@ bool ReadColumnType(RPCompileContext& context, RPColumnDef& column) {
 }
 
 RPUpdateMethodParts& MethodOf(RPTableClauseParts& parts, TableWord word) {
-  switch (word) {
-    case TableWord::DeleteMethod:
-    case TableWord::DeleteArguments:
-    case TableWord::DeleteMethodType:
-    case TableWord::DeleteWebService:
+  switch (rpTablePropertyOf(word).method) {
+    case RPTableMethod::Delete:
       return parts.deleteMethod;
-    case TableWord::InsertMethod:
-    case TableWord::InsertArguments:
-    case TableWord::InsertMethodType:
-    case TableWord::InsertWebService:
+    case RPTableMethod::Insert:
       return parts.insertMethod;
     default:
       return parts.updateMethod;
-  }
-}
-
-// The field of the parts that a word with one quoted text keeps it in.
-std::optional<std::u16string>& TextOf(RPTableClauseParts& parts, TableWord word) {
-  switch (word) {
-    case TableWord::Filter:
-      return parts.filter;
-    case TableWord::Procedure:
-      return parts.procedure;
-    case TableWord::Retrieve:
-      return parts.retrieve;
-    case TableWord::Unbound:
-      return parts.unbound;
-    case TableWord::Language:
-      return parts.language;
-    case TableWord::Sort:
-      return parts.sort;
-    case TableWord::SortSequence:
-      return parts.sortSequence;
-    default:
-      return parts.updateTable;
   }
 }
 
@@ -241,7 +213,7 @@ bool rpReadTableDataStorage(RPCompileContext& context, TableWord, std::int32_t, 
 }
 
 bool rpReadTableText(RPCompileContext& context, TableWord word, std::int32_t, RPTableClauseParts& parts) {
-  std::optional<std::u16string>& into = TextOf(parts, word);
+  std::optional<std::u16string>& into = parts.*(rpTablePropertyOf(word).text);
   into = rpSyntaxReadString(context);
   return into.has_value();
 }

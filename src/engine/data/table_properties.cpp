@@ -69,30 +69,19 @@ std::u16string_view ArgumentTypeWord(const RPRetrieveArg& argument) {
   }
 }
 
-RPUpdateMethod* MethodOf(RPTableRecord& record, TableWord word) {
-  switch (word) {
-    case TableWord::DeleteMethod:
-    case TableWord::DeleteArguments:
-    case TableWord::DeleteMethodType:
-      return record.deleteMethod.get();
-    case TableWord::InsertMethod:
-    case TableWord::InsertArguments:
-    case TableWord::InsertMethodType:
-      return record.insertMethod.get();
-    default:
-      return record.updateMethod.get();
-  }
-}
-
 std::unique_ptr<RPUpdateMethod>& MethodSlot(RPTableRecord& record, TableWord word) {
-  switch (word) {
-    case TableWord::DeleteMethodType:
+  switch (rpTablePropertyOf(word).method) {
+    case RPTableMethod::Delete:
       return record.deleteMethod;
-    case TableWord::InsertMethodType:
+    case RPTableMethod::Insert:
       return record.insertMethod;
     default:
       return record.updateMethod;
   }
+}
+
+RPUpdateMethod* MethodOf(RPTableRecord& record, TableWord word) {
+  return MethodSlot(record, word).get();
 }
 
 // "(" index ")" behind CROSSTABDATA; nothing when the index is missing, negative or beyond 16 bits.

@@ -9,6 +9,8 @@ namespace rp {
 namespace {
 
 using W = TableWord;
+using M = RPTableMethod;
+using P = RPTableClauseParts;
 
 constexpr RPTableProperty kRows[] = {
     {u"ARGUMENTS", W::Arguments, false, &rpDescribeTableArguments, nullptr, &rpReadTableArguments},
@@ -20,49 +22,56 @@ constexpr RPTableProperty kRows[] = {
     {u"DATA.STORAGE", W::DataStorage, false, &rpDescribeTableDataStorage, &rpModifyTableDataStorage,
      &rpReadTableDataStorage},
     {u"DELETE.ARGUMENTS", W::DeleteArguments, false, &rpDescribeTableMethodArguments, &rpModifyTableMethodArguments,
-     &rpReadTableMethodArguments},
+     &rpReadTableMethodArguments, M::Delete},
     {u"DELETE.METHOD.ARGUMENTS", W::DeleteArguments, false, &rpDescribeTableMethodArguments,
-     &rpModifyTableMethodArguments, &rpReadTableMethodArguments},
-    {u"DELETE.METHOD", W::DeleteMethod, false, &rpDescribeTableMethod, &rpModifyTableMethod, &rpReadTableMethod},
+     &rpModifyTableMethodArguments, &rpReadTableMethodArguments, M::Delete},
+    {u"DELETE.METHOD", W::DeleteMethod, false, &rpDescribeTableMethod, &rpModifyTableMethod, &rpReadTableMethod,
+     M::Delete},
     {u"DELETE.METHOD.TYPE", W::DeleteMethodType, false, &rpDescribeTableMethodType, &rpModifyTableMethodType,
-     &rpReadTableMethodType},
+     &rpReadTableMethodType, M::Delete},
     {u"DELETE.TYPE", W::DeleteMethodType, false, &rpDescribeTableMethodType, &rpModifyTableMethodType,
-     &rpReadTableMethodType},
-    {u"DELETE.WEBSERVICE", W::DeleteWebService, false, nullptr, nullptr, &rpReadTableMethodWebService},
-    {u"FILTER", W::Filter, false, &rpDescribeTableFilter, &rpModifyTableFilter, &rpReadTableText},
+     &rpReadTableMethodType, M::Delete},
+    {u"DELETE.WEBSERVICE", W::DeleteWebService, false, nullptr, nullptr, &rpReadTableMethodWebService, M::Delete},
+    {u"FILTER", W::Filter, false, &rpDescribeTableFilter, &rpModifyTableFilter, &rpReadTableText, M::None, &P::filter},
     {u"GRIDCOLUMNS", W::GridColumns, false, &rpDescribeTableGridColumns, nullptr, nullptr},
     {u"INSERT.ARGUMENTS", W::InsertArguments, false, &rpDescribeTableMethodArguments, &rpModifyTableMethodArguments,
-     &rpReadTableMethodArguments},
+     &rpReadTableMethodArguments, M::Insert},
     {u"INSERT.METHOD.ARGUMENTS", W::InsertArguments, false, &rpDescribeTableMethodArguments,
-     &rpModifyTableMethodArguments, &rpReadTableMethodArguments},
-    {u"INSERT.METHOD", W::InsertMethod, false, &rpDescribeTableMethod, &rpModifyTableMethod, &rpReadTableMethod},
+     &rpModifyTableMethodArguments, &rpReadTableMethodArguments, M::Insert},
+    {u"INSERT.METHOD", W::InsertMethod, false, &rpDescribeTableMethod, &rpModifyTableMethod, &rpReadTableMethod,
+     M::Insert},
     {u"INSERT.METHOD.TYPE", W::InsertMethodType, false, &rpDescribeTableMethodType, &rpModifyTableMethodType,
-     &rpReadTableMethodType},
+     &rpReadTableMethodType, M::Insert},
     {u"INSERT.TYPE", W::InsertMethodType, false, &rpDescribeTableMethodType, &rpModifyTableMethodType,
-     &rpReadTableMethodType},
-    {u"INSERT.WEBSERVICE", W::InsertWebService, false, nullptr, nullptr, &rpReadTableMethodWebService},
-    {u"LANGUAGE", W::Language, false, &rpDescribeTableLanguage, &rpModifyTableLanguage, &rpReadTableText},
-    {u"PROCEDURE", W::Procedure, false, &rpDescribeTableProcedure, &rpModifyTableSource, &rpReadTableText},
-    {u"RETRIEVE", W::Retrieve, false, nullptr, nullptr, &rpReadTableText},
+     &rpReadTableMethodType, M::Insert},
+    {u"INSERT.WEBSERVICE", W::InsertWebService, false, nullptr, nullptr, &rpReadTableMethodWebService, M::Insert},
+    {u"LANGUAGE", W::Language, false, &rpDescribeTableLanguage, &rpModifyTableLanguage, &rpReadTableText, M::None,
+     &P::language},
+    {u"PROCEDURE", W::Procedure, false, &rpDescribeTableProcedure, &rpModifyTableSource, &rpReadTableText, M::None,
+     &P::procedure},
+    {u"RETRIEVE", W::Retrieve, false, nullptr, nullptr, &rpReadTableText, M::None, &P::retrieve},
     {u"RETRIEVE.ASNEEDED", W::RetrieveAsNeeded, false, nullptr, nullptr, &rpReadTableYesNo},
     {u"SELECT", W::Select, false, &rpDescribeTableSelect, &rpModifyTableSource, nullptr},
     {u"SELECT.ATTRIBUTE", W::SelectAttribute, false, &rpDescribeTableSelectAttribute, nullptr, nullptr},
-    {u"SORT", W::Sort, false, &rpDescribeTableSort, &rpModifyTableSort, &rpReadTableText},
-    {u"SORT.SEQUENCE", W::SortSequence, false, nullptr, nullptr, &rpReadTableText},
+    {u"SORT", W::Sort, false, &rpDescribeTableSort, &rpModifyTableSort, &rpReadTableText, M::None, &P::sort},
+    {u"SORT.SEQUENCE", W::SortSequence, false, nullptr, nullptr, &rpReadTableText, M::None, &P::sortSequence},
     {u"SQLSELECT", W::SqlSelect, false, &rpDescribeTableSelect, nullptr, nullptr},
-    {u"UNBOUND", W::Unbound, false, nullptr, nullptr, &rpReadTableText},
-    {u"UPDATE", W::UpdateTable, false, &rpDescribeTableUpdateTable, &rpModifyTableUpdateTable, &rpReadTableText},
-    {u"UPDATETABLE", W::UpdateTable, false, &rpDescribeTableUpdateTable, &rpModifyTableUpdateTable, &rpReadTableText},
+    {u"UNBOUND", W::Unbound, false, nullptr, nullptr, &rpReadTableText, M::None, &P::unbound},
+    {u"UPDATE", W::UpdateTable, false, &rpDescribeTableUpdateTable, &rpModifyTableUpdateTable, &rpReadTableText,
+     M::None, &P::updateTable},
+    {u"UPDATETABLE", W::UpdateTable, false, &rpDescribeTableUpdateTable, &rpModifyTableUpdateTable, &rpReadTableText,
+     M::None, &P::updateTable},
     {u"UPDATE.ARGUMENTS", W::UpdateArguments, false, &rpDescribeTableMethodArguments, &rpModifyTableMethodArguments,
-     &rpReadTableMethodArguments},
+     &rpReadTableMethodArguments, M::Update},
     {u"UPDATE.METHOD.ARGUMENTS", W::UpdateArguments, false, &rpDescribeTableMethodArguments,
-     &rpModifyTableMethodArguments, &rpReadTableMethodArguments},
-    {u"UPDATE.METHOD", W::UpdateMethod, false, &rpDescribeTableMethod, &rpModifyTableMethod, &rpReadTableMethod},
+     &rpModifyTableMethodArguments, &rpReadTableMethodArguments, M::Update},
+    {u"UPDATE.METHOD", W::UpdateMethod, false, &rpDescribeTableMethod, &rpModifyTableMethod, &rpReadTableMethod,
+     M::Update},
     {u"UPDATE.METHOD.TYPE", W::UpdateMethodType, false, &rpDescribeTableMethodType, &rpModifyTableMethodType,
-     &rpReadTableMethodType},
+     &rpReadTableMethodType, M::Update},
     {u"UPDATE.TYPE", W::UpdateMethodType, false, &rpDescribeTableMethodType, &rpModifyTableMethodType,
-     &rpReadTableMethodType},
-    {u"UPDATE.WEBSERVICE", W::UpdateWebService, false, nullptr, nullptr, &rpReadTableMethodWebService},
+     &rpReadTableMethodType, M::Update},
+    {u"UPDATE.WEBSERVICE", W::UpdateWebService, false, nullptr, nullptr, &rpReadTableMethodWebService, M::Update},
     {u"UPDATEKEYINPLACE", W::UpdateKeyInPlace, false, &rpDescribeTableUpdateKeyInPlace, &rpModifyTableUpdateKeyInPlace,
      &rpReadTableYesNo},
     {u"UPDATEWHERE", W::UpdateWhere, false, &rpDescribeTableUpdateWhere, &rpModifyTableUpdateWhere,
@@ -96,6 +105,16 @@ const RPTableProperty* rpFindTableProperty(std::u16string_view keyword) {
 
 std::span<const RPKeywordEntry> rpTablePropertyKeywords() {
   return kKeywords;
+}
+
+const RPTableProperty& rpTablePropertyOf(TableWord word) {
+  for (const RPTableProperty& row : kRows) {
+    if (row.word == word) {
+      return row;
+    }
+  }
+  // Asked only by the rules of the word's own rows.
+  return kRows[0];
 }
 
 }  // namespace rp

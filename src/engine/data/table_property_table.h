@@ -1,8 +1,9 @@
 #pragma once
 // The words of the "table(" clause ("recordpane.table." paths), one row each: the keyword, the word it stands for,
-// whether an index in parentheses follows it, and the rules that describe, modify and the clause reader call for
-// it. A word with two spellings has a row for each, with the same rules. The table's describe and modify, the
-// clause reader and the attribute-name listing all walk these rows.
+// whether an index in parentheses follows it, the rules that describe, modify and the clause reader call for it,
+// the update method it belongs to and the field of the clause that keeps its text. A word with two spellings has a
+// row for each, with the same rules. The table's describe and modify, the clause reader and the attribute-name
+// listing all walk these rows.
 
 #include <cstdint>
 #include <optional>
@@ -65,6 +66,9 @@ using RPTableModifyRule = RPAnswer (*)(const RPTablePropertyTarget& target, RPMo
 using RPTableReadRule = bool (*)(RPCompileContext& context, TableWord word, std::int32_t index,
                                  RPTableClauseParts& parts);
 
+// The update method that a word sets or answers.
+enum class RPTableMethod : std::uint8_t { None, Insert, Delete, Update };
+
 struct RPTableProperty {
   std::u16string_view keyword;
   TableWord word;
@@ -72,6 +76,9 @@ struct RPTableProperty {
   RPTableDescribeRule describe = nullptr;  // null: a describe of it is refused
   RPTableModifyRule modify = nullptr;      // null: a modify of it is refused
   RPTableReadRule read = nullptr;          // null: the clause fails on it
+  RPTableMethod method = RPTableMethod::None;
+  // A word whose value is one quoted text: the field of the clause's parts that keeps it.
+  std::optional<std::u16string> RPTableClauseParts::*text = nullptr;
 };
 
 // Every row.
@@ -80,6 +87,8 @@ std::span<const RPTableProperty> rpTableProperties();
 const RPTableProperty* rpFindTableProperty(std::u16string_view keyword);
 // The keywords, for the attribute-name listing.
 std::span<const RPKeywordEntry> rpTablePropertyKeywords();
+// The first row of a word (every spelling of a word has the same rules, method and field).
+const RPTableProperty& rpTablePropertyOf(TableWord word);
 
 // Describe rules (table_properties.cpp).
 RPAnswer rpDescribeTableArguments(const RPTablePropertyTarget& target, RPSyntaxOutput& output);

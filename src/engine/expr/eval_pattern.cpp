@@ -1,14 +1,17 @@
 // LIKE and MATCH as boolean evaluations. Both compile a pattern once and keep it while it is asked for again.
 
+#include <cassert>
 #include <unordered_map>
 
 #include "engine/expr/evaluator.h"
 #include "engine/expr/like_pattern.h"
+#include "engine/expr/opcode.h"
 #include "runtime/text/match_pattern.h"
 
 namespace rp {
 
 std::int16_t rpEvalLike(const RPExprNode& node, const RPEvalContext& context) {
+  assert(node.opcode == op::kLike && "a LIKE node");
   const TextRef subject = rpEvalString(rpEvalChild(node, 0), context);
   if (subject.IsNull()) return 0;
   const TextRef pattern = rpEvalString(rpEvalChild(node, 1), context);
@@ -25,6 +28,7 @@ std::int16_t rpEvalLike(const RPExprNode& node, const RPEvalContext& context) {
 }
 
 std::int16_t rpEvalMatch(const RPExprNode& node, const RPEvalContext& context) {
+  assert(node.opcode == op::kMatch && "a MATCH node");
   const TextRef text = rpEvalString(rpEvalChild(node, 0), context);
   const TextRef pattern = rpEvalString(rpEvalChild(node, 1), context);
   if (text.IsNull() || pattern.IsNull()) return 0;

@@ -1,6 +1,8 @@
 // Values as text: STRING with a display format (139, 140, 141, 180, 332), the text conversion of concatenation
 // operands, and retrieval arguments as text (240). A constant format is prepared once (format_cache.h).
 
+#include <cassert>
+
 #include "engine/core/instance.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/format_cache.h"
@@ -113,6 +115,10 @@ TextRef StringOfString(const RPExprNode& node, const RPEvalContext& context) {
 }  // namespace
 
 TextRef rpEvalStringOf(const RPExprNode& node, const RPEvalContext& context) {
+  assert((node.opcode == op::kStringOfNumber || node.opcode == op::kStringOfDateTime ||
+          node.opcode == op::kStringOfTime || node.opcode == op::kStringOfString ||
+          node.opcode == op::kStringOfDecimal) &&
+         "a STRING node");
   switch (node.opcode) {
     case op::kStringOfNumber:
     case op::kStringOfDecimal:
@@ -166,6 +172,7 @@ TextRef rpEvalAnyToText(const RPExprNode* node, const RPEvalContext& context) {
 }
 
 TextRef rpEvalRetrieveArgString(const RPExprNode& node, const RPEvalContext& context) {
+  assert(node.opcode == op::kArgumentString && "a retrieval argument's text");
   const RPArgumentValue* argument = rpEvalArgument(context, node.rowOffset);
   if (argument == nullptr || argument->values.empty()) return nullptr;
   if (!argument->isList) {

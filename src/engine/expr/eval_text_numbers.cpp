@@ -2,6 +2,7 @@
 // date-times, DAYSAFTER, SECONDSAFTER and PROFILEINT. Number texts are rewritten into work texts sized from the
 // text, so a text of any length is read whole.
 
+#include <cassert>
 #include <cmath>
 #include <string>
 
@@ -187,6 +188,7 @@ bool rpEvalHandlesTextFunctionNumber(int opcode) {
 }
 
 double rpEvalTextFunctionNumber(const RPExprNode& node, const RPEvalContext& context) {
+  assert(rpEvalHandlesTextFunctionNumber(node.opcode) && "a text function that answers a number");
   switch (node.opcode) {
     case op::kNumber:
     case op::kReal:

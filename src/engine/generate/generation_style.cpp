@@ -8,6 +8,10 @@
 #include "engine/core/instance.h"
 #include "engine/core/recordpane_property_table.h"
 #include "engine/generate/generation_writers.h"
+#include "engine/gobs/background.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/font.h"
+#include "engine/gobs/text_gob.h"
 #include "runtime/syntax/tokenizer.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
@@ -125,68 +129,71 @@ bool ReadSettings(OptionReader& reader, Setting&& setting) {
   }
 }
 
-// rpSynGenParseFontOption: 1 after a FONT setting, 0 on an error in one, -1 when the word is no FONT keyword.
-int ParseFontOption(OptionReader& reader, const Token& keyword, RPGenFont& font) {
-  static constexpr std::array<std::u16string_view, 10> kFont = {
-      u"FONT.CHARSET", u"FONT.FACE",          u"FONT.FAMILY",    u"FONT.HEIGHT", u"FONT.ITALIC",
-      u"FONT.PITCH",   u"FONT.STRIKETHROUGH", u"FONT.UNDERLINE", u"FONT.WEIGHT", u"FONT.WIDTH"};
-  const int index = Lookup(keyword.text, kFont);
-  if (index < 0) {
-    return -1;
+using O = RPObjectGenerationOption;
+
+// The generation option that a row of `rows` with the keyword `word` names, or None.
+template <class Rows>
+O OptionIn(const Rows& rows, std::u16string_view word) {
+  for (const auto& row : rows) {
+    if (row.generation != O::None && runtime::shEqualsKeyword(word, row.keyword)) {
+      return row.generation;
+    }
   }
-  if (!reader.AcceptEquals()) {
-    return 0;
-  }
+  return O::None;
+}
+
+// rpSynGenParseFontOption: a FONT setting's value (after its "=") into `font`; false when it cannot be read.
+bool ReadFontSetting(OptionReader& reader, O option, RPGenFont& font) {
   RPSynGenContext& context = reader.context();
-  if (index == 1) {
+  if (option == O::FontFace) {
     std::optional<std::u16string> face = reader.Name();
     if (!face) {
-      return 0;
+      return false;
     }
     font.face = face->substr(0, 31);
-    return 1;
+    return true;
   }
   std::optional<std::int32_t> value = reader.Number();
   if (!value) {
-    return 0;
+    return false;
   }
-  switch (index) {
-    case 0:
+  switch (option) {
+    case O::FontCharset:
       font.charset = static_cast<std::uint8_t>(*value);
       break;
-    case 2:
+    case O::FontFamily:
       if (*value >= 1 && *value <= 5) {
         font.pitchAndFamily |= *value << 4;
       }
       break;
-    case 3:
+    case O::FontHeight:
       font.height = *value >= 0 ? context.UnitsToPixelsY(*value)
                                 : -static_cast<int>((static_cast<std::int64_t>(-*value) * context.dpiY + 36) / 72);
       break;
-    case 4:
+    case O::FontItalic:
       font.italic = static_cast<std::uint8_t>(*value) != 0;
       break;
-    case 5:
+    case O::FontPitch:
       if (*value == 1 || *value == 2) {
         font.pitchAndFamily |= *value;
       }
       break;
-    case 6:
+    case O::FontStrikethrough:
       font.strikeOut = static_cast<std::uint8_t>(*value) != 0;
       break;
-    case 7:
+    case O::FontUnderline:
       font.underline = static_cast<std::uint8_t>(*value) != 0;
       break;
-    case 8:
+    case O::FontWeight:
       font.weight = *value;
       break;
-    case 9:
+    case O::FontWidth:
       font.width = *value;
       break;
     default:
       break;
   }
-  return 1;
+  return true;
 }
 
 void ApplyType(RPSynGenContext& context, int type) {
@@ -330,56 +337,80 @@ bool ParseStyleGroup(OptionReader& reader) {
   });
 }
 
+// Where a TEXT (isColumn false) or COLUMN group keeps an option: a number or a yes/no flag; neither for an option
+// that is not the group's.
+struct GroupSetting {
+  std::int32_t* number = nullptr;
+  bool* flag = nullptr;
+};
+
+GroupSetting SettingOf(RPGenOptions& o, bool isColumn, O option) {
+  switch (option) {
+    case O::Colour:
+      return {isColumn ? &o.columnColour : &o.textColour};
+    case O::Alignment:
+      return {isColumn ? nullptr : &o.textAlignment};
+    case O::Border:
+      return {isColumn ? &o.columnBorder : &o.textBorder};
+    case O::BackgroundColour:
+      return {isColumn ? &o.columnBackgroundColour : &o.textBackgroundColour};
+    case O::BackgroundMode:
+      return {isColumn ? &o.columnBackgroundMode : &o.textBackgroundMode};
+    case O::AutoHScroll:
+      return {nullptr, isColumn ? &o.autoHScroll : nullptr};
+    case O::AutoSelect:
+      return {nullptr, isColumn ? &o.autoSelect : nullptr};
+    case O::AutoVScroll:
+      return {nullptr, isColumn ? &o.autoVScroll : nullptr};
+    case O::FocusRectangle:
+      return {nullptr, isColumn ? &o.focusRectangle : nullptr};
+    default:
+      return {};
+  }
+}
+
+// The option that a word of a TEXT or COLUMN group names: the words of the generated object's own rows (the text's
+// or the column's, with the column's edit styles) and of its background. The FONT words are the font's rows.
+O GroupOptionOf(std::u16string_view word, bool isColumn) {
+  const O own = isColumn ? OptionIn(kColumnKind.rows, word) : OptionIn(kTextKind.rows, word);
+  if (own != O::None) {
+    return own;
+  }
+  const O background = OptionIn(kBackgroundAttributes, word);
+  if (background != O::None || !isColumn) {
+    return background;
+  }
+  return OptionIn(rpColumnStyleRows(), word);
+}
+
 // TEXT (isColumn false) and COLUMN groups.
 bool ParseTextOrColumnGroup(OptionReader& reader, bool isColumn) {
-  static constexpr std::array<std::u16string_view, 5> kText = {u"ALIGNMENT", u"BACKGROUND.COLOR", u"BACKGROUND.MODE",
-                                                               u"BORDER", u"COLOR"};
-  static constexpr std::array<std::u16string_view, 8> kColumn = {
-      u"BACKGROUND.COLOR", u"BACKGROUND.MODE", u"BORDER",           u"COLOR",
-      u"EDIT.AUTOHSCROLL", u"EDIT.AUTOSELECT", u"EDIT.AUTOVSCROLL", u"EDIT.FOCUSRECTANGLE"};
   RPGenOptions& o = reader.context().options;
   RPGenFont font;
   bool fontGiven = false;
   const bool ended = ReadSettings(reader, [&](const Token& keyword) {
-    const int asFont = ParseFontOption(reader, keyword, font);
-    if (asFont == 1) {
+    const O fontOption = OptionIn(kFontAttributes, keyword.text);
+    if (fontOption != O::None) {
+      if (!reader.AcceptEquals() || !ReadFontSetting(reader, fontOption, font)) {
+        return false;
+      }
       fontGiven = true;
       return true;
     }
-    if (asFont == 0) {
+    const GroupSetting setting = SettingOf(o, isColumn, GroupOptionOf(keyword.text, isColumn));
+    if ((setting.number == nullptr && setting.flag == nullptr) || !reader.AcceptEquals()) {
       return false;
     }
-    if (!isColumn) {
-      const int index = Lookup(keyword.text, kText);
-      if (index < 0 || !reader.AcceptEquals()) {
-        return false;
-      }
-      std::optional<std::int32_t> value = reader.Number();
-      if (!value) {
-        return false;
-      }
-      std::int32_t* targets[] = {&o.textAlignment, &o.textBackgroundColour, &o.textBackgroundMode, &o.textBorder,
-                                 &o.textColour};
-      *targets[index] = *value;
-      return true;
-    }
-    const int index = Lookup(keyword.text, kColumn);
-    if (index < 0 || !reader.AcceptEquals()) {
-      return false;
-    }
-    if (index >= 4) {
+    if (setting.flag != nullptr) {
       bool error = false;
-      const bool value = reader.YesNo(error);
-      bool* targets[] = {&o.autoHScroll, &o.autoSelect, &o.autoVScroll, &o.focusRectangle};
-      *targets[index - 4] = value;
+      *setting.flag = reader.YesNo(error);
       return !error;
     }
     std::optional<std::int32_t> value = reader.Number();
     if (!value) {
       return false;
     }
-    std::int32_t* targets[] = {&o.columnBackgroundColour, &o.columnBackgroundMode, &o.columnBorder, &o.columnColour};
-    *targets[index] = *value;
+    *setting.number = *value;
     return true;
   });
   if (fontGiven) {

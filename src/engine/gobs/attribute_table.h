@@ -13,6 +13,7 @@
 #include "engine/core/keyword_table.h"
 #include "engine/core/modify_context.h"
 #include "engine/expr/expr_node.h"
+#include "engine/gobs/object_generation_option.h"
 #include "runtime/text/text_basics.h"
 
 namespace rp {
@@ -41,6 +42,7 @@ struct AttributeRow {
   std::int16_t valueKind = 36;
   UnitKind unit = UnitKind::None;
   std::u16string_view describeDefault = {};  // what describe answers when the attribute is not set; empty: "?"
+  RPObjectGenerationOption generation = RPObjectGenerationOption::None;  // what syntax generation sets from it
 };
 
 template <class Part, std::size_t N>

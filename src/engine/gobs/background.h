@@ -10,8 +10,12 @@ namespace rp {
 
 // In writing order.
 inline constexpr std::array<AttributeRow<RPGobBackground>, 13> kBackgroundAttributes = {{
-    {u"BACKGROUND.MODE", &RPGobBackground::mode},
-    {u"BACKGROUND.COLOR", &RPGobBackground::colour},
+    {.keyword = u"BACKGROUND.MODE",
+     .slot = &RPGobBackground::mode,
+     .generation = RPObjectGenerationOption::BackgroundMode},
+    {.keyword = u"BACKGROUND.COLOR",
+     .slot = &RPGobBackground::colour,
+     .generation = RPObjectGenerationOption::BackgroundColour},
     {u"BACKGROUND.TRANSPARENCY", &RPGobBackground::transparency},
     {u"BACKGROUND.GRADIENT.COLOR", &RPGobBackground::gradientColour},
     {u"BACKGROUND.GRADIENT.TRANSPARENCY", &RPGobBackground::gradientTransparency},

@@ -32,8 +32,8 @@ using namespace gob_rows;
 // The rows of the kind table: the attributes the gob base reads, describes and modifies. The column writes its
 // clause itself, so none is written by the base.
 constexpr std::array<GobRow, 31> kRows = {{
-    field_rows::kColour<P>,
-    field_rows::kBorder<P>,
+    rpGenerated(field_rows::kColour<P>, RPObjectGenerationOption::Colour),
+    rpGenerated(field_rows::kBorder<P>, RPObjectGenerationOption::Border),
     {.keyword = u"ACCENT", .slot = &rpOwnSlot<&P::border>, .written = false, .geometry = GobGeometry::Border},
     field_rows::kAlignment<P>,
     field_rows::kX<P>,

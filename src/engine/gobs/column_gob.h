@@ -203,6 +203,7 @@ struct ColumnStyleRow {
   std::int32_t* (*number)(RPColumnStyleRecords& records) = nullptr;
   std::optional<std::u16string>* (*text)(RPColumnStyleRecords& records) = nullptr;
   AttrRef* (*attribute)(RPColumnStyleRecords& records) = nullptr;
+  RPObjectGenerationOption generation = RPObjectGenerationOption::None;  // what syntax generation sets from it
 };
 
 // The style keywords, in writing order within each style.

@@ -16,6 +16,7 @@
 #include "engine/core/keyword_table.h"
 #include "engine/core/object.h"
 #include "engine/gobs/attribute_values.h"
+#include "engine/gobs/object_generation_option.h"
 #include "engine/gobs/object_record.h"
 #include "runtime/text/text_basics.h"
 
@@ -97,6 +98,7 @@ struct GobRow {
   bool fixed = false;          // modify answers 1
   bool answers = true;         // describe answers it; false: describe answers 1
   bool digitAnswer = false;    // YesNoOption: described "1" or "0"
+  RPObjectGenerationOption generation = RPObjectGenerationOption::None;  // what syntax generation sets from it
 };
 
 enum class AttributeGroup : std::uint8_t { Background, Effects, Tooltip, Font, Pen, Brush };
@@ -417,6 +419,11 @@ inline constexpr GobRow kAccessibleName{
 template <class P>
 inline constexpr GobRow kAccessibleRole{
     .keyword = u"ACCESSIBLEROLE", .read = GobRead::Number, .number = &rpOwnNumber<&P::accessibleRole>};
+// The row, naming what syntax generation sets from its word.
+constexpr GobRow rpGenerated(GobRow row, RPObjectGenerationOption option) {
+  row.generation = option;
+  return row;
+}
 // The row, not written by the base: for the kinds that write their clause themselves.
 constexpr GobRow rpUnwritten(GobRow row) {
   row.written = false;

@@ -11,13 +11,18 @@ namespace rp {
 namespace {
 
 using P = RPTextPart;
+using O = RPObjectGenerationOption;
 using namespace gob_rows;
 
 // Own attributes in writing order; the common ones are written before them.
 constexpr auto kKindRows = std::to_array<GobRow>({
-    {.keyword = u"COLOR", .slot = &rpOwnSlot<&P::colour>, .passesToDisplay = true},
-    {.keyword = u"ALIGNMENT", .slot = &rpOwnSlot<&P::alignment>, .passesToDisplay = true},
-    {.keyword = u"BORDER", .slot = &rpOwnSlot<&P::border>, .geometry = GobGeometry::Border, .passesToDisplay = true},
+    {.keyword = u"COLOR", .slot = &rpOwnSlot<&P::colour>, .passesToDisplay = true, .generation = O::Colour},
+    {.keyword = u"ALIGNMENT", .slot = &rpOwnSlot<&P::alignment>, .passesToDisplay = true, .generation = O::Alignment},
+    {.keyword = u"BORDER",
+     .slot = &rpOwnSlot<&P::border>,
+     .geometry = GobGeometry::Border,
+     .passesToDisplay = true,
+     .generation = O::Border},
     kRequiredX<P>,
     kRequiredY<P>,
     kRequiredHeight<P>,

@@ -28,6 +28,11 @@ void RPRowGeometry::Reset(RPRowShape shape, Measure measure) {
   lineCount_ = static_cast<std::int32_t>((std::int64_t{shape_.rowCount} + across_ - 1) / across_);
 
   const auto levels = static_cast<std::int32_t>(shape_.groups.size());
+  assert(std::all_of(shape_.groups.begin(), shape_.groups.end(),
+                     [](const RPRowGroupLevel& level) {
+                       return std::is_sorted(level.runStarts.begin(), level.runStarts.end());
+                     }) &&
+         "each level's runs in ascending order");
   breakLevel_.assign(levels > 0 ? static_cast<std::size_t>(lineCount_) : 0, levels);
   if (!breakLevel_.empty()) breakLevel_[0] = 0;
   // A line breaks at the outermost level that breaks at any of its rows.
@@ -110,6 +115,7 @@ std::int64_t RPRowGeometry::PageGapBefore(std::int32_t line) const {
 }
 
 void RPRowGeometry::SetPages(std::int32_t pageHeight, const std::vector<std::int32_t>& starts, std::uint32_t repeated) {
+  assert(std::is_sorted(starts.begin(), starts.end()) && "page starts in ascending order");
   ++version_;
   pages_.clear();
   repeatedLevels_ = repeated;

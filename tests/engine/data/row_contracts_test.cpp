@@ -8,6 +8,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/row_record.h"
+#include "engine/data/row_sharing.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -41,6 +42,14 @@ TEST(RowContractsDeathTest, ABrokenPreconditionStopsTheEngine) {
        "a value of the column's type"},
       {"the originals of rows another table owns", [&] { rpClearOriginalValues(shown); }, "a table that owns its rows"},
       {"the written rows of rows another table owns", [&] { rpSaveWrittenRows(shown); }, "a table that owns its rows"},
+      {"a row moved that was not the last appended", [&] { table.primary->MoveLastRowTo(1, row, 0); },
+       "the row just appended at the end"},
+      {"a client that shares rows joining again", [&] { rpAddShareClient(table, shown); },
+       "a table that shares rows with no other"},
+      {"a client refreshed from a table that is not its master", [&] { rpRefreshShareClient(table, shown); },
+       "a client of the master"},
+      {"a change of column 0 shown to the sharing tables", [&] { rpRowChanged(table, nullptr, 0, 0); },
+       "a data column of the table"},
   };
   for (const auto& c : cases) {
     EXPECT_DEATH(c.call(), c.message) << c.what;

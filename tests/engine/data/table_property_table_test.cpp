@@ -94,5 +94,27 @@ TEST(TablePropertyTable, TheClauseReadsTheRowsThatHaveARule) {
   }
 }
 
+// The words of one update method name it, as their keywords do, and the words whose value is one quoted text name
+// the field of the clause that keeps it; every spelling of a word names the same.
+TEST(TablePropertyTable, TheRowsNameTheMethodAndTheFieldOfTheirWord) {
+  const std::pair<std::u16string_view, RPTableMethod> prefixes[] = {
+      {u"DELETE.", RPTableMethod::Delete}, {u"INSERT.", RPTableMethod::Insert}, {u"UPDATE.", RPTableMethod::Update}};
+  for (const RPTableProperty& row : rpTableProperties()) {
+    const std::string keyword = A(std::u16string(row.keyword));
+    const bool ofMethod = row.read == &rpReadTableMethod || row.read == &rpReadTableMethodType ||
+                          row.read == &rpReadTableMethodArguments || row.read == &rpReadTableMethodWebService;
+    RPTableMethod named = RPTableMethod::None;
+    for (const auto& [prefix, method] : prefixes) {
+      if (ofMethod && row.keyword.starts_with(prefix)) named = method;
+    }
+    EXPECT_EQ(row.method, named) << keyword;
+    EXPECT_EQ(row.text != nullptr, row.read == &rpReadTableText) << keyword;
+    const RPTableProperty& first = rpTablePropertyOf(row.word);
+    EXPECT_EQ(first.word, row.word) << keyword;
+    EXPECT_EQ(first.method, row.method) << keyword;
+    EXPECT_EQ(first.text, row.text) << keyword;
+  }
+}
+
 }  // namespace
 }  // namespace rp

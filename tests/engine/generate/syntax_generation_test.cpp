@@ -15,6 +15,10 @@
 #include "engine/data/view_metrics.h"
 #include "engine/generate/generation_writers.h"
 #include "engine/generate/syntax_generation.h"
+#include "engine/gobs/background.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/font.h"
+#include "engine/gobs/text_gob.h"
 #include "recordpane/database.h"
 #include "recordpane/generation.h"
 #include "recordpane/recordpane.h"
@@ -200,6 +204,13 @@ TEST_F(SyntaxGeneration, ReadsTheStyleText) {
       {"column(font.face=\"Courier New\" font.height=-12 font.pitch=1)",
        {"font.face=\"Courier New\"", "font.pitch=\"1\""},
        {}},
+      // The words of the text and column groups reach the generated texts and columns.
+      {"text(color=255 alignment=2 border=5 background.mode=0 background.color=65280) "
+       "column(color=16711680 border=2 background.color=12632256 edit.autoselect=no edit.autovscroll=yes)",
+       {"border=\"5\" color=\"255\" background.mode=\"0\" background.color=\"65280\"", "alignment=\"2\"  name=id_t",
+        "border=\"2\" color=\"16711680\" background.mode=\"1\" background.color=\"12632256\"",
+        "edit.autoselect=no edit.autohscroll=yes edit.autovscroll=yes edit.focusrectangle=no"},
+       {}},
   };
   for (const Case& c : cases) {
     auto [made, error] = Generate("select id, name from product", c.style);
@@ -231,6 +242,50 @@ TEST_F(SyntaxGeneration, TheRecordpaneGroupTakesThePropertyWordsOfItsOptions) {
     taken += accepted ? 1 : 0;
   }
   EXPECT_EQ(taken, 44);
+}
+
+// The words of the style text's TEXT and COLUMN groups are those of the rows of what they generate: the text's or
+// the column's own attributes (the column's edit styles with them), its background and its font. Each row that
+// names a generation option is taken with a value of some kind, and every other word of those rows is refused.
+TEST_F(SyntaxGeneration, TheTextAndColumnGroupsTakeTheAttributeWordsOfTheirOptions) {
+  struct Word {
+    std::u16string_view keyword;
+    RPObjectGenerationOption option;
+  };
+  const auto wordsOf = [](const auto&... tables) {
+    std::vector<Word> words;
+    const auto add = [&](const auto& table) {
+      for (const auto& row : table) {
+        words.push_back({row.keyword, row.generation});
+      }
+    };
+    (add(tables), ...);
+    return words;
+  };
+  const struct {
+    const char* group;
+    std::vector<Word> words;
+    int taken;
+  } groups[] = {
+      {"text", wordsOf(kTextKind.rows, kBackgroundAttributes, kFontAttributes), 15},
+      {"column", wordsOf(kColumnKind.rows, kBackgroundAttributes, kFontAttributes, rpColumnStyleRows()), 18},
+  };
+  for (const auto& [group, words, expected] : groups) {
+    int taken = 0;
+    for (const Word& row : words) {
+      const std::string word = A(std::u16string(row.keyword));
+      bool accepted = false;
+      for (const char* value : {"2", "yes", "\"x\""}) {
+        const std::string style = std::string(group) + "(" + word + "=" + value + ")";
+        auto [made, error] = Generate("select id, name from product", style);
+        ASSERT_TRUE(made) << style << ": " << error;
+        accepted = accepted || error.find("is not valid.") == std::string::npos;
+      }
+      EXPECT_EQ(accepted, row.option != RPObjectGenerationOption::None) << group << " " << word;
+      taken += accepted ? 1 : 0;
+    }
+    EXPECT_EQ(taken, expected) << group;
+  }
 }
 
 // Every column of a generated label stands inside the label that its definition declares, and a size that was
