@@ -446,7 +446,10 @@ bool RPHTMLRenderer::ColumnCellIsFixed(RPObjectRecord& object) {
     return false;
   }
   const RPHTMLGenArgs& a = *genArgs_;
-  if (a.freeLayout || a.inputForm || a.webControl || a.forceElementEvents || a.queryModeRendering) return false;
+  // Netscape's pages before version 6 give every element a layer of its own.
+  if (a.freeLayout || a.inputForm || a.webControl || a.forceElementEvents || a.queryModeRendering || a.isNetscape) {
+    return false;
+  }
   if (instance_->state.Has(State::ShowNames) || instance_->state.Has(State::QueryMode)) return false;
   const RPColumnPart& column = object.KindPart<RPColumnPart>();
   if (column.rowInDetail != 0 || object.flags.Has(ObjectFlag::HeightAutosize) ||

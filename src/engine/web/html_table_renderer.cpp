@@ -312,7 +312,10 @@ void RPHTMLTableRegion::Render(std::int32_t row, bool fixedBand, std::int32_t /*
         if (fixedBand && object.kind == ObjectKind::Text) style.keepSpaces = true;
         const std::size_t tagTo = writer.Body().size();
         renderer.WriteObjectIfVisible(&object, &style, &bandStyle, text);
-        if (first != nullptr) {
+        if (first != nullptr && text.empty()) {
+          // An empty value cannot show whether the element holds the value: the next row is looked at instead.
+          first->tried = false;
+        } else if (first != nullptr) {
           // The cell is fixed when its element holds the value text alone, escaped, as every later row's will.
           std::u16string value, escaped;
           std::uint32_t colour = 0;

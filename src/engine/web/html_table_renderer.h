@@ -56,11 +56,11 @@ class RPHTMLTableRegion : public RPSGMLTableRegion {
   // The selected-row colours of a highlighted cell (not drop-down columns that can be edited).
   void Highlight(RPObjectRecord& object, RPCellStyle& cell);
 
-  // A data row's cell of a column object whose cell is fixed (RPHTMLRenderer::ColumnCellIsFixed), as its first
-  // row wrote it: its start tag, and what that depended on beside the object. Later rows write the tag as it
-  // stands and only their value.
+  // A data row's cell of a column object whose cell is fixed (RPHTMLRenderer::ColumnCellIsFixed), as the first
+  // row with a value wrote it: its start tag, and what that depended on beside the object. Later rows write the
+  // tag as it stands and only their value.
   struct FixedCell {
-    bool tried = false;  // the first row was written and looked at
+    bool tried = false;  // a row with a value was written and looked at
     bool fixed = false;  // the start tag holds for every row whose colours are these
     std::u16string startTag;
     std::uint32_t colour = 0;        // the format's colour of the value
