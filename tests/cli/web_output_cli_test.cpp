@@ -191,6 +191,24 @@ TEST(WebOutput, ALabelSheetShowsEachCustomerOnceInItsOwnLabel) {
   EXPECT_EQ(Count(table, "Elif Yilmaz"), 1u);
 }
 
+// A column whose look is made of constants is written on every row as a column whose look is worked out row by row
+// (its visible attribute an expression that always shows it): the same page, byte for byte, also where a row's
+// colours differ (the band alternates, a zero stock is red) and for the classes made after the rows.
+TEST(WebOutput, AColumnOfConstantLooksIsWrittenAsOneWorkedOutForEachRow) {
+  const std::vector<std::string> looks{"stock.color='0'", "stock.format='#,##0;-#,##0;[RED]0'",
+                                       "recordpane.detail.color='16777215~tif(mod(getrow(), 2) = 0, 15790320, "
+                                       "16777215)'"};
+  std::vector<std::string> everyRow = looks;
+  for (const char* column : {"name", "unit", "price", "stock"})
+    everyRow.push_back(std::string(column) + ".visible='1~t1'");
+  for (const std::string type : {"html", "htmltable"}) {
+    const std::string constant = SavedPage("web/table.rps", type, looks);
+    EXPECT_EQ(constant, SavedPage("web/table.rps", type, everyRow)) << type;
+    EXPECT_NE(constant.find("COLOR:#ff0000"), std::string::npos) << type << ": no red stock\n" << constant;
+    EXPECT_NE(constant.find("background-color:#f0f0f0"), std::string::npos) << type << ": no other band colour";
+  }
+}
+
 // Each check box of the grid page is one element with one tab index: out of the tab sequence it is -1, in it the
 // row's place in the sequence.
 TEST(WebOutput, EachCheckBoxOfTheGridPageHasOneTabIndex) {

@@ -434,6 +434,61 @@ const RPHTMLRenderer::TabPlace& RPHTMLRenderer::TabPlaceOf(RPObjectRecord* objec
   return place;
 }
 
+// The value itself, also of a password: the writers show it as a password input or hide it.
+std::uint32_t RPHTMLRenderer::ColumnDisplayText(RPColumnPart& column, std::int32_t row, std::u16string& text) {
+  ScopedValue<std::uint32_t> keepStyle(column.editStyle);
+  column.editStyle &= ~kEditPassword;
+  return rpColumnDisplayTextInto(*instance_, column, row, text);
+}
+
+bool RPHTMLRenderer::ColumnCellIsFixed(RPObjectRecord& object) {
+  if (object.kind != ObjectKind::Column || object.part == nullptr || object.band != instance_->detail.get()) {
+    return false;
+  }
+  const RPHTMLGenArgs& a = *genArgs_;
+  // Netscape's pages before version 6 give every element a layer of its own.
+  if (a.freeLayout || a.inputForm || a.webControl || a.forceElementEvents || a.queryModeRendering || a.isNetscape) {
+    return false;
+  }
+  if (instance_->state.Has(State::ShowNames) || instance_->state.Has(State::QueryMode)) return false;
+  const RPColumnPart& column = object.KindPart<RPColumnPart>();
+  if (column.rowInDetail != 0 || object.flags.Has(ObjectFlag::HeightAutosize) ||
+      object.flags.Has(ObjectFlag::RightToLeft) || column.columnFlags.Has(ColumnFlag::BitmapName) ||
+      column.HasStyle(EditStyle::RichEdit)) {
+    return false;
+  }
+  const std::uint32_t word = rpWebEditStyle(*instance_, column);
+  const std::uint32_t style = Style(word);
+  if (style == kRadioButtons || style == kCheckBox || (style == kEdit && (word & kEditPassword) != 0)) return false;
+  const auto constant = [](const RPAttrValue* holder) { return holder == nullptr || holder->expression == nullptr; };
+  const auto constantRef = [&](const AttrRef& holder) { return constant(holder.get()); };
+  const RPWebObjectParts& parts = ObjectParts(object);
+  if ((parts.link != nullptr && parts.link->link != nullptr) || !constant(parts.valueIsHtml) ||
+      !constant(parts.appendedHtml) || !constant(parts.x) || !constant(parts.y) || !constant(parts.width) ||
+      !constant(parts.height) || !constant(parts.border) || !constant(parts.alignment) || !constant(parts.colour) ||
+      !constantRef(object.visible) || !constantRef(column.protect)) {
+    return false;
+  }
+  if (const RPFontRecord* font = parts.font;
+      font != nullptr && !(constantRef(font->face) && constantRef(font->family) && constantRef(font->height) &&
+                           constantRef(font->pitch) && constantRef(font->italic) && constantRef(font->underline) &&
+                           constantRef(font->strikethrough) && constantRef(font->weight))) {
+    return false;
+  }
+  const RPGobBackground* background = parts.background;
+  return background == nullptr || (constantRef(background->mode) && constantRef(background->colour));
+}
+
+bool RPHTMLRenderer::ColumnCellText(RPObjectRecord& object, std::int32_t row, std::u16string& text,
+                                    std::uint32_t& colour) {
+  const RPTableRecord* table = instance_->table.get();
+  if (table == nullptr || table->primary == nullptr || row < 0 || row >= table->primary->RowCount()) return false;
+  ScopedValue<std::int32_t> keepRow(instance_->evaluationRow);
+  instance_->evaluationRow = row;
+  colour = ColumnDisplayText(object.KindPart<RPColumnPart>(), row, text);
+  return true;
+}
+
 void RPHTMLRenderer::PrepareColumnCell(RPObjectRecord* object, RPCellStyle& cell, std::u16string& text,
                                        std::int32_t rowOffset, std::uint32_t colourBeneath, std::int32_t* /*extent*/) {
   RPColumnPart& column = object->KindPart<RPColumnPart>();
@@ -462,10 +517,7 @@ void RPHTMLRenderer::PrepareColumnCell(RPObjectRecord* object, RPCellStyle& cell
     text = itemRow < count ? rpColumnItemText(*instance_, column.column, itemRow).value_or(std::u16string())
                            : std::u16string();
   } else {
-    // The value itself, also of a password: the writers show it as a password input or hide it.
-    ScopedValue<std::uint32_t> keepStyle(column.editStyle);
-    column.editStyle &= ~kEditPassword;
-    colour = rpColumnDisplayTextInto(*instance_, column, row, text);
+    colour = ColumnDisplayText(column, row, text);
   }
   if (queryMode && instance_->state2.Has(State2::QuerySort) && row == 0 && text.starts_with(u"(")) text.clear();
 

@@ -186,6 +186,13 @@ class RPHTMLRenderer : public RPTextRenderer {
   // The cell preparation: fills the cell for the instance's current row and answers the cell's text.
   void PrepareCell(RPObjectRecord* object, RPCellStyle& cell, std::u16string& text, std::int32_t rowOffset,
                    std::uint32_t colourBeneath, std::int32_t* extent);
+  // Whether a column object's cell on a data row differs from one row to the next by nothing but its value text
+  // and the colour its format gives it: every attribute that shapes the cell and its element is a constant, its
+  // value is written as text, and the page has no controls, events or positions of its own for it.
+  bool ColumnCellIsFixed(RPObjectRecord& object);
+  // The value text a column object shows on data row `row`, as its cell preparation finds it, and the colour its
+  // format gives it; false when the row is past the last.
+  bool ColumnCellText(RPObjectRecord& object, std::int32_t row, std::u16string& text, std::uint32_t& colour);
   // The font a cell's text is measured with: the face of its font text at its size; none without a face.
   std::optional<platform::FontDescription> MeasureFont(const RPCellStyle& cell);
   platform::DeviceContext* MeasureContext();
@@ -274,6 +281,8 @@ class RPHTMLRenderer : public RPTextRenderer {
   void ThinBorderCorrections(RPCellStyle& cell);
   void PrepareColumnCell(RPObjectRecord* object, RPCellStyle& cell, std::u16string& text, std::int32_t rowOffset,
                          std::uint32_t colourBeneath, std::int32_t* extent);
+  // The display text of `column` on `row`, answering its format's colour; the evaluation row is the caller's.
+  std::uint32_t ColumnDisplayText(RPColumnPart& column, std::int32_t row, std::u16string& text);
   void PrepareComputeCell(RPObjectRecord* object, RPCellStyle& cell, std::u16string& text, std::uint32_t colourBeneath);
   // Compiles once more a computed field's expression that waits for the host's functions, when the host serves the
   // page.

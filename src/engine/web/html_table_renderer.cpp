@@ -1,5 +1,6 @@
 #include "engine/web/html_table_renderer.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/band_record.h"
@@ -18,9 +19,11 @@
 #include "engine/layout/object_geometry.h"
 #include "engine/paint/objects/object_visit.h"
 #include "engine/web/html/html32_writer.h"
+#include "engine/web/html/html_escaping.h"
 #include "engine/web/html_object_parts.h"
 #include "engine/web/web_gen_args.h"
 #include "platform/window/system_metrics.h"
+#include "runtime/script/host_runtime.h"
 #include "runtime/text/text_basics.h"
 
 namespace rp {
@@ -217,6 +220,25 @@ void RPHTMLTableRegion::Highlight(RPObjectRecord& object, RPCellStyle& cell) {
   cell.backgroundColour = static_cast<std::int32_t>(platform::GetSysColor(kHighlightColour));
 }
 
+bool RPHTMLTableRegion::WriteFixedCell(std::size_t at, RPObjectRecord& object, std::int32_t row,
+                                       std::int32_t colourBeneath, std::u16string& text) {
+  if (at >= fixedCells_.size()) return false;
+  const FixedCell& fixed = fixedCells_[at];
+  if (!fixed.fixed || fixed.colourBeneath != colourBeneath) return false;
+  std::uint32_t colour = 0;
+  text.clear();
+  if (!renderer.ColumnCellText(object, row, text, colour) || colour != fixed.colour) return false;
+  // The style a full preparation would have made takes its number all the same: the classes made later are
+  // numbered as they would have been.
+  runtime::shUniqueNumber();
+  RPHTML32& writer = *renderer.Arguments()->tagWriter;
+  writer.WriteText(kIndent);
+  writer.MutableBody() += fixed.startTag;
+  writer.WriteEscapedText(text, false, fixed.keepSpaces);
+  writer.WriteCellEnd();
+  return true;
+}
+
 void RPHTMLTableRegion::Render(std::int32_t row, bool fixedBand, std::int32_t /*endRow*/) {
   if (rowCount == 0 || row == kPageBreakRow) return;
   RPHTML32& writer = *renderer.Arguments()->tagWriter;
@@ -232,6 +254,7 @@ void RPHTMLTableRegion::Render(std::int32_t row, bool fixedBand, std::int32_t /*
   const auto& columns = renderer.Columns();
   std::u16string text, events;
   RPCellStyle style;  // one for every cell, made afresh for each but keeping the room of its texts
+  fixedCells_.resize(static_cast<std::size_t>(rowCount) * static_cast<std::size_t>(std::max(matrixColumns, 0)));
   for (std::int32_t r = 0; r < rowCount; ++r) {
     writer.WriteRowBegin(a.forceElementEvents ? std::u16string_view(regionAttributes) : std::u16string_view(),
                          &bandStyle, rpGivenUnlessEmpty(bandId));
@@ -251,6 +274,19 @@ void RPHTMLTableRegion::Render(std::int32_t row, bool fixedBand, std::int32_t /*
       } else if (entry.mark == MatrixMark::Cell) {
         RPTableCell& cell = renderer.Cells()[entry.cell];
         RPObjectRecord& object = *cell.object;
+        const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(matrixColumns) + c;
+        FixedCell* first = nullptr;
+        if (!fixedBand) {
+          if (WriteFixedCell(at, object, row, bandStyle.backgroundColour, text)) {
+            writer.WriteNewLine();
+            continue;
+          }
+          FixedCell& fixed = fixedCells_[at];
+          if (!fixed.tried) {
+            fixed.tried = true;
+            if (renderer.ColumnCellIsFixed(object)) first = &fixed;
+          }
+        }
         rpInitCellStyle(style);
         style.fixedBand = fixedBand;
         text.clear();
@@ -263,6 +299,7 @@ void RPHTMLTableRegion::Render(std::int32_t row, bool fixedBand, std::int32_t /*
         events.clear();
         const bool hasEvents = renderer.WriteObjectEvents(events, &object, &style);
         const std::u16string_view eventText = hasEvents ? std::u16string_view(events) : std::u16string_view();
+        const std::size_t tagFrom = writer.Body().size();
         if (!fixedBand) {
           const bool plain = object.kind == ObjectKind::Button || object.kind == ObjectKind::Rectangle;
           writer.WriteCellBegin(eventText, plain ? nullptr : &style, colspan, rowspan, width, a.noWrap);
@@ -273,7 +310,26 @@ void RPHTMLTableRegion::Render(std::int32_t row, bool fixedBand, std::int32_t /*
         // A fixed band's text keeps its blanks; a data row's text does not.
         const bool keep = style.keepSpaces;
         if (fixedBand && object.kind == ObjectKind::Text) style.keepSpaces = true;
+        const std::size_t tagTo = writer.Body().size();
         renderer.WriteObjectIfVisible(&object, &style, &bandStyle, text);
+        if (first != nullptr && text.empty()) {
+          // An empty value cannot show whether the element holds the value: the next row is looked at instead.
+          first->tried = false;
+        } else if (first != nullptr) {
+          // The cell is fixed when its element holds the value text alone, escaped, as every later row's will.
+          std::u16string value, escaped;
+          std::uint32_t colour = 0;
+          rpAppendHtmlEscaped(escaped, text, false, style.keepSpaces);
+          const std::u16string_view body = writer.Body();
+          if (tagTo >= tagFrom && body.size() >= tagTo && body.substr(tagTo) == escaped &&
+              renderer.ColumnCellText(object, row, value, colour) && value == text) {
+            first->fixed = true;
+            first->startTag.assign(body.substr(tagFrom, tagTo - tagFrom));
+            first->colour = colour;
+            first->colourBeneath = bandStyle.backgroundColour;
+            first->keepSpaces = style.keepSpaces;
+          }
+        }
         style.keepSpaces = keep;
         if (fixedBand) {
           writer.WriteHeaderCellEnd();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/web/html_renderer.h"
 #include "engine/web/sgml_table.h"
@@ -55,8 +56,25 @@ class RPHTMLTableRegion : public RPSGMLTableRegion {
   // The selected-row colours of a highlighted cell (not drop-down columns that can be edited).
   void Highlight(RPObjectRecord& object, RPCellStyle& cell);
 
+  // A data row's cell of a column object whose cell is fixed (RPHTMLRenderer::ColumnCellIsFixed), as the first
+  // row with a value wrote it: its start tag, and what that depended on beside the object. Later rows write the
+  // tag as it stands and only their value.
+  struct FixedCell {
+    bool tried = false;  // a row with a value was written and looked at
+    bool fixed = false;  // the start tag holds for every row whose colours are these
+    std::u16string startTag;
+    std::uint32_t colour = 0;        // the format's colour of the value
+    std::int32_t colourBeneath = 0;  // the band's colour
+    bool keepSpaces = false;
+  };
+  // Writes the cell at matrix entry `at` of data row `row` from its fixed start tag; false when the cell must be
+  // prepared and written in full (its first row, a row past the last, other colours).
+  bool WriteFixedCell(std::size_t at, RPObjectRecord& object, std::int32_t row, std::int32_t colourBeneath,
+                      std::u16string& text);
+
   RPHTMLTableRenderer& renderer;
   bool highlightText = false;
+  std::vector<FixedCell> fixedCells_;  // by matrix entry, for the data rows
 };
 
 }  // namespace rp

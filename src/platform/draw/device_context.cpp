@@ -103,6 +103,8 @@ cairo_t* DeviceContext::Impl::PrepareTextDraw(GlyphBatch*& batch) {
 
 cairo_t* DeviceContext::Impl::ClipForDrawing() {
   if (!cr) return nullptr;
+  // The clip put there last was not empty: the same one still is.
+  if (cr == clippedCr && size == clippedSize && state.clip == clippedFor) return cr;
   const Region area = DrawableArea();
   if (area.IsEmpty()) return nullptr;
   cairo_reset_clip(cr);
@@ -110,6 +112,9 @@ cairo_t* DeviceContext::Impl::ClipForDrawing() {
     for (const Rect& r : area.Rects()) cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
     cairo_clip(cr);
   }
+  clippedCr = cr;
+  clippedFor = state.clip;
+  clippedSize = size;
   return cr;
 }
 

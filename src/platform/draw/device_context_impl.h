@@ -96,6 +96,12 @@ struct DeviceContext::Impl {
   // Paged targets: text drawn and not yet handed to the page (see GlyphBatch). Everything else that draws on `cr`
   // flushes it first: PrepareDraw does, and so do layers and the end of a page.
   GlyphBatch pendingGlyphs;
+  // The clip that ClipForDrawing last put on `clippedCr`, for the surface size it was cut to. Cairo keeps a clip on
+  // its context, so a drawing call under the same clip finds it in place. Whatever may leave another clip on the
+  // context (a new page or context, a layer begun or ended) forgets it.
+  cairo_t* clippedCr = nullptr;
+  std::optional<Region> clippedFor;
+  Size clippedSize;
 
   Impl() = default;
   Impl(const Impl&) = delete;
@@ -129,8 +135,11 @@ struct DeviceContext::Impl {
   // PrepareDraw for text, which the answer's `pendingGlyphs` may take (paged targets; else null): the pending text
   // is drawn first only when the clip has changed since it was taken.
   cairo_t* PrepareTextDraw(GlyphBatch*& batch);
-  // The clip put on `cr` as PrepareDraw puts it, the pending text left pending.
+  // The clip put on `cr` as PrepareDraw puts it, the pending text left pending. A clip still in force from the
+  // call before is left as it is.
   cairo_t* ClipForDrawing();
+  // After something else has changed or replaced the clip on `cr`: the next ClipForDrawing puts it anew.
+  void ForgetClip() { clippedCr = nullptr; }
   // The image surface that pixel operations act on now (the innermost layer's, or the raster), flushed; null when
   // the target has no pixels. Call MarkDirty() after editing its data.
   cairo_surface_t* PixelSurface();

@@ -24,6 +24,7 @@ PixelRows BlurArea(const PixelRows& layer, int radius) {
 void DeviceContext::BeginLayer(int opacity, int blurRadius) {
   impl_->Record("BeginLayer", {fmt::format("{}", opacity), fmt::format("{}", blurRadius)});
   impl_->pendingGlyphs.Flush();
+  impl_->ForgetClip();
   DeviceContextLayer layer;
   layer.opacity = std::clamp(opacity, 0, 255);
   layer.blurRadius = std::clamp(blurRadius, 0, 256);
@@ -44,6 +45,8 @@ void DeviceContext::BeginLayer(int opacity, int blurRadius) {
 void DeviceContext::EndLayer() {
   impl_->Record("EndLayer", {});
   impl_->pendingGlyphs.Flush();
+  // The context below, or the group's state popped, has the clip it had when the layer began.
+  impl_->ForgetClip();
   if (impl_->layers.empty()) return;
   DeviceContextLayer layer = impl_->layers.back();
   impl_->layers.pop_back();

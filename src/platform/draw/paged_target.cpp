@@ -75,6 +75,7 @@ bool OpenSurface(DeviceContext::Impl& impl, const std::string& path) {
     return false;
   }
   impl.baseCr = cairo_create(impl.surface);
+  impl.ForgetClip();
   cairo_scale(impl.baseCr, 72.0 / impl.dpiX, 72.0 / impl.dpiY);
   return true;
 }
@@ -166,6 +167,7 @@ int DeviceContext::StartPage() {
   }
   impl.pageOpen = true;
   impl.cr = impl.baseCr;
+  impl.ForgetClip();
   return 1;
 }
 

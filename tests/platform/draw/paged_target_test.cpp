@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "platform/draw/picture.h"
+#include "platform/text/text_painter.h"
 #include "runtime/files/write_budget.h"
 
 extern char** environ;
@@ -130,6 +131,62 @@ TEST_F(PagedDocuments, TheSheetCanChangeBetweenPages) {
     EXPECT_EQ(picture->SourceSize(), expected[page - 1]) << page;
   }
   EXPECT_EQ(DeviceContext::CreateRaster(10, 10)->ResetSheet({20, 20}), -1) << "only paged targets have sheets";
+}
+
+// A page keeps the clip it was last drawn under from one call to the next; whatever else changes it (a layer's end
+// brings back the clip from before the layer, a new page) must not leave a later call under the wrong one.
+TEST_F(PagedDocuments, EveryDrawingCallIsClippedToTheClipInForce) {
+  auto dc = CreatePagedContext(PagedFormat::Pdf, 300, 300, {2550, 3300});
+  const std::string path = folder_ + "/clips.pdf";
+  const Region top(Rect{0, 0, 2550, 600}), bottom(Rect{0, 600, 2550, 1200});
+  const Rect band{0, 0, 2550, 1200};
+  // An opaque text box, which the page's own clip cuts (a plain fill cuts itself to the clip first).
+  const auto fill = [&](const Rect& rect, Colour colour) {
+    dc->SetBackgroundColour(colour);
+    dc->ExtTextOut({rect.left, rect.top}, ext_text_out::kOpaque, &rect, u" ");
+  };
+  ASSERT_EQ(dc->StartDocument(u"Clips", path), 1);
+  ASSERT_EQ(dc->StartPage(), 1);
+  dc->SelectClipRegion(top);
+  fill(band, Rgb(255, 0, 0));  // the top red
+  fill({0, 0, 300, 300}, Rgb(0, 0, 255));
+  dc->SelectClipRegion(std::nullopt);
+  fill({2250, 1500, 2550, 1800}, Rgb(0, 0, 0));  // the layer takes the whole page
+  dc->BeginLayer(255);
+  dc->SelectClipRegion(bottom);
+  fill(band, Rgb(0, 255, 0));  // the bottom green, in the layer
+  dc->EndLayer();
+  fill({2250, 0, 2550, 1200}, Rgb(0, 0, 0));  // still the bottom only
+  ASSERT_EQ(dc->EndPage(), 1);
+  ASSERT_EQ(dc->StartPage(), 1);
+  fill(band, Rgb(0, 0, 255));  // the next page, under the clip still selected: the bottom blue
+  dc->SelectClipRegion(top);
+  fill({0, 0, 300, 1200}, Rgb(0, 0, 0));
+  dc->SelectClipRegion(bottom);
+  fill({2250, 0, 2550, 1200}, Rgb(0, 0, 0));
+  ASSERT_EQ(dc->EndDocument(), 1);
+  ASSERT_EQ(Run({"pdftoppm", "-r", "30", "-png", path, folder_ + "/page"}), 0);
+  const auto first = Picture::LoadFile(folder_ + "/page-1.png");
+  const auto second = Picture::LoadFile(folder_ + "/page-2.png");
+  ASSERT_TRUE(first && second);
+  // At 30 dpi the top runs to y 60, the bottom to 120; the corner squares are 30 wide.
+  const struct {
+    const Picture& page;
+    Point at;
+    Colour expected;
+  } probes[] = {
+      {*first, {15, 15}, Rgb(0, 0, 255)},   {*first, {100, 30}, Rgb(255, 0, 0)},
+      {*first, {100, 90}, Rgb(0, 255, 0)},  {*first, {240, 30}, Rgb(255, 0, 0)},
+      {*first, {240, 90}, Rgb(0, 0, 0)},    {*first, {100, 150}, Rgb(255, 255, 255)},
+      {*first, {240, 165}, Rgb(0, 0, 0)},   {*second, {15, 30}, Rgb(0, 0, 0)},
+      {*second, {15, 90}, Rgb(0, 0, 255)},  {*second, {100, 30}, Rgb(255, 255, 255)},
+      {*second, {100, 90}, Rgb(0, 0, 255)}, {*second, {240, 30}, Rgb(255, 255, 255)},
+      {*second, {240, 90}, Rgb(0, 0, 0)},
+  };
+  for (const auto& probe : probes) {
+    EXPECT_EQ(probe.page.PixelAt(0, probe.at), probe.expected)
+        << (&probe.page == first.get() ? "first" : "second") << " page at (" << probe.at.x << ", " << probe.at.y << ")";
+  }
 }
 
 TEST_F(PagedDocuments, PostScriptAbortAndFailure) {
