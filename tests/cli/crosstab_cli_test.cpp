@@ -556,6 +556,70 @@ TEST(Crosstab, ItsSourceRowsGoAsTheyArePutAsideNotOnceTheirBlockIsWhole) {
       << "the crosstab grew " << crosstabGrowth << " KB, the retrieve " << retrieveGrowth << " KB";
 }
 
+// A crosstab whose aggregates read a plain number column is pivoted in one pass, each row taken into its cell as
+// it is read; one whose aggregates read an expression is grouped by sorting its rows. Both give the same crosstab:
+// the same columns, header values, cells and row order, over nulls, empty texts, a zero beside minus zero, one to
+// three column fields and one or two row fields.
+TEST(DynamicCrosstab, APivotOfPlainColumnsIsThatOfTheSortedRows) {
+  const std::string dir = ::testing::TempDir() + "crosstab_one_pass/";
+  std::filesystem::create_directories(dir);
+  const std::string db = dir + "sales.sql";
+  std::ofstream(db) << "create table s (region varchar(8), product varchar(8), year integer, kind varchar(4), "
+                       "amount real, qty integer);\n"
+                       "insert into s values ('north', 'pear', 2001, 'a', 0.0, 2), ('south', 'apple', 2002, 'b', "
+                       "-0.0, 5), ('north', 'apple', 2001, 'b', 1.5, null), (null, 'pear', 2002, 'a', null, 4), "
+                       "('', 'plum', null, 'a', 0.0, 7), ('north', 'apple', 2002, 'a', -0.0, 10), ('south', null, "
+                       "2001, 'b', 2.5, 1), ('east', 'plum', 2001, 'a', 1.5, 3), ('north', 'pear', 2001, 'a', 0.0, "
+                       "6), ('', 'apple', 2002, 'b', 2.5, null), ('south', 'apple', 2002, 'b', -0.0, 8);\n";
+  struct Case {
+    const char* columns;
+    const char* rows;
+    const char* values;  // "@" stands for the aggregated column
+  };
+  const Case cases[] = {
+      {"region", "product", "sum(@ for crosstab)"},
+      {"region, kind", "product", "sum(@ for crosstab), count(@ for crosstab)"},
+      {"year, region, kind", "product", "max(@ for crosstab)"},
+      {"region", "product, kind", "avg(@ for crosstab), min(@ for crosstab)"},
+      {"amount", "region", "sum(@ for crosstab) * 2"},
+      {"kind", "year, amount", "count(@ for crosstab)"},
+      {"if(isnull(region), 'none', region)", "year", "sum(@ for crosstab)"},
+  };
+  const auto pivot = [&](const Case& c, const std::string& column, const std::string& name) {
+    std::string values = c.values;
+    for (std::size_t at = values.find('@'); at != std::string::npos; at = values.find('@', at + 1)) {
+      values.replace(at, 1, column);
+    }
+    const std::string definition = dir + name + ".rps", csv = dir + name + ".csv";
+    std::ofstream(definition)
+        << "release 11.5;\nrecordpane(units=1 processing=4 crosstab.dynamic=yes)\nheader(height=20)\n"
+           "detail(height=20)\ntable(column=(type=char(8) name=product dbname=\"product\") column=(type=number "
+           "name=qty dbname=\"qty\") retrieve=\"select region, product, year, kind, amount, qty from s\")\n"
+           "crosstab(band=foreground crosstabonly=yes columns=\""
+        << c.columns << "\" rows=\"" << c.rows << "\" values=\"" << values
+        << "\" sourcenames=\"region, product, year, kind, amount, qty\")\n";
+    std::remove(csv.c_str());
+    const ProgramRun run = RunProgram(
+        {definition, "--db", db, "--retrieve", "--count", "--describe", "recordpane.syntax", "--save-as", "csv", csv});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::ifstream in(csv, std::ios::binary);
+    // The definition written back names the aggregated column as it was given.
+    std::string out = run.out + std::string(std::istreambuf_iterator<char>(in), {});
+    for (std::size_t at = out.find(column + " for"); at != std::string::npos; at = out.find(column + " for", at)) {
+      out.replace(at, column.size(), "@");
+    }
+    return out;
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.columns) + " / " + c.rows + " / " + c.values);
+    const std::string name = "case" + std::to_string(index++);
+    const std::string read = pivot(c, "qty", name), sorted = pivot(c, "qty + 0", name + "sorted");
+    EXPECT_GT(Lines(read).size(), 2u) << read;
+    EXPECT_EQ(read, sorted);
+  }
+}
+
 // While it lives, a crosstab keeps its source rows in a private file of the temporary directory: a signal that ends
 // the program during a print removes that file with everything else the program was writing.
 TEST(Crosstab, ASignalLeavesNoneOfItsSourceRowsInTheTemporaryDirectory) {

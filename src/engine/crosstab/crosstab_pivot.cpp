@@ -1,7 +1,9 @@
 // The crosstab pivot: column groups, result rows and cells of a crosstab build.
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -10,8 +12,10 @@
 #include "engine/crosstab/crosstab_build.h"
 #include "engine/crosstab/crosstab_texts.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/row.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/aggregate_cache.h"
+#include "engine/expr/aggregate_list.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/opcode.h"
@@ -214,6 +218,197 @@ RPEvalItem ToEvalItem(const RPItemValue& value) {
       value);
 }
 
+// The distinct values of one field of a one-pass pivot, each with a number from 0; equal values (texts by their
+// units, numbers by value, every null) share one. A text is found first by its block: the rows share the block of
+// equal texts, and a block that is held cannot be freed and its address taken by another text.
+class FieldValues {
+ public:
+  explicit FieldValues(bool number) : number_(number) {}
+
+  // The number of the value read at a row; nothing for a number that no order places (not a number).
+  std::optional<std::int32_t> OfNumber(double value) {
+    if (value == kNullNumber) return Null();
+    if (std::isnan(value)) return std::nullopt;
+    const auto [at, made] = numbers_.try_emplace(value == 0.0 ? 0.0 : value, Count());
+    if (made) values_.emplace_back(value);
+    return at->second;
+  }
+  std::int32_t OfText(const TextRef& value) {
+    if (value.IsNull()) return Null();
+    if (!byBlock_) return ByText(value);
+    const auto [byBlock, newBlock] = blocks_.try_emplace(value.CStr(), -1);
+    if (!newBlock) return byBlock->second;
+    const std::int32_t id = ByText(value);
+    byBlock->second = id;
+    held_.push_back(value);
+    // Rows whose equal texts do not share their blocks are looked up by their texts alone.
+    if (blocks_.size() > 4 * texts_.size() + 4096) {
+      byBlock_ = false;
+      blocks_ = {};
+      held_ = {};
+    }
+    return id;
+  }
+
+  bool Number() const { return number_; }
+  std::int32_t Count() const { return static_cast<std::int32_t>(values_.size()); }
+  const RPEvalItem& Value(std::int32_t id) const { return values_[static_cast<std::size_t>(id)]; }
+
+ private:
+  std::int32_t ByText(const TextRef& value) {
+    const auto [byText, newText] = texts_.try_emplace(value.View(), Count());
+    if (newText) values_.emplace_back(value);
+    return byText->second;
+  }
+  std::int32_t Null() {
+    if (null_ < 0) {
+      null_ = Count();
+      values_.emplace_back(std::monostate{});
+    }
+    return null_;
+  }
+
+  bool number_;
+  std::int32_t null_ = -1;
+  std::vector<RPEvalItem> values_;  // by number: the first value read (a held text)
+  std::unordered_map<double, std::int32_t> numbers_;
+  std::unordered_map<std::u16string_view, std::int32_t> texts_;  // views of the texts in values_
+  bool byBlock_ = true;
+  std::unordered_map<const char16_t*, std::int32_t> blocks_;
+  std::vector<TextRef> held_;  // every block in blocks_
+};
+
+// The combinations of the fields of one side (column fields or row fields) of a one-pass pivot, as a tree: a node
+// at level k is a combination of the values of fields 0 .. k, its parent that of fields 0 .. k - 1.
+struct ValueTree {
+  struct Node {
+    std::int32_t parent = -1;
+    std::int32_t value = 0;  // the number of field `level`'s value
+    std::int32_t level = 0;
+    std::int32_t last = 0;               // the place (in the row array) of its last row
+    std::int32_t rows = 0;               // how many rows it has
+    std::int32_t ordinal = 0;            // its place among the nodes of its level in key order
+    std::vector<std::int32_t> children;  // in key order, once Order has run
+  };
+
+  // The node of the combination `values` (one number per field), made when new; every node on the way counts
+  // the row at `place` as its last.
+  std::int32_t Add(const std::vector<std::int32_t>& values, std::int32_t place) {
+    std::int32_t node = -1;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      const std::int32_t value = values[k];
+      std::int32_t child = -1;
+      if (k == 0) {
+        if (static_cast<std::size_t>(value) >= firsts.size()) firsts.resize(static_cast<std::size_t>(value) + 1, -1);
+        child = firsts[static_cast<std::size_t>(value)];
+      } else {
+        const std::uint64_t key = (static_cast<std::uint64_t>(node) << 32) | static_cast<std::uint32_t>(value);
+        const auto found = deeper.find(key);
+        if (found != deeper.end()) child = found->second;
+      }
+      if (child < 0) {
+        child = static_cast<std::int32_t>(nodes.size());
+        nodes.push_back(Node{node, value, static_cast<std::int32_t>(k)});
+        if (k == 0) {
+          firsts[static_cast<std::size_t>(value)] = child;
+          roots.push_back(child);
+        } else {
+          deeper.emplace((static_cast<std::uint64_t>(node) << 32) | static_cast<std::uint32_t>(value), child);
+          nodes[static_cast<std::size_t>(node)].children.push_back(child);
+        }
+      }
+      Node& made = nodes[static_cast<std::size_t>(child)];
+      made.last = place;
+      ++made.rows;
+      node = child;
+    }
+    return node;
+  }
+
+  // Puts the children of every node, and the roots, in key order: by field, nulls first, texts by code point,
+  // numbers by value; numbers each node's place among its level's nodes in that order.
+  void Order(const std::vector<FieldValues>& fields, const std::vector<ColumnType>& types) {
+    std::vector<std::vector<std::int32_t>> rank(fields.size());
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+      std::vector<std::int32_t> ids(static_cast<std::size_t>(fields[f].Count()));
+      for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = static_cast<std::int32_t>(i);
+      std::sort(ids.begin(), ids.end(), [&](std::int32_t a, std::int32_t b) {
+        return CompareKeys(fields[f].Value(a), fields[f].Value(b), types[f]) < 0;
+      });
+      rank[f].resize(ids.size());
+      for (std::size_t i = 0; i < ids.size(); ++i)
+        rank[f][static_cast<std::size_t>(ids[i])] = static_cast<std::int32_t>(i);
+    }
+    const auto byKey = [&](std::int32_t a, std::int32_t b) {
+      const Node& x = nodes[static_cast<std::size_t>(a)];
+      const Node& y = nodes[static_cast<std::size_t>(b)];
+      const std::vector<std::int32_t>& ranks = rank[static_cast<std::size_t>(x.level)];
+      return ranks[static_cast<std::size_t>(x.value)] < ranks[static_cast<std::size_t>(y.value)];
+    };
+    std::sort(roots.begin(), roots.end(), byKey);
+    for (Node& node : nodes) std::sort(node.children.begin(), node.children.end(), byKey);
+    std::vector<std::int32_t> next(fields.size(), 0);
+    std::vector<std::int32_t> pending(roots.rbegin(), roots.rend());
+    while (!pending.empty()) {
+      const std::int32_t at = pending.back();
+      pending.pop_back();
+      Node& node = nodes[static_cast<std::size_t>(at)];
+      node.ordinal = next[static_cast<std::size_t>(node.level)]++;
+      pending.insert(pending.end(), node.children.rbegin(), node.children.rend());
+    }
+  }
+
+  // The node of `node`'s combination at `level` (its own level or an outer one).
+  std::int32_t Ancestor(std::int32_t node, std::int32_t level) const {
+    while (nodes[static_cast<std::size_t>(node)].level > level) node = nodes[static_cast<std::size_t>(node)].parent;
+    return node;
+  }
+
+  std::vector<Node> nodes;
+  std::vector<std::int32_t> roots;
+  std::vector<std::int32_t> firsts;                        // the level-0 node of each value of field 0 (-1: none)
+  std::unordered_map<std::uint64_t, std::int32_t> deeper;  // the child of (node, value) below level 0
+};
+
+// What a one-pass pivot keeps of an aggregate over one cell's rows.
+struct Accumulated {
+  double sum = 0;
+  std::int64_t count = 0;
+  double best = kNullNumber;  // the largest or the smallest so far (maximum, minimum)
+};
+
+// The aggregate results of a one-pass pivot: the crosstab's aggregates over the rows of the cell in hand; every
+// other aggregate comes from the instance's caches.
+class CellResults final : public RPAggregateCells {
+ public:
+  CellResults(RPInstance& instance, std::size_t first, std::size_t end)
+      : instance_(instance), first_(first), end_(end) {}
+  void Set(const std::vector<RPAggregateCell>& cells) { cells_ = &cells; }
+  const RPAggregateCell* Cell(const RPExprNode& reference, std::int32_t row) const override {
+    RPAggregateCache& cache = rpInstanceAggregates(instance_);
+    const auto index = static_cast<std::size_t>(reference.aggregateIndex);
+    if (reference.rangeCode != -3 || reference.aggregateIndex < 0 || index < first_ || index >= end_ ||
+        cells_ == nullptr) {
+      return cache.Cell(reference, row);
+    }
+    // A read of the instance's caches brings them up to date first, whatever it reads.
+    if (cache.Pending()) cache.RecomputeNow();
+    return &(*cells_)[index - first_];
+  }
+
+ private:
+  RPInstance& instance_;
+  std::size_t first_, end_;
+  const std::vector<RPAggregateCell>* cells_ = nullptr;
+};
+
+// A cell of a one-pass pivot: a column group and a result row that some rows share.
+struct OnePassCell {
+  std::int32_t group;  // its innermost column group, a node of the column fields' tree
+  std::int32_t row;    // its combination of row-field values, a leaf of the row fields' tree
+  std::int32_t last;   // the place of its last row in the row array
+};
+
 // A field's keys as ranks, by Primary row.
 struct Ranks {
   std::vector<std::int32_t> rank;
@@ -238,6 +433,7 @@ class Pivot {
     build_.start = 0;
     build_.columnKeys.clear();
     if (rows_.empty() || F == 0 || lists_.values.empty()) return;
+    if (RunInOnePass()) return;
     // Every key is evaluated once per row; the sorts and neighbour comparisons read them.
     columnKeys_ = Keys(lists_.columns);
     presentation_.NotifyProgress(kColumnsProgress);
@@ -261,6 +457,231 @@ class Pivot {
   }
 
  private:
+  // The one-pass pivot. A crosstab whose column and row fields give texts or numbers, and whose aggregates are
+  // sums, averages, counts, maxima and minima of a plain number column, is pivoted in one pass over its rows in
+  // their order: each row's field values find its column group, its result row and its cell in hash tables, and
+  // the cell's aggregates take in the row as it is read. The column groups, result rows and cells are then made
+  // in the order, and at the rows, that the grouping sorts would give them, so that the build is the same: the
+  // rows of one group or cell keep their order in those sorts, so the last row of each is its last row here.
+  // False, with nothing made, for any other crosstab and when a number field gives a value no order places.
+  bool RunInOnePass() {
+    if (build_.mode != CrosstabBuildMode::Full || !typed_ || lists_.rows.empty()) return false;
+    if (!KeyedByValue(lists_.columns) || !KeyedByValue(lists_.rows)) return false;
+    std::vector<std::pair<std::int16_t, const RPExprNode*>> aggregates;  // each one's opcode and column read
+    if (!Accumulable(aggregates)) return false;
+    const std::size_t A = aggregates.size();
+
+    std::vector<FieldValues> columnValues, rowValues;
+    for (const RPAttrValue* field : lists_.columns) columnValues.emplace_back(field->opcode != op::kHolderString);
+    for (const RPAttrValue* field : lists_.rows) rowValues.emplace_back(field->opcode != op::kHolderString);
+    ValueTree columnTree, rowTree;
+    std::vector<OnePassCell> cells;
+    std::vector<Accumulated> taken;  // A per cell
+    std::unordered_map<std::uint64_t, std::int32_t> cellOf;
+    std::vector<std::int32_t> columnKey(lists_.columns.size()), rowKey(lists_.rows.size());
+    constexpr auto kOutOfAggregates = static_cast<std::uint16_t>(RowStatus::Deleted);
+    for (std::size_t place = 0; place < rows_.size(); ++place) {
+      const std::int32_t row = rows_[place];
+      if (!ReadKeys(lists_.columns, columnValues, row, columnKey) || !ReadKeys(lists_.rows, rowValues, row, rowKey)) {
+        return false;
+      }
+      const auto at = static_cast<std::int32_t>(place);
+      const std::int32_t group = columnTree.Add(columnKey, at);
+      const std::int32_t combination = rowTree.Add(rowKey, at);
+      const std::uint64_t key = (static_cast<std::uint64_t>(group) << 32) | static_cast<std::uint32_t>(combination);
+      const auto [found, made] = cellOf.try_emplace(key, static_cast<std::int32_t>(cells.size()));
+      if (made) {
+        cells.push_back(OnePassCell{group, combination, at});
+        taken.resize(taken.size() + A);
+      }
+      cells[static_cast<std::size_t>(found->second)].last = at;
+      if (A == 0 || (rpEvalRowStatus(primary_, row) & kOutOfAggregates) != 0) continue;
+      Accumulated* sums = &taken[static_cast<std::size_t>(found->second) * A];
+      for (std::size_t a = 0; a < A; ++a) {
+        const double value = rpEvalNumber(aggregates[a].second, primary_);
+        if (value == kNullNumber) continue;
+        Accumulated& sum = sums[a];
+        if (aggregates[a].first == op::kMax) {
+          if (sum.count == 0 || value > sum.best) sum.best = value;
+        } else if (aggregates[a].first == op::kMin) {
+          if (sum.count == 0 || value < sum.best) sum.best = value;
+        } else {
+          sum.sum += value;
+        }
+        ++sum.count;
+      }
+    }
+    cellOf = {};
+
+    std::vector<ColumnType> columnTypes, rowTypes;
+    for (const RPAttrValue* field : lists_.columns) columnTypes.push_back(KeyType(field));
+    for (const RPAttrValue* field : lists_.rows) rowTypes.push_back(KeyType(field));
+    columnTree.Order(columnValues, columnTypes);
+    rowTree.Order(rowValues, rowTypes);
+
+    presentation_.NotifyProgress(kColumnsProgress);
+    std::vector<std::int32_t> spanGroups;  // the innermost column group of each span
+    GroupColumnNodes(columnTree, columnTree.roots, 0, spanGroups);
+    const auto V = static_cast<std::int32_t>(lists_.values.size());
+    for (std::int32_t e = build_.firstValueEntry; e < build_.EntryCount(); e += V) {
+      build_.columnKeys[rpCrosstabHeaderValues(build_, build_.entries[static_cast<std::size_t>(e)])].push_back(e);
+    }
+    build_.start = 0;
+
+    // The cells of each column group, in the key order of their result rows.
+    std::vector<std::vector<std::int32_t>> cellsOf(columnTree.nodes.size());
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      cellsOf[static_cast<std::size_t>(cells[c].group)].push_back(static_cast<std::int32_t>(c));
+    }
+    presentation_.NotifyProgress(kRowsProgress);
+    CellResults results(instance_, build_.aggregateFirst, build_.aggregateFirst + A);
+    std::vector<RPAggregateCell> held(A);
+    results.Set(held);
+    const auto take = [&](std::int32_t c) {
+      const Accumulated* sums = &taken[static_cast<std::size_t>(c) * A];
+      for (std::size_t a = 0; a < A; ++a) {
+        RPAggregateCell& out = held[a];
+        out = RPAggregateCell{};
+        const Accumulated& sum = sums[a];
+        switch (aggregates[a].first) {
+          case op::kSum:
+            out.number = sum.sum;
+            break;
+          case op::kAvg:
+            if (sum.count > 0) out.number = sum.sum / static_cast<double>(sum.count);
+            break;
+          case op::kCount:
+            out.number = static_cast<double>(sum.count);
+            break;
+          default:  // the largest or the smallest; none without a value
+            if (sum.count > 0) out.number = sum.best;
+            break;
+        }
+      }
+    };
+    const auto R = lists_.rows.size();
+    // The rows of one span at `level`, as GroupRows makes them: `span` [begin, end) are the span's cells whose
+    // row-field values agree up to the level.
+    const auto groupRows = [&](const auto& self, const std::vector<std::int32_t>& span, std::size_t begin,
+                               std::size_t end, std::size_t level, std::int32_t firstEntry) -> std::int32_t {
+      const auto cellAt = [&](std::size_t i) -> const OnePassCell& { return cells[static_cast<std::size_t>(span[i])]; };
+      std::int32_t added = 0;
+      std::size_t runStart = begin;
+      std::int32_t last = -1;
+      for (std::size_t i = begin; i < end; ++i) {
+        last = std::max(last, cellAt(i).last);
+        const auto level32 = static_cast<std::int32_t>(level);
+        if (i + 1 < end && rowTree.Ancestor(cellAt(i + 1).row, level32) == rowTree.Ancestor(cellAt(i).row, level32)) {
+          continue;
+        }
+        const std::int32_t row = rows_[static_cast<std::size_t>(last)];
+        if (level + 1 == R) {
+          take(span[i]);
+          added += StoreRowValues(row, firstEntry, FindOrAddRow(row, {cellAt(i).row}));
+        } else {
+          const std::int32_t n = self(self, span, runStart, i + 1, level + 1, firstEntry);
+          RepeatRowValue(row, n, level);
+          added += n;
+        }
+        runStart = i + 1;
+        last = -1;
+      }
+      return added;
+    };
+    primary_.aggregates = &results;
+    for (std::size_t s = 0; s < spanGroups.size(); ++s) {
+      build_.currentSpan = static_cast<std::int32_t>(s) + 1;
+      std::vector<std::int32_t>& span = cellsOf[static_cast<std::size_t>(spanGroups[s])];
+      std::sort(span.begin(), span.end(), [&](std::int32_t a, std::int32_t b) {
+        return rowTree.nodes[static_cast<std::size_t>(cells[static_cast<std::size_t>(a)].row)].ordinal <
+               rowTree.nodes[static_cast<std::size_t>(cells[static_cast<std::size_t>(b)].row)].ordinal;
+      });
+      groupRows(groupRows, span, 0, span.size(), 0, static_cast<std::int32_t>(s) * V + build_.firstValueEntry);
+    }
+    primary_.aggregates = nullptr;
+    build_.spans.clear();
+    return true;
+  }
+
+  // Fields whose keys the grouping tells apart by value: texts and numbers.
+  static bool KeyedByValue(const std::vector<const RPAttrValue*>& fields) {
+    return std::all_of(fields.begin(), fields.end(), [](const RPAttrValue* field) {
+      return field != nullptr && (field->opcode == op::kHolderString || field->opcode == op::kHolderNumber ||
+                                  field->opcode == op::kHolderWhole);
+    });
+  }
+
+  // The crosstab's aggregates when each is a sum, average, count, maximum or minimum of a number column read at
+  // the row itself, with no distinct clause: their opcodes and column reads in list order. False otherwise.
+  bool Accumulable(std::vector<std::pair<std::int16_t, const RPExprNode*>>& aggregates) const {
+    const RPAggregateList* list = instance_.objectAggregates.get();
+    if (list == nullptr || build_.aggregateEnd <= build_.aggregateFirst) return true;
+    const std::size_t end = std::min(build_.aggregateEnd, list->aggregates.size());
+    for (std::size_t i = build_.aggregateFirst; i < end; ++i) {
+      const RPExprNode* aggregate = list->aggregates[i].get();
+      if (aggregate == nullptr || aggregate->distinct != nullptr || aggregate->children.empty()) return false;
+      const std::int16_t opcode = aggregate->opcode;
+      if (opcode != op::kSum && opcode != op::kAvg && opcode != op::kCount && opcode != op::kMax &&
+          opcode != op::kMin) {
+        return false;
+      }
+      const RPExprNode* argument = aggregate->children[0].get();
+      if (argument == nullptr || argument->opcode != op::kColumnNumber || argument->original != 0 ||
+          argument->rowOffset != 0 || !argument->children.empty()) {
+        return false;
+      }
+      aggregates.emplace_back(opcode, argument);
+    }
+    return true;
+  }
+
+  // Each field's value at `row` as the number of its value among the field's values read so far.
+  bool ReadKeys(const std::vector<const RPAttrValue*>& fields, std::vector<FieldValues>& values, std::int32_t row,
+                std::vector<std::int32_t>& key) {
+    At(row);
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+      if (values[f].Number()) {
+        const std::optional<std::int32_t> id = values[f].OfNumber(rpEvalNumber(fields[f], primary_));
+        if (!id) return false;
+        key[f] = *id;
+      } else {
+        key[f] = values[f].OfText(rpEvalString(fields[f], primary_));
+      }
+    }
+    return true;
+  }
+
+  // The column groups at `level`, as GroupColumns makes them: `groups` are the groups of one outer group (every
+  // group at level 0), in key order.
+  void GroupColumnNodes(const ValueTree& tree, const std::vector<std::int32_t>& groups, std::size_t level,
+                        std::vector<std::int32_t>& spanGroups) {
+    const auto F = static_cast<std::int32_t>(lists_.columns.size());
+    const auto V = static_cast<std::int32_t>(lists_.values.size());
+    const bool innermost = static_cast<std::int32_t>(level) == F - 1;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+      // A group left out for the capacity is always reported, the last one too.
+      if (Full(F, V)) {
+        build_.overflow = true;
+        return;
+      }
+      const ValueTree::Node& group = tree.nodes[static_cast<std::size_t>(groups[i])];
+      const std::int32_t last = rows_[static_cast<std::size_t>(group.last)];
+      if (innermost) {
+        build_.spans.push_back(group.rows);
+        spanGroups.push_back(groups[i]);
+        AddValueEntries(last);
+        continue;
+      }
+      GroupColumnNodes(tree, group.children, level + 1, spanGroups);
+      if (i + 1 < groups.size()) {
+        if (!build_.entries.empty()) ++build_.entries.back().groupEnds;
+        build_.headerIncrementTotal += build_.headerIncrement;
+        continue;
+      }
+      EndLastOuterGroup(last);
+    }
+  }
+
   // Moves the evaluation row to Primary row `row`.
   void At(std::int32_t row) {
     instance_.evaluationRow = row;
@@ -478,6 +899,13 @@ class Pivot {
       return;
     }
     GroupColumns(end - build_.start, level + 1);
+    EndLastOuterGroup(last);
+  }
+
+  // After the last group of an outer column field: the last entry made counts one more group end, and its header
+  // item of that count takes the field's text at `last`, the group's last row.
+  void EndLastOuterGroup(std::int32_t last) {
+    const auto F = static_cast<std::int32_t>(lists_.columns.size());
     if (build_.entries.empty()) return;
     RPCrosstabEntry& entry = build_.entries.back();
     if (entry.items.empty()) entry.items.resize(static_cast<std::size_t>(F));
@@ -540,14 +968,7 @@ class Pivot {
       if (level + 1 == R) {
         EvaluateAggregates(runStart, i + 1);
         const std::int32_t firstEntry = (build_.currentSpan - 1) * V + build_.firstValueEntry;
-        const std::optional<std::int32_t> existing = FindOrAddRow(row);
-        if (existing) {
-          StoreValues(row, firstEntry, *existing);
-        } else {
-          ++added;
-          AddEmptyRow();
-          StoreValues(row, firstEntry, build_.resultRows - 1);
-        }
+        added += StoreRowValues(row, firstEntry, FindOrAddRow(row));
       } else {
         build_.start = runStart;
         const std::int32_t n = GroupRows(i + 1 - runStart, level + 1);
@@ -573,10 +994,14 @@ class Pivot {
   // The result row of the row-field values at `row`; nothing after making a new row, whose last row field it
   // fills.
   std::optional<std::int32_t> FindOrAddRow(std::int32_t row) {
-    At(row);
     std::vector<std::int32_t> key;
     key.reserve(rowKeys_.size());
     for (const Ranks& field : rowKeys_) key.push_back(field.rank[static_cast<std::size_t>(row)]);
+    return FindOrAddRow(row, std::move(key));
+  }
+  // The same for a row whose row-field values are told apart by `key`.
+  std::optional<std::int32_t> FindOrAddRow(std::int32_t row, std::vector<std::int32_t> key) {
+    At(row);
     const auto [at, inserted] = build_.rowKeys.emplace(std::move(key), build_.resultRows);
     if (!inserted) return at->second;
     ++build_.resultRows;
@@ -592,6 +1017,18 @@ class Pivot {
     for (std::size_t e = static_cast<std::size_t>(build_.firstValueEntry); e < build_.entries.size(); ++e) {
       build_.entries[e].slots.emplace_back();
     }
+  }
+
+  // Stores the values at `row` into result row `existing`, or into a new result row (every value entry given an
+  // empty slot for it) when there is none; 1 for a new row, else 0.
+  std::int32_t StoreRowValues(std::int32_t row, std::int32_t firstEntry, std::optional<std::int32_t> existing) {
+    if (existing) {
+      StoreValues(row, firstEntry, *existing);
+      return 0;
+    }
+    AddEmptyRow();
+    StoreValues(row, firstEntry, build_.resultRows - 1);
+    return 1;
   }
 
   void StoreValues(std::int32_t row, std::int32_t firstEntry, std::int32_t resultRow) {
