@@ -151,15 +151,15 @@ int rpGroupSort(RPInstance& instance) {
   const std::int32_t rows = primary->RowCount();
   const auto g = static_cast<std::size_t>(groups);
 
-  // Where the runs break, decided once before the sort: two rows part at the outermost level that breaks between
-  // them.
   RPAggregateCache& cache = rpInstanceAggregates(instance);
   cache.SetGroupKeysOf(instance);
+  RPEvalContext context = rpEvalContextFor(instance);
+  context.row = 0;
+  // Where the runs break, decided once before the sort: two rows part at the outermost level that breaks between
+  // them.
   const OutermostBreaks parting(cache.RunBreaks(), rows, groups);
 
   // Each level's sort keys, evaluated once per row with the row's own run results.
-  RPEvalContext context = rpEvalContextFor(instance);
-  context.row = 0;
   std::vector<std::vector<RPSortKeyValues>> levelKeys(g);
   for (std::size_t level = 0; level < g; ++level) {
     const RPGroupRecord* group = instance.groups[level].get();
