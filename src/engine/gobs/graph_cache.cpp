@@ -1,4 +1,4 @@
-#include "engine/core/graph_cache.h"
+#include "engine/gobs/graph_cache.h"
 
 #include <vector>
 
