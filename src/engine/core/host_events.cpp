@@ -130,25 +130,24 @@ std::int32_t NotifyHost(RPInstance& instance, std::uint16_t event, const RPEvent
   RPHostEventState& state = instance.events;
   const bool windowless = instance.style.Has(InstanceStyle::Windowless);
 
-  platform::Hwnd target;
-  int controlId = windowless ? 1 : 0;
-  if (!state.noParentNotification && instance.window) {
-    if (instance.style.Has(InstanceStyle::NotifyThroughProperty)) {
-      target = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(
-          platform::GetProp(instance.window, Hooks().propertyAtom != nullptr ? Hooks().propertyAtom() : 0)));
-      controlId = kPropertyTargetId;
-    } else {
-      target = platform::GetParent(instance.window);
-      controlId = static_cast<int>(platform::GetWindowLongPtr(instance.window, platform::GWLP_ID));
-    }
-  }
-  if (!target && state.callback == nullptr) {
-    return 0;
-  }
-
   std::int32_t answer;
   {
     SavedEventState saved(state, args);
+    platform::Hwnd target;
+    int controlId = windowless ? 1 : 0;
+    if (!state.noParentNotification && instance.window) {
+      if (instance.style.Has(InstanceStyle::NotifyThroughProperty)) {
+        target = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(
+            platform::GetProp(instance.window, Hooks().propertyAtom != nullptr ? Hooks().propertyAtom() : 0)));
+        controlId = kPropertyTargetId;
+      } else {
+        target = platform::GetParent(instance.window);
+        controlId = static_cast<int>(platform::GetWindowLongPtr(instance.window, platform::GWLP_ID));
+      }
+    }
+    if (!target && state.callback == nullptr) {
+      return 0;
+    }
     const platform::WParam wParam = platform::MakeWParam(static_cast<unsigned>(controlId), event);
     const auto lParam = static_cast<platform::LParam>(instance.window.ToParam());
     if (target && !windowless) {
@@ -159,7 +158,11 @@ std::int32_t NotifyHost(RPInstance& instance, std::uint16_t event, const RPEvent
     }
     answer = state.answer;
   }
-  if (!Survived(instance)) {
+  // The host may have destroyed the control: the entry says whether the instance still lives, the window system
+  // whether its window does (a windowless instance may have none).
+  const bool windowStands =
+      instance.window ? platform::IsWindow(instance.window) : instance.style.Has(InstanceStyle::Windowless);
+  if (!entry.Live() || !windowStands) {
     if (!HasRecoveryPoint(instance)) {
       return -1;
     }
