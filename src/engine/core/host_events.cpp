@@ -15,14 +15,9 @@
 namespace rp {
 namespace {
 
-RPHostEventHooks& Hooks() {
-  static RPHostEventHooks hooks;
-  return hooks;
-}
-
 // A new reference with one use for the event's arguments; 0 while no room above has lent the making of them.
 std::uintptr_t NewObjectRef(RPInstance& instance, RPObjectRecord* object, std::int16_t column) {
-  return Hooks().newObjectRef != nullptr ? Hooks().newObjectRef(instance, object, column) : 0;
+  return rpHostEventHooks().newObjectRef != nullptr ? rpHostEventHooks().newObjectRef(instance, object, column) : 0;
 }
 
 // Puts the outer event's arguments and answer back when a notification ends, by any path.
@@ -105,10 +100,6 @@ void Announce(RPInstance& instance, SecondMaskBit bit, HostEvent event, std::int
 
 }  // namespace
 
-void rpSetHostEventHooks(const RPHostEventHooks& hooks) {
-  Hooks() = hooks;
-}
-
 bool Enabled(const RPInstance& instance, FirstMaskBit bit) {
   return (instance.events.firstMask & static_cast<std::uint32_t>(bit)) != 0;
 }
@@ -137,8 +128,8 @@ std::int32_t NotifyHost(RPInstance& instance, std::uint16_t event, const RPEvent
     int controlId = windowless ? 1 : 0;
     if (!state.noParentNotification && instance.window) {
       if (instance.style.Has(InstanceStyle::NotifyThroughProperty)) {
-        target = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(
-            platform::GetProp(instance.window, Hooks().propertyAtom != nullptr ? Hooks().propertyAtom() : 0)));
+        target = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(platform::GetProp(
+            instance.window, rpHostEventHooks().propertyAtom != nullptr ? rpHostEventHooks().propertyAtom() : 0)));
         controlId = kPropertyTargetId;
       } else {
         target = platform::GetParent(instance.window);
