@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/core/hook_table.h"
+
 namespace rp {
 
 struct RPInstance;
@@ -20,6 +22,12 @@ struct RPAccessibleHooks {
   void (*cellStateChanged)(RPInstance& instance, std::int32_t row, std::int16_t column, int option) = nullptr;
 };
 // Installs the hooks, replacing any installed before.
-void rpSetAccessibleHooks(const RPAccessibleHooks& hooks);
+inline void rpSetAccessibleHooks(const RPAccessibleHooks& hooks) {
+  rpHookTable<RPAccessibleHooks>() = hooks;
+}
+// The hooks installed (each null until then).
+inline const RPAccessibleHooks& rpAccessibleHooks() {
+  return rpHookTable<RPAccessibleHooks>();
+}
 
 }  // namespace rp

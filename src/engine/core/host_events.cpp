@@ -15,14 +15,9 @@
 namespace rp {
 namespace {
 
-RPHostEventHooks& Hooks() {
-  static RPHostEventHooks hooks;
-  return hooks;
-}
-
 // A new reference with one use for the event's arguments; 0 while no room above has lent the making of them.
 std::uintptr_t NewObjectRef(RPInstance& instance, RPObjectRecord* object, std::int16_t column) {
-  return Hooks().newObjectRef != nullptr ? Hooks().newObjectRef(instance, object, column) : 0;
+  return rpHostEventHooks().newObjectRef != nullptr ? rpHostEventHooks().newObjectRef(instance, object, column) : 0;
 }
 
 // Puts the outer event's arguments and answer back when a notification ends, by any path.
@@ -105,10 +100,6 @@ void Announce(RPInstance& instance, SecondMaskBit bit, HostEvent event, std::int
 
 }  // namespace
 
-void rpSetHostEventHooks(const RPHostEventHooks& hooks) {
-  Hooks() = hooks;
-}
-
 bool Enabled(const RPInstance& instance, FirstMaskBit bit) {
   return (instance.events.firstMask & static_cast<std::uint32_t>(bit)) != 0;
 }
@@ -130,25 +121,24 @@ std::int32_t NotifyHost(RPInstance& instance, std::uint16_t event, const RPEvent
   RPHostEventState& state = instance.events;
   const bool windowless = instance.style.Has(InstanceStyle::Windowless);
 
-  platform::Hwnd target;
-  int controlId = windowless ? 1 : 0;
-  if (!state.noParentNotification && instance.window) {
-    if (instance.style.Has(InstanceStyle::NotifyThroughProperty)) {
-      target = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(
-          platform::GetProp(instance.window, Hooks().propertyAtom != nullptr ? Hooks().propertyAtom() : 0)));
-      controlId = kPropertyTargetId;
-    } else {
-      target = platform::GetParent(instance.window);
-      controlId = static_cast<int>(platform::GetWindowLongPtr(instance.window, platform::GWLP_ID));
-    }
-  }
-  if (!target && state.callback == nullptr) {
-    return 0;
-  }
-
   std::int32_t answer;
   {
     SavedEventState saved(state, args);
+    platform::Hwnd target;
+    int controlId = windowless ? 1 : 0;
+    if (!state.noParentNotification && instance.window) {
+      if (instance.style.Has(InstanceStyle::NotifyThroughProperty)) {
+        target = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(platform::GetProp(
+            instance.window, rpHostEventHooks().propertyAtom != nullptr ? rpHostEventHooks().propertyAtom() : 0)));
+        controlId = kPropertyTargetId;
+      } else {
+        target = platform::GetParent(instance.window);
+        controlId = static_cast<int>(platform::GetWindowLongPtr(instance.window, platform::GWLP_ID));
+      }
+    }
+    if (!target && state.callback == nullptr) {
+      return 0;
+    }
     const platform::WParam wParam = platform::MakeWParam(static_cast<unsigned>(controlId), event);
     const auto lParam = static_cast<platform::LParam>(instance.window.ToParam());
     if (target && !windowless) {
@@ -159,7 +149,11 @@ std::int32_t NotifyHost(RPInstance& instance, std::uint16_t event, const RPEvent
     }
     answer = state.answer;
   }
-  if (!Survived(instance)) {
+  // The host may have destroyed the control: the entry says whether the instance still lives, the window system
+  // whether its window does (a windowless instance may have none).
+  const bool windowStands =
+      instance.window ? platform::IsWindow(instance.window) : instance.style.Has(InstanceStyle::Windowless);
+  if (!entry.Live() || !windowStands) {
     if (!HasRecoveryPoint(instance)) {
       return -1;
     }

@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "engine/core/hook_table.h"
 #include "engine/core/host_event_state.h"
 #include "platform/window/window_types.h"
 
@@ -136,7 +137,13 @@ struct RPHostEventHooks {
   std::uint16_t (*propertyAtom)() = nullptr;
 };
 // Installs the hooks, replacing any installed before.
-void rpSetHostEventHooks(const RPHostEventHooks& hooks);
+inline void rpSetHostEventHooks(const RPHostEventHooks& hooks) {
+  rpHookTable<RPHostEventHooks>() = hooks;
+}
+// The hooks installed (each null until then).
+inline const RPHostEventHooks& rpHostEventHooks() {
+  return rpHookTable<RPHostEventHooks>();
+}
 
 bool Enabled(const RPInstance& instance, FirstMaskBit bit);
 bool Enabled(const RPInstance& instance, SecondMaskBit bit);

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/graph_cache.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/blob_statements.h"
@@ -19,6 +18,7 @@
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
 #include "engine/data/view_catch_up.h"
+#include "engine/gobs/graph_cache.h"
 #include "engine/gobs/ole_gob.h"
 #include "platform/window/window_system.h"
 #include "runtime/text/text_basics.h"

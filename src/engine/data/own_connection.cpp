@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/core/database_error_box.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
-#include "engine/data/database_error_box.h"
 #include "engine/data/host_database.h"
 #include "engine/data/retrieve_dbi_sql.h"
 #include "engine/data/table_record.h"

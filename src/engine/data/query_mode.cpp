@@ -52,16 +52,6 @@ int CriteriaRowsOf(const RPInstance& instance) {
   return instance.state2.Has(State2::QuerySort) ? kCriteriaRowsWithSort : kCriteriaRows;
 }
 
-// Where `word` (lower case) first occurs in `text`, case ignored.
-std::size_t FindIgnoringCase(std::u16string_view text, std::u16string_view word) {
-  for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
-    std::size_t i = 0;
-    while (i < word.size() && runtime::shFoldKeywordChar(text[at + i]) == word[i]) ++i;
-    if (i == word.size()) return at;
-  }
-  return std::u16string_view::npos;
-}
-
 bool StartsWithStructuredKeyword(std::u16string_view statement) {
   return runtime::shStartsWithKeyword(statement, u"kfselect");
 }
@@ -258,16 +248,6 @@ void ShowCriteriaFromTheTop(RPInstance& instance, bool firstCell) {
 
 }  // namespace
 
-bool rpQueryStatementAllows(std::u16string_view statement) {
-  if (runtime::shStartsWithKeyword(statement, u"kfselect(")) {
-    return FindIgnoringCase(statement, u" union ") == std::u16string_view::npos;
-  }
-  if (runtime::FindSqlClause(statement, u"union")) return false;
-  const std::size_t select = FindIgnoringCase(statement, u"select");
-  if (select == std::u16string_view::npos) return false;
-  return !runtime::FindSqlClause(statement.substr(select + 6), u"select");
-}
-
 bool rpCanEditQuery(const RPInstance& instance) {
   const RPTableRecord* table = instance.table.get();
   if (table == nullptr) return false;
@@ -285,7 +265,7 @@ bool rpCanEditQuery(const RPInstance& instance) {
       break;
   }
   if (table->retrieveStatement.empty()) return false;
-  return rpQueryStatementAllows(table->retrieveStatement);
+  return runtime::IsOneSelect(table->retrieveStatement);
 }
 
 std::int16_t rpQuerySetCriterion(RPInstance& instance, std::u16string_view text, int column, std::int32_t row) {

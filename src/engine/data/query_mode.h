@@ -44,9 +44,6 @@ class RPQueryModeOff {
 // table that shows another instance's rows, for the crosstab, composite, OLE and rich-text styles, and for a
 // statement that is missing, joins several selects or is no select at all.
 bool rpCanEditQuery(const RPInstance& instance);
-// The statement part of that answer: a structured statement without " UNION ", or a plain one with one top-level
-// select and no union.
-bool rpQueryStatementAllows(std::u16string_view statement);
 
 // Stores the criterion typed into criteria cell (row, column): row is 0-based (the sort row is row 0 while query
 // sort is on; its text is kept as typed), column 1-based. An empty text empties the cell. The criteria set is made

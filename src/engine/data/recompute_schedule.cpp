@@ -28,16 +28,24 @@ bool HasGroupLists(const RPInstance& instance) {
   return std::any_of(instance.groupAggregates.begin(), instance.groupAggregates.end(), HasList);
 }
 
-// While redraw is off (or, with `hidden`, the window is not shown) and no print job runs: the pending mark is set
-// and the work deferred (true).
-bool Defer(RPInstance& instance, bool hidden) {
-  const bool off = instance.state.Has(State::RedrawOff) ||
-                   (hidden && instance.window && !platform::IsWindowVisible(instance.window));
+// While `off` holds and no print job runs: the pending mark is set and the work deferred (true).
+bool DeferWhile(RPInstance& instance, bool off) {
   if (off && !instance.state.Has(State::Printing)) {
     instance.state.Set(State::RecomputePending);
     return true;
   }
   return false;
+}
+
+// While redraw is off.
+bool Defer(RPInstance& instance) {
+  return DeferWhile(instance, instance.state.Has(State::RedrawOff));
+}
+
+// While redraw is off or the window is not shown.
+bool DeferWhileHidden(RPInstance& instance) {
+  return DeferWhile(instance, instance.state.Has(State::RedrawOff) ||
+                                  (instance.window && !platform::IsWindowVisible(instance.window)));
 }
 
 // Every result that a change made stale, at once. The caches evaluate the table-wide, page and group lists
@@ -61,13 +69,13 @@ void rpRecomputeTableAggregates(RPInstance& instance) {
 }
 
 void rpRecomputePageAggregates(RPInstance& instance) {
-  if (!HasList(instance.pageAggregates) || Defer(instance, false)) return;
+  if (!HasList(instance.pageAggregates) || Defer(instance)) return;
   RecomputeAll(instance);
 }
 
 void rpRecomputeAggregatesDeferred(RPInstance& instance) {
   if (!HasList(instance.pageAggregates) && !HasTableList(instance)) return;
-  if (Defer(instance, false)) return;
+  if (Defer(instance)) return;
   RecomputeAll(instance);
 }
 
@@ -76,14 +84,14 @@ void rpRecomputeSelectionAggregates(RPInstance& instance) {
 }
 
 void rpRegroupAndRecompute(RPInstance& instance) {
-  if (Defer(instance, false)) return;
+  if (Defer(instance)) return;
   RecomputeAll(instance);
   if (!instance.groups.empty()) RegroupAndLayOut(instance);
 }
 
 void rpRecomputeAndRepaint(RPInstance& instance) {
   if (!HasList(instance.pageAggregates) && !HasTableList(instance) && instance.groups.empty()) return;
-  if (Defer(instance, true)) return;
+  if (DeferWhileHidden(instance)) return;
   RecomputeAll(instance);
   if (!HasGroupLists(instance)) return;
   RegroupAndLayOut(instance);

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/database_error_box.h"
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/rich_text_settings.h"
 #include "engine/data/data_buffer.h"
-#include "engine/data/database_error_box.h"
 #include "engine/data/host_database.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/nested_sharing.h"

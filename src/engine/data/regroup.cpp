@@ -90,15 +90,6 @@ class OutermostBreaks {
   std::vector<std::vector<std::int32_t>> spans_;  // spans_[k][b]: the least break of blocks b .. b + 2^k - 1
 };
 
-// The caches with the runs found again from the present rows.
-const RPAggregateCache& PresentRuns(RPInstance& instance) {
-  RPAggregateCache& cache = rpInstanceAggregates(instance);
-  cache.SetGroupKeysOf(instance);
-  cache.MarkDirty();
-  cache.RunBreaks();
-  return cache;
-}
-
 }  // namespace
 
 void rpRegroup(RPInstance& instance, bool sort) {
@@ -108,7 +99,7 @@ void rpRegroup(RPInstance& instance, bool sort) {
   if (!instance.exprContext) rpBuildExprContext(instance);
   const std::int32_t rows = primary->RowCount();
   const std::uint16_t slot = instance.table->viewNumber;
-  const RPAggregateCache& runs = PresentRuns(instance);
+  const RPAggregateCache& runs = rpPresentGroupRuns(instance);
 
   bool changed = false;
   for (std::int32_t row = 0; row < rows; ++row) {
@@ -160,15 +151,15 @@ int rpGroupSort(RPInstance& instance) {
   const std::int32_t rows = primary->RowCount();
   const auto g = static_cast<std::size_t>(groups);
 
-  // Where the runs break, decided once before the sort: two rows part at the outermost level that breaks between
-  // them.
   RPAggregateCache& cache = rpInstanceAggregates(instance);
   cache.SetGroupKeysOf(instance);
+  RPEvalContext context = rpEvalContextFor(instance);
+  context.row = 0;
+  // Where the runs break, decided once before the sort: two rows part at the outermost level that breaks between
+  // them.
   const OutermostBreaks parting(cache.RunBreaks(), rows, groups);
 
   // Each level's sort keys, evaluated once per row with the row's own run results.
-  RPEvalContext context = rpEvalContextFor(instance);
-  context.row = 0;
   std::vector<std::vector<RPSortKeyValues>> levelKeys(g);
   for (std::size_t level = 0; level < g; ++level) {
     const RPGroupRecord* group = instance.groups[level].get();

@@ -8,6 +8,7 @@
 #include <new>
 #include <utility>
 
+#include "engine/core/database_error_box.h"
 #include "engine/core/host_call_in.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
@@ -19,7 +20,6 @@
 #include "engine/data/blob_statements.h"
 #include "engine/data/crosstab_source_fill.h"
 #include "engine/data/data_buffer.h"
-#include "engine/data/database_error_box.h"
 #include "engine/data/described_columns.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/nested_children.h"

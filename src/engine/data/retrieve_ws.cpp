@@ -3,12 +3,12 @@
 #include <limits>
 #include <span>
 
+#include "engine/core/database_error_box.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/crosstab_source_fill.h"
 #include "engine/data/data_buffer.h"
-#include "engine/data/database_error_box.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/retrieve_dbi_sql.h"
 #include "engine/data/row_removal.h"

@@ -1,5 +1,5 @@
 #include "engine/data/row_removal.h"
-#include "engine/core/graph_cache.h"
+#include "engine/gobs/graph_cache.h"
 
 #include <algorithm>
 #include <vector>

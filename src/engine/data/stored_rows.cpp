@@ -1,5 +1,5 @@
 #include "engine/data/stored_rows.h"
-#include "engine/core/graph_cache.h"
+#include "engine/gobs/graph_cache.h"
 
 #include <algorithm>
 

@@ -5,7 +5,6 @@
 
 #include "engine/core/band_walk.h"
 #include "engine/core/compile_context.h"
-#include "engine/core/graph_cache.h"
 #include "engine/core/grid_column_order.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
@@ -34,6 +33,7 @@
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/gob.h"
+#include "engine/gobs/graph_cache.h"
 #include "engine/gobs/graph_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/ole_gob.h"

@@ -1,5 +1,5 @@
 #include "engine/data/table_retrieve.h"
-#include "engine/core/graph_cache.h"
+#include "engine/gobs/graph_cache.h"
 
 #include "engine/core/dependencies.h"
 #include "engine/core/edit_record.h"

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/database_error_box.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
-#include "engine/data/database_error_box.h"
 #include "engine/data/host_database.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/own_connection.h"

@@ -20,6 +20,7 @@
 #include "platform/window/styles.h"
 #include "platform/window/window_system.h"
 #include "recordpane/messages.h"
+#include "runtime/db/sql_clause_finder.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
 #include "runtime/text/text_basics.h"
@@ -200,7 +201,7 @@ std::optional<std::u16string> RPRecordpane::QueryCriteriaDialog(std::u16string_v
   if (rpDialogPromptsRefused(instance) || !platform::IsWindow(instance.window)) return std::nullopt;
   const bool composite = instance.state2.Has(State2::NestedChildInstance);
   const bool sqlSource = instance.table != nullptr && instance.table->sourceKind == SourceKind::Sql;
-  if (composite || !sqlSource || !rpQueryStatementAllows(statement)) {
+  if (composite || !sqlSource || !runtime::IsOneSelect(statement)) {
     rpDialogErrorBox(instance, rpDialogText(runtime::string_id::kCannotApplyCriteria));
     return std::nullopt;
   }

@@ -314,4 +314,12 @@ void rpRecomputeAggregatesNow(RPInstance& instance) {
   rpInstanceAggregates(instance).RecomputeNow();
 }
 
+const RPAggregateCache& rpPresentGroupRuns(RPInstance& instance) {
+  RPAggregateCache& cache = rpInstanceAggregates(instance);
+  cache.SetGroupKeysOf(instance);
+  cache.MarkDirty();
+  cache.RunBreaks();
+  return cache;
+}
+
 }  // namespace rp

@@ -116,5 +116,8 @@ RPAggregateCache& rpInstanceAggregates(RPInstance& instance);
 void rpMarkAggregatesDirty(RPInstance& instance);
 // Recomputes the instance's table-wide, page and group results now and clears the pending mark.
 void rpRecomputeAggregatesNow(RPInstance& instance);
+// The instance's caches with the group runs found again from the present rows: the group keys taken from the group
+// records, every result marked stale and the runs brought up to date.
+const RPAggregateCache& rpPresentGroupRuns(RPInstance& instance);
 
 }  // namespace rp

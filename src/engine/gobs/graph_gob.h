@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/graph_cache.h"
 #include "engine/gobs/gob.h"
+#include "engine/gobs/graph_cache.h"
 
 namespace rp {
 

@@ -12,7 +12,6 @@
 
 #include "engine/core/band_walk.h"
 #include "engine/core/flag_word.h"
-#include "engine/core/graph_cache.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
@@ -27,6 +26,7 @@
 #include "engine/expr/expr_tree.h"
 #include "engine/expr/ordered_rows.h"
 #include "engine/gobs/attribute_values.h"
+#include "engine/gobs/graph_cache.h"
 #include "engine/gobs/graph_gob.h"
 #include "engine/graph/anchor_control.h"
 #include "engine/graph/axis.h"

@@ -1,9 +1,9 @@
 #include "engine/graph/graph_paint.h"
 
-#include "engine/core/graph_cache.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
 #include "engine/core/recordpane.h"
+#include "engine/gobs/graph_cache.h"
 #include "engine/gobs/object_record.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/graph_table.h"

@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "engine/core/graph_cache.h"
+#include "engine/gobs/graph_cache.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/object_graphs.h"
 #include "platform/window/owner_thread.h"

@@ -1,7 +1,7 @@
 #include "engine/layout/model_hooks.h"
 
 #include "engine/core/dependencies.h"
-#include "engine/core/graph_cache.h"
+#include "engine/gobs/graph_cache.h"
 #include "engine/gobs/ole_gob.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // band's objects; with the separator, tree-line and detail-area helpers that the detail walk uses.
 
 #include <algorithm>
-#include "engine/core/graph_cache.h"
+#include "engine/gobs/graph_cache.h"
 
 #include "engine/core/band.h"
 #include "engine/core/instance.h"

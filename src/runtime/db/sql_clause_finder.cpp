@@ -109,6 +109,16 @@ std::optional<std::size_t> WalkTopLevel(std::u16string_view text, Visit&& visit)
   return std::nullopt;
 }
 
+// Where `word` (lower case) first occurs in `text`, case ignored.
+std::size_t FindIgnoringCase(std::u16string_view text, std::u16string_view word) {
+  for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
+    std::size_t i = 0;
+    while (i < word.size() && shFoldKeywordChar(text[at + i]) == word[i]) ++i;
+    if (i == word.size()) return at;
+  }
+  return std::u16string_view::npos;
+}
+
 }  // namespace
 
 std::optional<SqlClause> FindSqlClause(std::u16string_view statement, std::u16string_view keyword) {
@@ -136,6 +146,16 @@ std::optional<std::size_t> FindWhereInsertionPoint(std::u16string_view statement
 bool HasTopLevelOr(std::u16string_view condition) {
   return WalkTopLevel(condition, [&](std::size_t at) { return MatchKeyword(condition, at, u"or").has_value(); })
       .has_value();
+}
+
+bool IsOneSelect(std::u16string_view statement) {
+  if (shStartsWithKeyword(statement, u"kfselect(")) {
+    return FindIgnoringCase(statement, u" union ") == std::u16string_view::npos;
+  }
+  if (FindSqlClause(statement, u"union")) return false;
+  const std::size_t select = FindIgnoringCase(statement, u"select");
+  if (select == std::u16string_view::npos) return false;
+  return !FindSqlClause(statement.substr(select + 6), u"select");
 }
 
 }  // namespace rp::runtime

@@ -24,6 +24,10 @@ std::optional<SqlClause> FindSqlClause(std::u16string_view statement, std::u16st
 // "limit", "offset", "fetch", "for update"), or nothing when the statement ends without one.
 std::optional<std::size_t> FindWhereInsertionPoint(std::u16string_view statement);
 
+// Whether a statement is one select, the statement query mode can edit: a structured statement ("kfselect(")
+// without " UNION ", or a plain one with one top-level select and no union.
+bool IsOneSelect(std::u16string_view statement);
+
 // Whether a condition holds an "or" outside quotes, comments and parentheses.
 bool HasTopLevelOr(std::u16string_view condition);
 

@@ -488,22 +488,6 @@ TEST_F(QueryMode, ThePropertiesAreRefusedWhereQueryModeCannotBeUsed) {
   EXPECT_EQ(Modify("recordpane.querymode=yes"), "");
 }
 
-TEST(QueryModeUse, OnlyOneSelectWithoutUnionCanBeQueried) {
-  const std::pair<std::u16string_view, bool> cases[] = {
-      {u"select id from emp", true},
-      {u"SELECT id FROM emp WHERE id IN (SELECT id FROM boss)", true},
-      {u"select id from emp union select id from boss", false},
-      {u"select id from emp; select 1", false},
-      {u"update emp set id = 1", false},
-      {u"KFSELECT(TABLE(NAME=\"emp\"))", true},
-      {u"kfselect(TABLE(NAME=\"emp\") UNION (TABLE(NAME=\"boss\")))", false},
-      {u"", false},
-  };
-  for (const auto& [statement, allowed] : cases) {
-    EXPECT_EQ(rpQueryStatementAllows(statement), allowed) << std::string(statement.begin(), statement.end());
-  }
-}
-
 TEST_F(QueryMode, CanBeUsedOnlyWhereTheTableOwnsItsRows) {
   EXPECT_TRUE(rpCanEditQuery(Instance()));
   Instance().presentationStyle = PresentationStyle::Crosstab;

@@ -15,9 +15,9 @@
 
 #include "engine/api/engine_fixture.h"
 #include "engine/core/band_walk.h"
-#include "engine/core/graph_cache.h"
 #include "engine/core/instance_flags.h"
 #include "engine/core/instance_lookup.h"
+#include "engine/gobs/graph_cache.h"
 #include "engine/gobs/object_record.h"
 #include "engine/graph/object_graphs.h"
 #include "recordpane/control.h"

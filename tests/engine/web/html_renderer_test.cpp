@@ -12,7 +12,6 @@
 
 #include "engine/core/edit_record.h"
 #include "engine/core/generator_records.h"
-#include "engine/core/graph_cache.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
@@ -21,6 +20,7 @@
 #include "engine/data/stored_rows.h"
 #include "engine/expr/expr_context.h"
 #include "engine/gobs/column_gob.h"
+#include "engine/gobs/graph_cache.h"
 #include "engine/gobs/graph_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/web/html/html32_writer.h"

@@ -45,5 +45,21 @@ TEST(SqlClauseFinder, InsertionPointAndTopLevelOr) {
   EXPECT_FALSE(HasTopLevelOr(u"orders > 1 and xor_flag = 2"));
 }
 
+TEST(SqlClauseFinder, OnlyOneSelectWithoutUnionIsOneSelect) {
+  const std::pair<std::u16string_view, bool> cases[] = {
+      {u"select id from emp", true},
+      {u"SELECT id FROM emp WHERE id IN (SELECT id FROM boss)", true},
+      {u"select id from emp union select id from boss", false},
+      {u"select id from emp; select 1", false},
+      {u"update emp set id = 1", false},
+      {u"KFSELECT(TABLE(NAME=\"emp\"))", true},
+      {u"kfselect(TABLE(NAME=\"emp\") UNION (TABLE(NAME=\"boss\")))", false},
+      {u"", false},
+  };
+  for (const auto& [statement, allowed] : cases) {
+    EXPECT_EQ(IsOneSelect(statement), allowed) << Utf16ToUtf8(statement);
+  }
+}
+
 }  // namespace
 }  // namespace rp::runtime

@@ -1,5 +1,5 @@
 #include "engine/files/import/import_data.h"
-#include "engine/core/graph_cache.h"
+#include "engine/gobs/graph_cache.h"
 
 #include <fmt/format.h>
 

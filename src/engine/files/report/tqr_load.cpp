@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/graph_cache.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/rich_text_settings.h"
@@ -19,6 +18,7 @@
 #include "engine/files/report/nested_rows.h"
 #include "engine/files/report/ole_streams.h"
 #include "engine/files/report/tqr_file.h"
+#include "engine/gobs/graph_cache.h"
 #include "platform/window/window_system.h"
 #include "runtime/storage/storage_files.h"
 #include "runtime/text/text_basics.h"

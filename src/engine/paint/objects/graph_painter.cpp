@@ -1,12 +1,12 @@
 #include "engine/paint/objects/graph_painter.h"
 
-#include "engine/core/graph_cache.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
 #include "engine/gobs/gob.h"
+#include "engine/gobs/graph_cache.h"
 #include "engine/gobs/graph_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/paint/objects/object_visit.h"

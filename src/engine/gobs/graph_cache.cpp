@@ -1,4 +1,4 @@
-#include "engine/core/graph_cache.h"
+#include "engine/gobs/graph_cache.h"
 
 #include <vector>
 
@@ -13,23 +13,15 @@ namespace {
 
 using P = RPGraphPart;
 
-RPGraphHooks& Hooks() {
-  static RPGraphHooks hooks;
-  return hooks;
-}
-
 }  // namespace
 
-void rpSetGraphHooks(const RPGraphHooks& hooks) {
-  Hooks() = hooks;
-}
-
 std::uintptr_t rpNamedGraph(RPInstance& instance, std::u16string_view name) {
-  return Hooks().namedGraph != nullptr ? Hooks().namedGraph(instance, name) : 0;
+  return rpGraphHooks().namedGraph != nullptr ? rpGraphHooks().namedGraph(instance, name) : 0;
 }
 
 void RPCachedGraph::Reset(std::uintptr_t handle) {
-  if (handle_ != 0 && handle_ != handle && Hooks().destroyHandle != nullptr) Hooks().destroyHandle(handle_);
+  if (handle_ != 0 && handle_ != handle && rpGraphHooks().destroyHandle != nullptr)
+    rpGraphHooks().destroyHandle(handle_);
   handle_ = handle;
 }
 

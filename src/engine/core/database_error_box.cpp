@@ -1,4 +1,4 @@
-#include "engine/data/database_error_box.h"
+#include "engine/core/database_error_box.h"
 
 #include <string>
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/hook_table.h"
+
 namespace rp {
 
 namespace platform {
@@ -45,7 +47,13 @@ struct RPGraphHooks {
   std::uintptr_t (*namedGraph)(RPInstance& instance, std::u16string_view name) = nullptr;
 };
 // Installs the hooks, replacing any installed before.
-void rpSetGraphHooks(const RPGraphHooks& hooks);
+inline void rpSetGraphHooks(const RPGraphHooks& hooks) {
+  rpHookTable<RPGraphHooks>() = hooks;
+}
+// The hooks installed (each null until then).
+inline const RPGraphHooks& rpGraphHooks() {
+  return rpHookTable<RPGraphHooks>();
+}
 
 // The graph of the graph object of that name (compared without case), built with every missing graph when it has
 // none; 0 when no graph object has the name, and for a nested-report child.
