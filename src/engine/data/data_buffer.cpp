@@ -411,6 +411,12 @@ void RPDataBuffer::SetRowCount(std::int32_t count) {
 
 const RPRowLayout& RPDataBuffer::Layout() const {
   assert(table_ != nullptr && "the row layout is that of the buffer's table");
+  // Every item read asks for the layout: a buffer of a table that owns its rows, while it holds some, has the one
+  // its rows were made for, which rpEnsureRowLayout keeps as it stands.
+  if (count_ > 0 && table_->masterTable == nullptr && table_->rowLayout.ColumnCount() != 0 &&
+      (table_->primary.get() == this || table_->filter.get() == this || table_->deleted.get() == this)) {
+    return table_->rowLayout;
+  }
   return rpEnsureRowLayout(rpRowOwner(*table_));
 }
 

@@ -94,9 +94,6 @@ const std::uint8_t* Bytes(const RPRowRecord& row) {
   return reinterpret_cast<const std::uint8_t*>(&row);
 }
 
-bool Bit(const RPRowRecord& row, std::uint32_t at, int column) {
-  return (Bytes(row)[at + column / 8] >> (column % 8) & 1) != 0;
-}
 void SetBit(RPRowRecord& row, std::uint32_t at, int column, bool on) {
   std::uint8_t& byte = Bytes(row)[at + column / 8];
   const auto mask = static_cast<std::uint8_t>(1u << (column % 8));
@@ -302,16 +299,6 @@ void rpDestroyRow(RPRowRecord* row, const RPRowLayout& layout) {
   }
 }
 
-bool rpSlotPresent(const RPRowRecord& row, const RPRowLayout& layout, int column) {
-  assert(column > 0 && column < layout.ColumnCount() && "a slot of one of the layout's data columns");
-  return Bit(row, layout.presentBitsAt, column);
-}
-
-bool rpSlotSwapped(const RPRowRecord& row, const RPRowLayout& layout, int column) {
-  assert(column > 0 && column < layout.ColumnCount() && "a slot of one of the layout's data columns");
-  return Bit(row, layout.swappedBitsAt, column);
-}
-
 RPItemValue rpReadResidentSlot(const RPRowRecord& row, const RPRowLayout& layout, int column) {
   RPItemValue value;
   rpReadResidentSlot(row, layout, column, value);
@@ -319,44 +306,7 @@ RPItemValue rpReadResidentSlot(const RPRowRecord& row, const RPRowLayout& layout
 }
 
 void rpReadResidentSlot(const RPRowRecord& row, const RPRowLayout& layout, int column, RPItemValue& value) {
-  if (!rpSlotPresent(row, layout, column) || rpSlotSwapped(row, layout, column)) {
-    value = std::monostate{};
-    return;
-  }
-  const void* slot = SlotAt(row, layout, column);
-  switch (layout.types[column]) {
-    case ColumnType::Char:
-    case ColumnType::Timestamp:
-      value = *std::launder(static_cast<const TextRef*>(slot));
-      return;
-    case ColumnType::Number:
-      value = ReadPlain<double>(slot);
-      return;
-    case ColumnType::DateTime:
-    case ColumnType::Date:
-    case ColumnType::Time:
-      value = ReadPlain<runtime::DateTime>(slot);
-      return;
-    case ColumnType::Decimal:
-      value = ReadPlain<runtime::Decimal>(slot);
-      return;
-    case ColumnType::Real:
-      value = ReadPlain<float>(slot);
-      return;
-    case ColumnType::Long:
-      value = ReadPlain<std::int32_t>(slot);
-      return;
-    case ColumnType::ULong:
-      value = ReadPlain<std::uint32_t>(slot);
-      return;
-    case ColumnType::Blob:
-    case ColumnType::Blob2:
-      value = *std::launder(static_cast<const std::shared_ptr<RPBlobValue>*>(slot));
-      return;
-    default:
-      value = std::monostate{};
-      return;
-  }
+  rpVisitResidentSlot(row, layout, column, [&value](const auto& held) { value = held; });
 }
 
 std::uint32_t rpSlotSwapOffset(const RPRowRecord& row, const RPRowLayout& layout, int column) {
