@@ -703,6 +703,8 @@ bool RPDataBuffer::FreeAllRowsTogether(std::initializer_list<RPDataBuffer*> buff
     SortByAddress(first, end);
     sources.push_back(Source{first, end, layout});
   }
+  // The rows' blocks fall empty one after another: they go back to the system together, once the rows are freed.
+  const RPRowStore::FreeingTogether together;
   for (;;) {
     Source* lowest = nullptr;
     for (Source& source : sources) {

@@ -1,8 +1,10 @@
 #include "engine/data/row_record.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <utility>
 
@@ -127,6 +129,10 @@ void DestroyResident(RPRowRecord& row, const RPRowLayout& layout, int column) {
   std::memset(slot, 0, ShapeOf(type).size);
 }
 
+// The innermost scope that frees blocks together; null when none is open. Rows are made and freed on the thread
+// that runs the controls.
+thread_local RPRowStore::FreeingTogether* freeingTogether = nullptr;
+
 }  // namespace
 
 struct RPRowStore::Block {
@@ -228,11 +234,37 @@ void RPRowStore::Free(void* row) {
     }
     Reachable(block->Slot(0), kBlockBytes - Block::kSlotsAt);
     block->~Block();
+    if (freeingTogether != nullptr) {
+      try {
+        freeingTogether->emptied_.push_back(block);
+        return;
+      } catch (const std::bad_alloc&) {
+        // Given back at once, as without the scope.
+      }
+    }
     runtime::FreeAlignedPages(block, kBlockBytes);
   } else if (!hadRoom && store != nullptr) {
     // Its freed slot is the first to be used again.
     store->Unlink(block);
     store->Link(block);
+  }
+}
+
+RPRowStore::FreeingTogether::FreeingTogether() : outer_(freeingTogether) {
+  freeingTogether = this;
+}
+
+RPRowStore::FreeingTogether::~FreeingTogether() {
+  freeingTogether = outer_;
+  std::sort(emptied_.begin(), emptied_.end(), std::less<>());
+  for (std::size_t first = 0; first < emptied_.size();) {
+    std::size_t end = first + 1;
+    while (end < emptied_.size() &&
+           static_cast<unsigned char*>(emptied_[end]) == static_cast<unsigned char*>(emptied_[end - 1]) + kBlockBytes) {
+      ++end;
+    }
+    runtime::FreeAlignedPages(emptied_[first], kBlockBytes, end - first);
+    first = end;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <variant>
+#include <vector>
 
 #include "engine/data/item_value.h"
 #include "engine/data/row.h"
@@ -35,6 +36,22 @@ class RPRowStore {
   void* Allocate(std::uint32_t rowBytes);
   // Gives back the room of a row that Allocate made, of any store.
   static void Free(void* row);
+
+  // While one lives, the blocks whose last row Free gives back go back to the system together as it ends, each run
+  // of blocks that lie side by side in one step: for freeing many rows at once, whose blocks fall empty one after
+  // another.
+  class FreeingTogether {
+   public:
+    FreeingTogether();
+    FreeingTogether(const FreeingTogether&) = delete;
+    FreeingTogether& operator=(const FreeingTogether&) = delete;
+    ~FreeingTogether();
+
+   private:
+    FreeingTogether* outer_;
+    std::vector<void*> emptied_;
+    friend class RPRowStore;
+  };
   // The blocks the store made that still hold rows.
   std::size_t BlockCount() const { return blocks_; }
 
