@@ -412,6 +412,12 @@ void RPDataBuffer::SetRowCount(std::int32_t count) {
 
 const RPRowLayout& RPDataBuffer::Layout() const {
   assert(table_ != nullptr && "the row layout is that of the buffer's table");
+  // Every item read asks for the layout: a buffer of a table that owns its rows, while it holds some, has the one
+  // its rows were made for, which rpEnsureRowLayout keeps as it stands.
+  if (count_ > 0 && table_->masterTable == nullptr && table_->rowLayout.ColumnCount() != 0 &&
+      (table_->primary.get() == this || table_->filter.get() == this || table_->deleted.get() == this)) {
+    return table_->rowLayout;
+  }
   return rpEnsureRowLayout(rpRowOwner(*table_));
 }
 
@@ -700,6 +706,8 @@ bool RPDataBuffer::FreeAllRowsTogether(std::initializer_list<RPDataBuffer*> buff
     SortByAddress(first, end);
     sources.push_back(Source{first, end, layout});
   }
+  // The rows' blocks fall empty one after another: they go back to the system together, once the rows are freed.
+  const RPRowStore::FreeingTogether together;
   for (;;) {
     Source* lowest = nullptr;
     for (Source& source : sources) {

@@ -13,10 +13,13 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <utility>
+#include <variant>
 
 #include "engine/data/column_type.h"
 #include "engine/data/item_value.h"
 #include "engine/data/row.h"
+#include "engine/data/row_record.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/expr_node.h"
 
@@ -113,6 +116,26 @@ class RPDataBuffer {
   ItemAccess GetItem(std::int32_t row, int column, RPItemValue& value) const;
   // With `wantOriginal` and an original saved for the item, the original; otherwise GetItem.
   ItemAccess GetItemOrOriginal(std::int32_t row, int column, bool wantOriginal, RPItemValue& value) const;
+  // Hands the item, or its original as GetItemOrOriginal chooses, to `visit` as rpVisitResidentSlot does: an item
+  // held in memory is read where it lies, one in the swap file or an original is read into a value first.
+  template <class Visit>
+  ItemAccess VisitItemOrOriginal(std::int32_t row, int column, bool wantOriginal, Visit&& visit) const {
+    const RPRowLayout* layout = LayoutAt(row, column);
+    if (layout == nullptr) {
+      return ItemAccess::BadPosition;
+    }
+    const RPRowRecord& record = *rows_[static_cast<std::size_t>(row)];
+    if ((!wantOriginal || record.header.Originals() == nullptr) && !rpSlotSwapped(record, *layout, column)) {
+      rpVisitResidentSlot(record, *layout, column, visit);
+      return ItemAccess::Done;
+    }
+    RPItemValue value;
+    const ItemAccess read = GetItemOrOriginal(row, column, wantOriginal, value);
+    if (read == ItemAccess::Done) {
+      std::visit(visit, std::as_const(value));
+    }
+    return read;
+  }
   // Stores without bookkeeping: no status, no originals.
   ItemAccess PutItem(std::int32_t row, int column, RPItemValue value);
   // Stores a change made by a user or a host: the key-changed mark, the original saved at the first change of a

@@ -1,8 +1,10 @@
 #include "engine/data/row_record.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <utility>
 
@@ -94,9 +96,6 @@ const std::uint8_t* Bytes(const RPRowRecord& row) {
   return reinterpret_cast<const std::uint8_t*>(&row);
 }
 
-bool Bit(const RPRowRecord& row, std::uint32_t at, int column) {
-  return (Bytes(row)[at + column / 8] >> (column % 8) & 1) != 0;
-}
 void SetBit(RPRowRecord& row, std::uint32_t at, int column, bool on) {
   std::uint8_t& byte = Bytes(row)[at + column / 8];
   const auto mask = static_cast<std::uint8_t>(1u << (column % 8));
@@ -129,6 +128,10 @@ void DestroyResident(RPRowRecord& row, const RPRowLayout& layout, int column) {
   }
   std::memset(slot, 0, ShapeOf(type).size);
 }
+
+// The innermost scope that frees blocks together; null when none is open. Rows are made and freed on the thread
+// that runs the controls.
+thread_local RPRowStore::FreeingTogether* freeingTogether = nullptr;
 
 }  // namespace
 
@@ -231,11 +234,37 @@ void RPRowStore::Free(void* row) {
     }
     Reachable(block->Slot(0), kBlockBytes - Block::kSlotsAt);
     block->~Block();
+    if (freeingTogether != nullptr) {
+      try {
+        freeingTogether->emptied_.push_back(block);
+        return;
+      } catch (const std::bad_alloc&) {
+        // Given back at once, as without the scope.
+      }
+    }
     runtime::FreeAlignedPages(block, kBlockBytes);
   } else if (!hadRoom && store != nullptr) {
     // Its freed slot is the first to be used again.
     store->Unlink(block);
     store->Link(block);
+  }
+}
+
+RPRowStore::FreeingTogether::FreeingTogether() : outer_(freeingTogether) {
+  freeingTogether = this;
+}
+
+RPRowStore::FreeingTogether::~FreeingTogether() {
+  freeingTogether = outer_;
+  std::sort(emptied_.begin(), emptied_.end(), std::less<>());
+  for (std::size_t first = 0; first < emptied_.size();) {
+    std::size_t end = first + 1;
+    while (end < emptied_.size() &&
+           static_cast<unsigned char*>(emptied_[end]) == static_cast<unsigned char*>(emptied_[end - 1]) + kBlockBytes) {
+      ++end;
+    }
+    runtime::FreeAlignedPages(emptied_[first], kBlockBytes, end - first);
+    first = end;
   }
 }
 
@@ -302,16 +331,6 @@ void rpDestroyRow(RPRowRecord* row, const RPRowLayout& layout) {
   }
 }
 
-bool rpSlotPresent(const RPRowRecord& row, const RPRowLayout& layout, int column) {
-  assert(column > 0 && column < layout.ColumnCount() && "a slot of one of the layout's data columns");
-  return Bit(row, layout.presentBitsAt, column);
-}
-
-bool rpSlotSwapped(const RPRowRecord& row, const RPRowLayout& layout, int column) {
-  assert(column > 0 && column < layout.ColumnCount() && "a slot of one of the layout's data columns");
-  return Bit(row, layout.swappedBitsAt, column);
-}
-
 RPItemValue rpReadResidentSlot(const RPRowRecord& row, const RPRowLayout& layout, int column) {
   RPItemValue value;
   rpReadResidentSlot(row, layout, column, value);
@@ -319,44 +338,7 @@ RPItemValue rpReadResidentSlot(const RPRowRecord& row, const RPRowLayout& layout
 }
 
 void rpReadResidentSlot(const RPRowRecord& row, const RPRowLayout& layout, int column, RPItemValue& value) {
-  if (!rpSlotPresent(row, layout, column) || rpSlotSwapped(row, layout, column)) {
-    value = std::monostate{};
-    return;
-  }
-  const void* slot = SlotAt(row, layout, column);
-  switch (layout.types[column]) {
-    case ColumnType::Char:
-    case ColumnType::Timestamp:
-      value = *std::launder(static_cast<const TextRef*>(slot));
-      return;
-    case ColumnType::Number:
-      value = ReadPlain<double>(slot);
-      return;
-    case ColumnType::DateTime:
-    case ColumnType::Date:
-    case ColumnType::Time:
-      value = ReadPlain<runtime::DateTime>(slot);
-      return;
-    case ColumnType::Decimal:
-      value = ReadPlain<runtime::Decimal>(slot);
-      return;
-    case ColumnType::Real:
-      value = ReadPlain<float>(slot);
-      return;
-    case ColumnType::Long:
-      value = ReadPlain<std::int32_t>(slot);
-      return;
-    case ColumnType::ULong:
-      value = ReadPlain<std::uint32_t>(slot);
-      return;
-    case ColumnType::Blob:
-    case ColumnType::Blob2:
-      value = *std::launder(static_cast<const std::shared_ptr<RPBlobValue>*>(slot));
-      return;
-    default:
-      value = std::monostate{};
-      return;
-  }
+  rpVisitResidentSlot(row, layout, column, [&value](const auto& held) { value = held; });
 }
 
 std::uint32_t rpSlotSwapOffset(const RPRowRecord& row, const RPRowLayout& layout, int column) {

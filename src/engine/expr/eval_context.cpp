@@ -63,10 +63,8 @@ bool rpEvalReadItem(const RPEvalContext& context, int column, std::int32_t row, 
   const RPDataBuffer* primary = Primary(context);
   if (primary == nullptr) return false;
   // Under disk storage the buffer reads the value back from the swap file; a failed read is null here.
-  RPItemValue value;
-  if (primary->GetItemOrOriginal(row, column, original, value) != ItemAccess::Done) return false;
-  item = std::visit(ToEvalItem{}, value);
-  return true;
+  return primary->VisitItemOrOriginal(row, column, original,
+                                      [&item](const auto& value) { item = ToEvalItem{}(value); }) == ItemAccess::Done;
 }
 
 std::uint16_t rpEvalRowStatus(const RPEvalContext& context, std::int32_t row) {

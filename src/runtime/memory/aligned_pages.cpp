@@ -58,12 +58,12 @@ void* AllocateAlignedPages(std::size_t bytes) {
   return room;
 }
 
-void FreeAlignedPages(void* room, std::size_t bytes) {
-  if (room == nullptr) return;
+void FreeAlignedPages(void* room, std::size_t bytes, std::size_t count) {
+  if (room == nullptr || count == 0) return;
 #ifdef RP_PAGES_CHECKED_FOR_LEAKS
-  __lsan_unregister_root_region(room, bytes);
+  for (std::size_t k = 0; k < count; ++k) __lsan_unregister_root_region(static_cast<char*>(room) + k * bytes, bytes);
 #endif
-  ::munmap(room, bytes);
+  ::munmap(room, bytes * count);
 }
 
 }  // namespace rp::runtime

@@ -10,7 +10,8 @@ namespace rp::runtime {
 // the system's, taken as they are first written. Throws std::bad_alloc when the system has none. The leak checker
 // reads the room for the allocations it points to.
 void* AllocateAlignedPages(std::size_t bytes);
-// Gives back room that AllocateAlignedPages made, of the same size.
-void FreeAlignedPages(void* room, std::size_t bytes);
+// Gives back room that AllocateAlignedPages made, of the same size; with a count, that many rooms of that size that
+// lie one after another from `room`, in one step.
+void FreeAlignedPages(void* room, std::size_t bytes, std::size_t count = 1);
 
 }  // namespace rp::runtime

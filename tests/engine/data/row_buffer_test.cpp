@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <random>
@@ -401,6 +403,49 @@ TEST(RowBlocks, RowsOutliveTheirStore) {
   }
   layout.store = std::make_shared<RPRowStore>();  // a row is given back to its own block, whichever store is named
   for (RPRowRecord* row : kept) rpDestroyRow(row, layout);
+}
+
+// Blocks that fall empty while rows are freed together stay the process's until the scope ends, and then every one
+// of them, those that lie side by side and those that lie apart, goes back to the system; a scope inside another
+// gives back what fell empty inside it.
+TEST(RowBlocks, BlocksFreedTogetherGoBackAsTheScopeEnds) {
+  const auto mapped = [](const RPRowRecord* row) {
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    return ::msync(reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(row) & ~(page - 1)), page, MS_ASYNC) == 0;
+  };
+  auto table = MakeTable({ColumnType::Char, ColumnType::Long});
+  auto other = MakeTable({ColumnType::Long});
+  RPDataBuffer& primary = *table->primary;
+  // Enough rows for several blocks; the other table's blocks lie between some of them.
+  for (std::int32_t r = 0; r < 12000; ++r) {
+    ASSERT_EQ(primary.StoreItemAt(r, 1, Text(u"row")), ItemAccess::Done);
+    ASSERT_EQ(other->primary->StoreItemAt(r, 1, std::int32_t{r}), ItemAccess::Done);
+  }
+  const RPRowLayout layout = table->rowLayout;
+  std::vector<RPRowRecord*> rows(primary.Slots().begin(), primary.Slots().begin() + primary.RowCount());
+  primary.Forget();
+  ASSERT_GT(layout.store->BlockCount(), 4u);
+  std::vector<RPRowRecord*> first(rows.begin(), rows.begin() + 6000);
+  std::vector<RPRowRecord*> rest(rows.begin() + 6000, rows.end());
+  {
+    const RPRowStore::FreeingTogether outer;
+    {
+      const RPRowStore::FreeingTogether inner;
+      for (RPRowRecord* row : first) rpDestroyRow(row, layout);
+      EXPECT_TRUE(mapped(first.front()));
+    }
+    EXPECT_FALSE(mapped(first.front())) << "the inner scope gave back the blocks that fell empty in it";
+    for (RPRowRecord* row : rest) rpDestroyRow(row, layout);
+    EXPECT_EQ(layout.store->BlockCount(), 0u);
+    EXPECT_TRUE(mapped(rest.back())) << "kept until the scope ends";
+  }
+  for (const std::vector<RPRowRecord*>* freed : {&first, &rest}) {
+    for (const RPRowRecord* row : *freed) ASSERT_FALSE(mapped(row)) << "every block went back";
+  }
+  // The other table's rows, beside them, stay as they were.
+  for (std::int32_t r = 0; r < 12000; r += 997) {
+    EXPECT_TRUE(SameItemValue(Get(*other->primary, r, 1), RPItemValue{std::int32_t{r}}));
+  }
 }
 
 // A row appended to the Primary buffer gets its layout record of view 0 only when something asks for it, at the
