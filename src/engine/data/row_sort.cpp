@@ -2,9 +2,12 @@
 #include "engine/gobs/graph_cache.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <numeric>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,12 +19,14 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/recompute_schedule.h"
+#include "engine/data/row_record.h"
 #include "engine/data/view_catch_up.h"
 #include "engine/expr/evaluation_fault.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/opcode.h"
 #include "engine/expr/sort_key_compare.h"
 #include "runtime/text/text_order.h"
+#include "runtime/value/decimal_order.h"
 #include "runtime/value/value_comparators.h"
 
 namespace rp {
@@ -106,7 +111,8 @@ const RPExprNode* PlainColumn(const RPExprNode* value, SortKeyKind kind) {
   return value->opcode == column && value->original == 0 && value->rowOffset == 0 ? value : nullptr;
 }
 
-double NumberOf(const RPEvalItem& item) {
+template <class Item>
+double NumberOf(const Item& item) {
   if (const auto* number = std::get_if<double>(&item)) return *number;
   if (const auto* real = std::get_if<float>(&item)) return *real;
   if (const auto* whole = std::get_if<std::int32_t>(&item)) return *whole;
@@ -147,8 +153,17 @@ class DistinctTexts {
     starts_.push_back(0);
   }
 
-  std::uint32_t Number(std::u16string_view text) {
+  std::uint32_t Number(std::u16string_view text) { return Number(text, HashUnits(text)); }
+
+  // The hash of `text` for Number, its slot asked from memory meanwhile.
+  std::uint64_t Expect(std::u16string_view text) const {
     const std::uint64_t hash = HashUnits(text);
+    __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+    return hash;
+  }
+
+  // The number of `text`, whose hash Expect gave.
+  std::uint32_t Number(std::u16string_view text, std::uint64_t hash) {
     const auto tag = static_cast<std::uint32_t>(hash >> 32);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
@@ -218,6 +233,26 @@ class TextRanks {
       values_.textNull[row] = 1;
     }
   }
+  // The texts of rows `first` on, as many as `items` holds, their look-ups begun together so that their waits for
+  // memory overlap.
+  void AddSeveral(std::size_t first, std::span<const RPItemValue> items) {
+    std::array<std::uint64_t, kSeveral> hashes{};
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (const auto* text = std::get_if<TextRef>(&items[i]); text != nullptr && !text->IsNull()) {
+        hashes[i] = distinct_.Expect(text->View());
+      }
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const auto* text = std::get_if<TextRef>(&items[i]);
+      if (text == nullptr || text->IsNull()) {
+        values_.textNull[first + i] = 1;
+      } else {
+        values_.ranks[first + i] = distinct_.Number(text->View(), hashes[i]);
+      }
+    }
+  }
+  static constexpr std::size_t kSeveral = 16;
+
   void Add(std::size_t row, const TextRef& text) {
     if (text.IsNull()) {
       values_.textNull[row] = 1;
@@ -225,7 +260,6 @@ class TextRanks {
       values_.ranks[row] = distinct_.Number(text.View());
     }
   }
-
   void Finish() {
     const std::size_t count = distinct_.Count();
     // Each distinct text's order key, all in one string, and its first bytes beside its number for the sort.
@@ -247,7 +281,7 @@ class TextRanks {
       keyEnd.reserve(count + 1);
       keyEnd.push_back(0);
       for (std::uint32_t i = 0; i < count; ++i) {
-        collation += runtime::LinguisticSortKey(distinct_.Text(i));
+        runtime::AppendLinguisticSortKey(distinct_.Text(i), collation);
         keyEnd.push_back(collation.size());
       }
       // The bytes that every key starts with order nothing: the prefix is taken behind them.
@@ -283,6 +317,92 @@ class TextRanks {
  private:
   RPSortKeyValues& values_;
   DistinctTexts distinct_;
+};
+
+// The order of the rows' values on a key as unsigned integers: 0 for null, which comes first in both directions,
+// and from 1 on the values in the key's direction, equal values equal.
+class PackedOrder {
+ public:
+  explicit PackedOrder(bool descending) : descending_(descending) {}
+  // The integer of a value at `place` among the values' places, 0 .. kLastPlace in ascending order.
+  std::uint64_t Of(std::uint64_t place) const { return descending_ ? kLastPlace + 1 - place : place + 1; }
+
+  static constexpr std::uint64_t kLastPlace = ~std::uint64_t{0} - 2;
+
+ private:
+  bool descending_;
+};
+
+// A double's place that orders as the number does: NaN after every number and all NaNs equal, -0 and 0 equal.
+std::uint64_t NumberPlace(double number) {
+  if (std::isnan(number)) return PackedOrder::kLastPlace;
+  const double plain = number + 0.0;  // -0 becomes 0
+  std::uint64_t bits;
+  std::memcpy(&bits, &plain, sizeof bits);
+  // Negative numbers by their inverted bits below the positive ones with the sign bit set; -infinity is the lowest.
+  constexpr std::uint64_t kLowest = 0x000FFFFFFFFFFFFFULL;
+  return ((bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63)) - kLowest;
+}
+
+// A key's whole order, its direction and its nulls included, as one unsigned integer a row, where every row's value
+// has one (texts, numbers, and decimals whose values fit in 63 bits at the key's largest scale): rows compare on the
+// key as their integers do.
+class PackedKey {
+ public:
+  explicit PackedKey(const RPSortKeyValues& values) : values_(values), order_(values.descending) {
+    switch (values.kind) {
+      case SortKeyKind::Text:
+      case SortKeyKind::Number:
+        usable_ = true;
+        break;
+      case SortKeyKind::Decimal: {
+        // Every value at the largest scale of them, where that fits; a value of an unreadable scale, which orders
+        // below every value yet is no null, leaves the key without integers.
+        for (const runtime::Decimal& decimal : values.decimals) {
+          if (decimal.IsNull()) continue;
+          if (decimal.Scale() > runtime::kDecimalMaxScale) return;
+          places_ = std::max(places_, decimal.Scale());
+        }
+        std::int64_t scaled = 0;
+        for (const runtime::Decimal& decimal : values.decimals) {
+          if (!decimal.IsNull() && !runtime::DecimalScaledInteger(decimal, places_, scaled)) return;
+        }
+        usable_ = true;
+        break;
+      }
+      case SortKeyKind::Boolean:
+      case SortKeyKind::Date:
+      case SortKeyKind::Time:
+      case SortKeyKind::DateTime:
+      case SortKeyKind::None:
+        break;
+    }
+  }
+
+  // Whether every row has its integer.
+  bool Usable() const { return usable_; }
+
+  // The integer of row `row`, for a usable key (a text, a number or a decimal key).
+  std::uint64_t At(std::size_t row) const {
+    if (values_.kind == SortKeyKind::Text) {
+      return values_.textNull[row] != 0 ? 0 : order_.Of(values_.ranks[row]);
+    }
+    if (values_.kind == SortKeyKind::Number) {
+      const double number = values_.numbers[row];
+      return number == kNullNumber ? 0 : order_.Of(NumberPlace(number));
+    }
+    const runtime::Decimal& decimal = values_.decimals[row];
+    constexpr std::int64_t kMiddle = std::int64_t{1} << 62;
+    std::int64_t scaled = 0;
+    if (decimal.IsNull() || !runtime::DecimalScaledInteger(decimal, places_, scaled)) return 0;
+    return order_.Of(static_cast<std::uint64_t>(scaled + kMiddle));
+  }
+
+ private:
+  const RPSortKeyValues& values_;
+  PackedOrder order_;
+  int places_ = 0;
+  bool usable_ = false;
 };
 
 }  // namespace
@@ -352,15 +472,30 @@ RPSortKeyValues rpEvaluateSortKey(const RPEvalContext& context, const RPSortKey&
   }
   TextRanks texts(values);
   if (const RPExprNode* column = PlainColumn(value, values.kind)) {
+    // The Primary rows' items are read where they stand, the layout looked up once; an item in the swap file is
+    // read as any item is.
+    const RPDataBuffer* primary =
+        context.rows == nullptr && context.table != nullptr ? context.table->primary.get() : nullptr;
+    const RPRowLayout* layout = nullptr;
+    if (primary != nullptr && column->column >= 1 && column->column < context.table->ColumnCount()) {
+      layout = &rpEnsureRowLayout(rpRowOwner(*context.table));
+      if (column->column >= layout->ColumnCount() || n > static_cast<std::size_t>(primary->RowCount())) {
+        layout = nullptr;
+      }
+    }
+    RPItemValue stored;
     RPEvalItem item;
-    for (std::size_t i = 0; i < n; ++i) {
-      rpEvalReadItem(context, column->column, static_cast<std::int32_t>(i), false, item);
+    const auto take = [&values, &texts](std::size_t i, const auto& item) {
       switch (values.kind) {
         case SortKeyKind::Number:
           values.numbers[i] = NumberOf(item);
           break;
         case SortKeyKind::Text:
-          texts.Add(i, item);
+          if (const auto* text = std::get_if<TextRef>(&item)) {
+            texts.Add(i, *text);
+          } else {
+            texts.Add(i, TextRef());
+          }
           break;
         case SortKeyKind::Decimal:
           if (const auto* decimal = std::get_if<runtime::Decimal>(&item)) values.decimals[i] = *decimal;
@@ -374,6 +509,37 @@ RPSortKeyValues rpEvaluateSortKey(const RPEvalContext& context, const RPSortKey&
         case SortKeyKind::None:
           break;
       }
+    };
+    if (values.kind == SortKeyKind::Text && layout != nullptr) {
+      // Texts are read some rows at a time, so that the rows' texts and their look-ups are asked from memory
+      // together.
+      std::array<RPItemValue, TextRanks::kSeveral> several;
+      for (std::size_t first = 0; first < n; first += several.size()) {
+        const std::size_t count = std::min(several.size(), n - first);
+        for (std::size_t i = 0; i < count; ++i) {
+          const auto row = static_cast<std::int32_t>(first + i);
+          if (!rpSlotSwapped(*primary->Row(row), *layout, column->column)) {
+            rpReadResidentSlot(*primary->Row(row), *layout, column->column, several[i]);
+          } else {
+            rpEvalReadItem(context, column->column, row, false, item);
+            const auto* text = std::get_if<TextRef>(&item);
+            several[i] = text != nullptr ? RPItemValue{*text} : RPItemValue{};
+          }
+        }
+        texts.AddSeveral(first, std::span<const RPItemValue>(several.data(), count));
+      }
+      texts.Finish();
+      return values;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto row = static_cast<std::int32_t>(i);
+      if (layout != nullptr && !rpSlotSwapped(*primary->Row(row), *layout, column->column)) {
+        rpReadResidentSlot(*primary->Row(row), *layout, column->column, stored);
+        take(i, stored);
+        continue;
+      }
+      rpEvalReadItem(context, column->column, row, false, item);
+      take(i, item);
     }
     if (values.kind == SortKeyKind::Text) texts.Finish();
     return values;
@@ -458,51 +624,79 @@ int rpSortPrimary(RPInstance& instance) {
     }
   }
   if (instance.state2.Has(State2::HasNestedReports) && !NestedChild(instance)) rpRowsAboutToMove(instance);
-  std::vector<std::uint32_t> order(static_cast<std::size_t>(count));
-  if (!keys.empty() && keys.front().kind == SortKeyKind::Text) {
-    // The first key's order as one number beside each row, so that most comparisons read no key array.
+    // Each row with the next key's packed order beside it (the key after a first text key, which the rows are counted
+    // by), so that the sort reads one array; rows equal on it are ordered by the keys after it.
+#pragma pack(push, 4)
+  struct Entry {
+    std::uint64_t next;
+    std::uint32_t row;
+  };
+#pragma pack(pop)
+  const bool textFirst = !keys.empty() && keys.front().kind == SortKeyKind::Text;
+  const std::size_t nextKey = textFirst ? 1 : 0;
+  std::optional<PackedKey> packed;
+  if (nextKey < keys.size()) packed.emplace(keys[nextKey]);
+  const bool nextPacked = packed && packed->Usable();
+  const std::size_t rest = nextPacked ? nextKey + 1 : nextKey;
+  const auto before = [&keys, nextPacked, rest](const Entry& a, const Entry& b) {
+    if (nextPacked && a.next != b.next) return a.next < b.next;
+    return rest < keys.size() && CompareRows(keys, a.row, b.row, rest) < 0;
+  };
+  // A run of entries in the order of `before`, equal ones as they stand.
+  const auto sortRun = [&before](std::vector<Entry>::iterator run, std::vector<Entry>::iterator end) {
+    constexpr std::ptrdiff_t kShortRun = 24;
+    if (end - run > kShortRun) {
+      std::stable_sort(run, end, before);
+      return;
+    }
+    for (auto at = run + 1; at < end; ++at) {
+      const Entry moving = *at;
+      auto hole = at;
+      for (; hole != run && before(moving, *(hole - 1)); --hole) *hole = *(hole - 1);
+      *hole = moving;
+    }
+  };
+  std::vector<Entry> entries(static_cast<std::size_t>(count));
+  if (textFirst) {
+    // The first key's order as one number a row.
     const RPSortKeyValues& lead = keys.front();
     std::uint32_t highest = 0;
     for (const std::uint32_t rank : lead.ranks) highest = std::max(highest, rank);
-    struct Entry {
-      std::uint32_t lead;
-      std::uint32_t row;
-    };
-    std::vector<Entry> unsorted(order.size());
-    for (std::uint32_t i = 0; i < unsorted.size(); ++i) {
+    const auto leadOf = [&lead, highest](std::size_t i) {
       const std::uint32_t rank = lead.descending ? highest - lead.ranks[i] : lead.ranks[i];
-      unsorted[i] = Entry{lead.textNull[i] != 0 ? 0U : rank + 1, i};
-    }
+      return lead.textNull[i] != 0 ? 0U : rank + 1;
+    };
     // By the first key alone, counting the rows of each rank (stable, in one pass), then each run of equal first
     // keys by the others: the rows of a run are few, so their keys stay in the cache while the run is sorted.
     std::vector<std::uint32_t> start(static_cast<std::size_t>(highest) + 3, 0U);
-    for (const Entry& entry : unsorted) ++start[entry.lead + 1];
+    for (std::size_t i = 0; i < entries.size(); ++i) ++start[leadOf(i) + 1];
     std::partial_sum(start.begin(), start.end(), start.begin());
-    std::vector<Entry> entries(unsorted.size());
-    for (const Entry& entry : unsorted) entries[start[entry.lead]++] = entry;
-    unsorted = {};
+    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+      entries[start[leadOf(i)]++] = Entry{nextPacked ? packed->At(i) : 0U, i};
+    }
+    // The packed key's values are read no more.
+    if (nextPacked) keys[nextKey] = RPSortKeyValues{};
     if (keys.size() > 1) {
-      for (auto run = entries.begin(); run != entries.end();) {
-        auto end = run + 1;
-        while (end != entries.end() && end->lead == run->lead) ++end;
-        if (end - run > 1) {
-          std::stable_sort(run, end,
-                           [&keys](const Entry& a, const Entry& b) { return CompareRows(keys, a.row, b.row, 1) < 0; });
-        }
-        run = end;
+      // Each rank's rows now end where the next rank's begin.
+      std::uint32_t begin = 0;
+      for (std::size_t rank = 0; rank + 1 < start.size(); ++rank) {
+        const std::uint32_t end = start[rank];
+        if (end - begin > 1) sortRun(entries.begin() + begin, entries.begin() + end);
+        begin = std::max(begin, end);
       }
     }
-    for (std::size_t i = 0; i < entries.size(); ++i) order[i] = entries[i].row;
   } else {
-    std::iota(order.begin(), order.end(), 0U);
-    std::stable_sort(order.begin(), order.end(),
-                     [&keys](std::uint32_t a, std::uint32_t b) { return CompareRows(keys, a, b) < 0; });
+    for (std::uint32_t i = 0; i < entries.size(); ++i) entries[i] = Entry{nextPacked ? packed->At(i) : 0U, i};
+    if (nextPacked) keys[nextKey] = RPSortKeyValues{};
+    std::stable_sort(entries.begin(), entries.end(), before);
   }
+  keys.clear();
   const std::span<RPRowRecord*> slots = primary.Slots();
-  std::vector<RPRowRecord*> sorted(order.size());
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    sorted[i] = slots[order[i]];
+  std::vector<RPRowRecord*> sorted(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    sorted[i] = slots[entries[i].row];
   }
+  entries = {};
   std::copy(sorted.begin(), sorted.end(), slots.begin());
   primary.RowsReordered();
   instance.state.Set(State::RecomputePending);  // runs and cumulative sums follow the new order

@@ -86,24 +86,35 @@ int CompareFolded(std::u16string_view left, std::u16string_view right) {
 }
 
 std::string LinguisticSortKey(std::u16string_view text) {
+  std::string key;
+  AppendLinguisticSortKey(text, key);
+  return key;
+}
+
+void AppendLinguisticSortKey(std::u16string_view text, std::string& keys) {
   // The collation key ends in a zero byte and holds no other zero byte, so a key that is a prefix of another sorts
   // first, as the collation orders them. Behind it the code units follow, most significant byte first: equal keys
   // then compare as the texts' code units do.
   const UCollator& collator = RootCollator();
-  std::string key(64 + 4 * text.size(), '\0');
-  int32_t size = ucol_getSortKey(&collator, Units(text), Length(text), reinterpret_cast<uint8_t*>(key.data()),
-                                 static_cast<int32_t>(key.size()));
-  if (static_cast<std::size_t>(size) > key.size()) {
-    key.resize(static_cast<std::size_t>(size));
-    size = ucol_getSortKey(&collator, Units(text), Length(text), reinterpret_cast<uint8_t*>(key.data()), size);
+  const std::size_t start = keys.size();
+  std::size_t room = 64 + 4 * text.size();
+  keys.resize(start + room + 2 * text.size());
+  auto size = static_cast<std::size_t>(ucol_getSortKey(&collator, Units(text), Length(text),
+                                                       reinterpret_cast<uint8_t*>(keys.data() + start),
+                                                       static_cast<int32_t>(room)));
+  if (size > room) {
+    room = size;
+    keys.resize(start + room + 2 * text.size());
+    size = static_cast<std::size_t>(ucol_getSortKey(&collator, Units(text), Length(text),
+                                                    reinterpret_cast<uint8_t*>(keys.data() + start),
+                                                    static_cast<int32_t>(room)));
   }
-  key.resize(static_cast<std::size_t>(size));
-  key.reserve(key.size() + 2 * text.size());
+  char* units = keys.data() + start + size;
   for (char16_t unit : text) {
-    key.push_back(static_cast<char>(unit >> 8));
-    key.push_back(static_cast<char>(unit & 0xFF));
+    *units++ = static_cast<char>(unit >> 8);
+    *units++ = static_cast<char>(unit & 0xFF);
   }
-  return key;
+  keys.resize(start + size + 2 * text.size());
 }
 
 }  // namespace rp::runtime

@@ -26,5 +26,7 @@ int CompareFolded(std::u16string_view left, std::u16string_view right);
 // A byte string whose order under plain byte comparison (std::string's operator<, memcmp) is the linguistic order
 // of the texts, tie-break included: for bulk sorting, compute each key once and compare keys.
 std::string LinguisticSortKey(std::u16string_view text);
+// Appends the text's LinguisticSortKey to `keys`, for many keys kept one after another in one string.
+void AppendLinguisticSortKey(std::u16string_view text, std::string& keys);
 
 }  // namespace rp::runtime

@@ -1,4 +1,5 @@
 #include "runtime/value/decimal.h"
+#include "runtime/value/decimal_order.h"
 
 #include <algorithm>
 #include <array>
@@ -817,6 +818,24 @@ int shDecToInt64(const Decimal& value, std::int64_t& out) {
   out = negative ? static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(magnitude))
                  : static_cast<std::int64_t>(magnitude);
   return 0;
+}
+
+bool DecimalScaledInteger(const Decimal& value, int places, std::int64_t& out) {
+  Parts x;
+  if (!Unpack(value, x) || places < x.scale || places > kDecimalMaxScale) {
+    return false;
+  }
+  constexpr u128 kLimit = u128{1} << 62;
+  const int shift = places - x.scale;
+  if (x.magnitude > kLimit || (shift > 0 && x.magnitude > kLimit / kPow10[shift])) {
+    return false;
+  }
+  const u128 scaled = x.magnitude * kPow10[shift];
+  if (scaled > kLimit) {
+    return false;
+  }
+  out = x.negative ? -static_cast<std::int64_t>(scaled) : static_cast<std::int64_t>(scaled);
+  return true;
 }
 
 int shDecToLong(const Decimal& value, std::int32_t& out) {

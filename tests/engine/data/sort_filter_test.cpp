@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -22,15 +24,17 @@
 #include "engine/expr/evaluator.h"
 #include "engine/expr/expr_context.h"
 #include "runtime/text/text_order.h"
+#include "runtime/value/decimal.h"
 
 namespace rp {
 namespace {
 
-// Columns: 1 id long, 2 name char(20), 3 qty long, 4 price number, 5 bill blob, 6 stamp timestamp.
+// Columns: 1 id long, 2 name char(20), 3 qty long, 4 price number, 5 bill blob, 6 stamp timestamp, 7 amt decimal.
 struct Row {
   std::optional<std::u16string> name;
   std::optional<std::int32_t> qty;
   double price = 0;
+  std::optional<runtime::Decimal> amt;
 };
 
 std::unique_ptr<RPInstance> MakeInstance(const std::vector<Row>& rows, StorageMode mode = StorageMode::Memory) {
@@ -42,7 +46,8 @@ std::unique_ptr<RPInstance> MakeInstance(const std::vector<Row>& rows, StorageMo
     const char16_t* name;
     ColumnType type;
   } columns[] = {{u"id", ColumnType::Long},      {u"name", ColumnType::Char}, {u"qty", ColumnType::Long},
-                 {u"price", ColumnType::Number}, {u"bill", ColumnType::Blob}, {u"stamp", ColumnType::Timestamp}};
+                 {u"price", ColumnType::Number}, {u"bill", ColumnType::Blob}, {u"stamp", ColumnType::Timestamp},
+                 {u"amt", ColumnType::Decimal}};
   table.columns.resize(std::size(columns) + 1);
   table.columns[0].type = ColumnType::Row;
   for (std::size_t c = 0; c < std::size(columns); ++c) {
@@ -60,6 +65,7 @@ std::unique_ptr<RPInstance> MakeInstance(const std::vector<Row>& rows, StorageMo
     if (rows[r].name) table.primary->PutItem(row, 2, TextRef(*rows[r].name));
     if (rows[r].qty) table.primary->PutItem(row, 3, *rows[r].qty);
     table.primary->PutItem(row, 4, rows[r].price);
+    if (rows[r].amt) table.primary->PutItem(row, 7, *rows[r].amt);
   }
   return instance;
 }
@@ -196,6 +202,68 @@ TEST(RowSort, AgreesWithAPlainStableSortOnTheRowCompare) {
     for (std::int32_t& id : model) ++id;
     ASSERT_EQ(rpSortPrimary(*instance), 1);
     EXPECT_EQ(Ids(*table.primary), model) << "round " << round;
+  }
+}
+
+// Numbers and decimals order as the row compare orders them when the sort reads them as integers: -0 beside 0, NaN
+// after every number, the null number and decimal first in both directions, decimals of different scales by value,
+// and a decimal too large for an integer, or of a scale no decimal has, through the row compare itself. Runs of rows
+// equal on a text are long and short.
+TEST(RowSort, NumbersAndDecimalsOrderAsTheRowCompareDoes) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double prices[] = {-0.0, 0.0, std::nan(""), inf, -inf, kNullNumber, -kNullNumber, 1.5, -1.5, 5e-324, -5e-324};
+  auto decimal = [](const char16_t* text) {
+    runtime::Decimal value;
+    EXPECT_EQ(runtime::shDecFromText(value, text), 0) << testing::PrintToString(std::u16string(text));
+    return value;
+  };
+  const std::vector<runtime::Decimal> amounts = {
+      decimal(u"1.5"),         decimal(u"1.50"),  decimal(u"-1.5"),
+      decimal(u"0"),           decimal(u"0.000"), decimal(u"-0.25"),
+      decimal(u"2"),           decimal(u"-2"),    decimal(u"1234567890123.456789"),
+      runtime::Decimal::Null()};
+  runtime::Decimal unreadable = decimal(u"7");
+  unreadable.scale = 31;
+  const struct {
+    const char16_t* sort;
+    std::vector<runtime::Decimal> extra;  // amounts beside the common ones
+  } cases[] = {
+      {u"name, amt", {}},
+      {u"amt, name", {}},
+      {u"name, price, amt", {}},
+      {u"price, qty", {}},
+      {u"amt, price", {decimal(u"12345678901234567890123.5")}},  // no integer holds it
+      {u"name, amt, qty", {unreadable}},
+  };
+  std::mt19937 random(20270102);
+  const char16_t* names[] = {u"a", u"b", u"B"};
+  for (const auto& c : cases) {
+    std::vector<runtime::Decimal> pool = amounts;
+    pool.insert(pool.end(), c.extra.begin(), c.extra.end());
+    for (int round = 0; round < 8; ++round) {
+      std::vector<Row> rows(round % 2 == 0 ? 40 : 400);
+      for (Row& row : rows) {
+        if (random() % 8 != 0) row.name = names[random() % (round % 4 < 2 ? 3 : 1)];
+        row.qty = static_cast<std::int32_t>(random() % 3);
+        row.price = prices[random() % std::size(prices)];
+        row.amt = pool[random() % pool.size()];
+      }
+      auto instance = MakeInstance(rows);
+      RPTableRecord& table = *instance->table;
+      ASSERT_EQ(rpSetSort(*instance, std::u16string_view(c.sort)), 1);
+      for (RPSortKey& key : table.sortKeys) key.direction = static_cast<SortDirection>(random() % 4);
+      RPEvalContext context;
+      context.instance = instance.get();
+      context.table = &table;
+      std::vector<std::int32_t> model(rows.size());
+      for (std::size_t i = 0; i < model.size(); ++i) model[i] = static_cast<std::int32_t>(i);
+      std::stable_sort(model.begin(), model.end(), [&](std::int32_t a, std::int32_t b) {
+        return rpTableSortCmp(context, table.sortKeys, a, b) < 0;
+      });
+      for (std::int32_t& id : model) ++id;
+      ASSERT_EQ(rpSortPrimary(*instance), 1);
+      EXPECT_EQ(Ids(*table.primary), model) << testing::PrintToString(std::u16string(c.sort)) << " round " << round;
+    }
   }
 }
 
