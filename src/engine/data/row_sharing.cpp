@@ -53,8 +53,8 @@ void SetStorageModeOf(RPTableRecord& table, StorageMode mode) {
   }
 }
 
-// Whether none of the table's buffers holds a row.
-bool HoldsNoRows(RPTableRecord& table) {
+// Whether none of the table's buffers holds a row (what the sharing asserts of a joining client).
+[[maybe_unused]] bool HoldsNoRows(RPTableRecord& table) {
   for (int number : {0, 1, 2}) {
     const RPDataBuffer* buffer = rpBufferByNumber(table, number);
     if (buffer != nullptr && buffer->RowCount() != 0) return false;
