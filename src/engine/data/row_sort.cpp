@@ -153,9 +153,9 @@ class DistinctTexts {
     starts_.push_back(0);
   }
 
-  std::uint32_t Number(std::u16string_view text) { return Number(text, HashUnits(text)); }
+  std::uint32_t NumberOfText(std::u16string_view text) { return NumberOfText(text, HashUnits(text)); }
 
-  // The hash of `text` for Number, its slot asked from memory meanwhile.
+  // The hash of `text` for NumberOfText, its slot asked from memory meanwhile.
   std::uint64_t Expect(std::u16string_view text) const {
     const std::uint64_t hash = HashUnits(text);
     __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
@@ -163,7 +163,7 @@ class DistinctTexts {
   }
 
   // The number of `text`, whose hash Expect gave.
-  std::uint32_t Number(std::u16string_view text, std::uint64_t hash) {
+  std::uint32_t NumberOfText(std::u16string_view text, std::uint64_t hash) {
     const auto tag = static_cast<std::uint32_t>(hash >> 32);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
@@ -247,7 +247,7 @@ class TextRanks {
       if (text == nullptr || text->IsNull()) {
         values_.textNull[first + i] = 1;
       } else {
-        values_.ranks[first + i] = distinct_.Number(text->View(), hashes[i]);
+        values_.ranks[first + i] = distinct_.NumberOfText(text->View(), hashes[i]);
       }
     }
   }
@@ -257,7 +257,7 @@ class TextRanks {
     if (text.IsNull()) {
       values_.textNull[row] = 1;
     } else {
-      values_.ranks[row] = distinct_.Number(text.View());
+      values_.ranks[row] = distinct_.NumberOfText(text.View());
     }
   }
   void Finish() {
