@@ -5,9 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "runtime/db/odbc_block_reader.h"
@@ -18,11 +15,6 @@
 namespace rp::runtime::db_detail {
 namespace {
 
-constexpr int kBlocksBeforeReader = 2;
-// Blocks read ahead: enough that the reader, which does the driver's work and is the slower of the two, seldom
-// waits for the caller to take a block while the caller stores rows or grows its arrays.
-constexpr std::size_t kBlocksAhead = 8;
-constexpr std::size_t kSpareBuffers = kBlocksAhead + 2;
 constexpr int kBoundTextLength = 2000;
 constexpr SQLULEN kFirstBlockRows = 16;
 constexpr SQLULEN kBlockGrowth = 8;
@@ -232,38 +224,15 @@ void OdbcStatement::MakeRoom(BlockBuffers& buffers, SQLULEN rows) const {
   buffers.rows = rows;
 }
 
-// Buffers for the next block: ones that an earlier block gave back, or none yet.
-BlockBuffers OdbcStatement::SpareBuffers() {
-  std::lock_guard lock(readerMutex_);
-  if (spare_.empty()) {
-    return {};
-  }
-  BlockBuffers buffers = std::move(spare_.back());
-  spare_.pop_back();
-  return buffers;
-}
-
-// Takes back the buffers of a block whose rows were taken.
-void OdbcStatement::GiveBack(BlockBuffers&& buffers) {
-  if (buffers.rows == 0) {
-    return;
-  }
-  std::lock_guard lock(readerMutex_);
-  if (spare_.size() < kSpareBuffers) {
-    spare_.push_back(std::move(buffers));
-  }
-}
-
 // Reads the next block of rows from the driver: the bound buffers are handed over with the block, and the values
 // that are not in them are read whole, with the cursor on their row.
 Block OdbcStatement::ReadBlock(const std::vector<ColumnDescription>& columns) {
   Block block;
   block.columns = columns.size();
   try {
-    block.bound = SpareBuffers();
+    block.bound = reading_.Spare();
     if (!FetchBlock(columns, block.bound)) {
       block.last = true;
-      ended_ = true;
       return block;
     }
     const std::vector<BlockColumn>& bound = block.bound.columns;
@@ -290,7 +259,6 @@ Block OdbcStatement::ReadBlock(const std::vector<ColumnDescription>& columns) {
   } catch (...) {
     block.failure = std::current_exception();
   }
-  ended_ = ended_ || block.failure != nullptr;
   return block;
 }
 
@@ -313,91 +281,31 @@ void OdbcStatement::TakeValue(std::size_t row, std::size_t i, const ColumnDescri
 // The next block for Fetch. A long result is read ahead by a reader thread, a few blocks at most, so that the
 // driver's work on the next rows overlaps the caller's work on these; a short one is read here.
 Block OdbcStatement::NextBlock(const std::vector<ColumnDescription>& columns) {
-  if (!reader_.joinable()) {
-    if (!ahead_.empty()) {
-      Block block = std::move(ahead_.front());
-      ahead_.pop_front();
-      return block;
-    }
-    PauseReaders();
-    if (readerDone_ || blocksRead_ < kBlocksBeforeReader) {
-      if (blocksRead_ == 0) {
-        readerColumns_ = columns;
-      }
-      ++blocksRead_;
-      return ReadBlock(columns);
-    }
+  if (!reading_.Begun()) {
     readerColumns_ = columns;
-    stopReader_ = false;
-    try {
-      reader_ = std::thread([this] { ReadAhead(); });
-    } catch (const std::system_error&) {
-      readerDone_ = true;  // no thread to be had: the rest is read here
-      return ReadBlock(columns);
-    }
   }
-  std::unique_lock lock(readerMutex_);
-  readerChanged_.wait(lock, [this] { return !ahead_.empty(); });
-  Block block = std::move(ahead_.front());
-  ahead_.pop_front();
-  readerChanged_.notify_all();
-  return block;
+  return reading_.Next(readers_.get(), [this] { return ReadBlock(readerColumns_); });
 }
 
-// The reader thread: the only user of the statement handle while it runs. It stops after the last block, a
-// failure, or when asked to.
-void OdbcStatement::ReadAhead() {
-  for (;;) {
-    Block block = ReadBlock(readerColumns_);
-    bool done = block.last || block.failure;
-    std::unique_lock lock(readerMutex_);
-    ahead_.push_back(std::move(block));
-    readerChanged_.notify_all();
-    if (done) {
-      readerDone_ = true;
-      return;
-    }
-    readerChanged_.wait(lock, [this] { return stopReader_ || ahead_.size() < kBlocksAhead; });
-    if (stopReader_) {
-      return;
-    }
-  }
-}
-
-// Stops the reader thread; the blocks it read stay for Fetch, which starts it again when they are used up.
 void OdbcStatement::PauseReading() {
-  if (reader_.joinable()) {
-    {
-      std::lock_guard lock(readerMutex_);
-      stopReader_ = true;
-    }
-    readerChanged_.notify_all();
-    reader_.join();
-  }
+  reading_.Pause();
 }
 
-// Reads the rest of a result whose blocks have begun, for a connection whose transaction is about to end and, with
-// it, the server's cursor from which the driver fetches the result in portions. The blocks wait for Fetch.
+// Reads the rest of a result whose blocks have begun; the blocks wait for Fetch.
 void OdbcStatement::ReadToEnd() {
-  PauseReading();
+  reading_.Pause();
   if (!open_ || !blockReady_) {
     return;
   }
-  while (!ended_) {
-    ahead_.push_back(ReadBlock(readerColumns_));
-  }
-  readerDone_ = true;
+  reading_.ReadToEnd([this] { return ReadBlock(readerColumns_); });
 }
 
 // Ends the reads of a result: the reader stops and what it read ahead is dropped.
 void OdbcStatement::EndResult() {
-  PauseReading();
-  ahead_.clear();
+  reading_.End();
   block_ = {};
   taken_ = 0;
   readAt_ = 0;
-  blocksRead_ = 0;
-  readerDone_ = false;
   EndBlock();
 }
 
@@ -405,7 +313,6 @@ void OdbcStatement::EndResult() {
 // The columns stay bound to the buffers of the last block read, which may be gone: every fetch binds them first.
 void OdbcStatement::EndBlock() {
   blockReady_ = false;
-  ended_ = false;
   next_ = 0;
   fetched_ = 0;
   rowFailure_ = {};
@@ -418,8 +325,7 @@ void OdbcStatement::Unbind() {
     SQLFreeStmt(stmt_, SQL_UNBIND);
     bound_.clear();
   }
-  std::lock_guard lock(readerMutex_);
-  spare_.clear();
+  reading_.DropSpare();
 }
 
 }  // namespace rp::runtime::db_detail

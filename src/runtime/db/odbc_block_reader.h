@@ -51,6 +51,8 @@ struct Block {
   std::size_t rows = 0;
   bool last = false;
   std::exception_ptr failure;
+
+  bool Ends() const { return last || failure != nullptr; }
 };
 
 }  // namespace rp::runtime::db_detail

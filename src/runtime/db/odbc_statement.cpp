@@ -126,7 +126,9 @@ bool OdbcStatement::Fetch(const std::vector<ColumnDescription>& columns, std::ve
       open_ = false;
       return false;
     }
-    GiveBack(std::move(block_.bound));
+    if (block_.bound.rows > 0) {
+      reading_.GiveBack(std::move(block_.bound));
+    }
     block_ = NextBlock(columns);
     taken_ = 0;
     readAt_ = 0;
@@ -173,19 +175,6 @@ void OdbcStatement::PauseReaders() {
 void OdbcStatement::Need() const {
   if (!prepared_) {
     throw DbFailure{0, u"No statement is prepared."};
-  }
-}
-
-void ReadAheads::PauseAll() {
-  for (OdbcStatement* statement : statements) {
-    statement->PauseReading();
-  }
-}
-
-void ReadAheads::ReadAllToEnd() {
-  PauseAll();
-  for (OdbcStatement* statement : statements) {
-    statement->ReadToEnd();
   }
 }
 

@@ -8,37 +8,22 @@
 
 #include <sql.h>
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
+#include "runtime/db/block_read_ahead.h"
 #include "runtime/db/db_driver.h"
 #include "runtime/db/odbc_binding.h"
 #include "runtime/db/odbc_block_reader.h"
 
 namespace rp::runtime::db_detail {
 
-class OdbcStatement;
-
-// The statements of one connection that may read ahead on a thread of their own. The connection's handles are used
-// by one thread at a time: before any other call on the connection, every reader is paused.
-struct ReadAheads {
-  std::vector<OdbcStatement*> statements;
-  void PauseAll();
-  void ReadAllToEnd();
-};
-
-class OdbcStatement final : public DriverStatement {
-  friend struct ReadAheads;
-
+class OdbcStatement final : public DriverStatement, public ReadsAhead {
  public:
   OdbcStatement(SQLHDBC dbc, bool textHoldsNul, std::shared_ptr<ReadAheads> readers = nullptr, bool textsAsUtf8 = false,
                 bool inCursors = false);
@@ -59,6 +44,11 @@ class OdbcStatement final : public DriverStatement {
 
   SQLHSTMT Handle() const { return stmt_; }
 
+  void PauseReading() override;
+  // For a connection whose transaction is about to end and, with it, the server's cursor from which the driver
+  // fetches the result in portions.
+  void ReadToEnd() override;
+
  private:
   std::u16string TextAttribute(SQLUSMALLINT i, SQLUSMALLINT field);
 
@@ -72,14 +62,9 @@ class OdbcStatement final : public DriverStatement {
   bool FetchBlock(const std::vector<ColumnDescription>& columns, BlockBuffers& buffers);
   SQLULEN MaxBlockRows() const;
   void MakeRoom(BlockBuffers& buffers, SQLULEN rows) const;
-  BlockBuffers SpareBuffers();
-  void GiveBack(BlockBuffers&& buffers);
   Block ReadBlock(const std::vector<ColumnDescription>& columns);
   void TakeValue(std::size_t row, std::size_t i, const ColumnDescription& column, DbValue& slot);
   Block NextBlock(const std::vector<ColumnDescription>& columns);
-  void ReadAhead();
-  void PauseReading();
-  void ReadToEnd();
   void PauseReaders();
   void EndResult();
   void EndBlock();
@@ -95,32 +80,24 @@ class OdbcStatement final : public DriverStatement {
   std::shared_ptr<ReadAheads> readers_;
 
   // The block reader's side. While the reader thread runs, it alone uses the statement handle and these fields;
-  // every other call pauses it first (PauseReaders, PauseReading).
+  // every other call pauses it first (PauseReaders, PauseReading). The spare buffers are the reading's.
   std::vector<BoundColumn> bound_;
   std::unique_ptr<SQLUSMALLINT[]> rowStatus_;
   SQLULEN blockRows_ = 0;
   SQLULEN fetched_ = 0;
   SQLULEN next_ = 0;
   bool blockReady_ = false;
-  bool ended_ = false;  // the last block or a failure was read
   DbFailure rowFailure_;
   std::vector<ColumnDescription> readerColumns_;
 
-  // The caller's side: the block whose rows Fetch takes, and the reader thread.
+  // The caller's side: the block whose rows Fetch takes, and the blocks read ahead.
   Block block_;
   std::size_t taken_ = 0;
   std::size_t readAt_ = 0;  // the next of the block's values read from the driver
-  int blocksRead_ = 0;
-  std::thread reader_;
-
-  // Shared by the two sides. readerMutex_ guards the fields marked so while the reader thread runs (without a
-  // thread the caller uses them alone); readerChanged_ tells each side of the other's change.
-  std::mutex readerMutex_;
-  std::condition_variable readerChanged_;
-  std::deque<Block> ahead_;          // guarded by readerMutex_
-  std::vector<BlockBuffers> spare_;  // guarded by readerMutex_: buffers given back, for later blocks
-  bool stopReader_ = false;          // guarded by readerMutex_
-  bool readerDone_ = false;          // guarded by readerMutex_
+  // Blocks read ahead: enough that the reader, which does the driver's work and is the slower of the two, seldom
+  // waits for the caller to take a block while the caller stores rows or grows its arrays.
+  static constexpr std::size_t kBlocksAhead = 8;
+  BlockReadAhead<Block, BlockBuffers> reading_{kBlocksAhead};
 
   std::vector<Param> params_;
   bool prepared_ = false;

@@ -9,13 +9,16 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "runtime/db/block_read_ahead.h"
 #include "runtime/db/db_driver.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/progress/step_progress.h"
@@ -96,16 +99,38 @@ const SqlDialect& SqliteDialect() {
 
 class SqliteConnection;
 
-class SqliteStatement final : public DriverStatement {
+// A block of rows read ahead: the values of its rows, row by row, decoded as Fetch gives them. A failure comes
+// after the rows that were read before it; the last block says there are no more rows.
+struct SqliteBlock {
+  std::vector<DbValue> values;  // at least rows * columns; those beyond are buffers kept for reuse
+  std::size_t columns = 0;
+  std::size_t rows = 0;
+  bool last = false;
+  std::exception_ptr failure;
+
+  bool Ends() const { return last || failure != nullptr; }
+};
+
+class SqliteStatement final : public DriverStatement, public ReadsAhead {
  public:
-  explicit SqliteStatement(sqlite3* db) : db_(db) {}
-  ~SqliteStatement() override { sqlite3_finalize(statement_); }
+  SqliteStatement(sqlite3* db, std::shared_ptr<ReadAheads> readers) : db_(db), readers_(std::move(readers)) {
+    readers_->statements.push_back(this);
+  }
+  ~SqliteStatement() override {
+    readers_->PauseAll();
+    EndResult();
+    sqlite3_finalize(statement_);
+    std::erase(readers_->statements, this);
+  }
+
+  void PauseReading() override { reading_.Pause(); }
 
   void Prepare(std::u16string_view sql) override {
+    readers_->PauseAll();
+    EndResult();
     sqlite3_finalize(statement_);
     statement_ = nullptr;
     stepped_ = false;
-    failedAhead_.reset();
     const void* tail = nullptr;
     int code = sqlite3_prepare16_v2(db_, sql.data(), static_cast<int>(sql.size() * 2), &statement_, &tail);
     if (code != SQLITE_OK) {
@@ -138,6 +163,8 @@ class SqliteStatement final : public DriverStatement {
 
   void Bind(const std::vector<DbValue>& values) override {
     Need();
+    readers_->PauseAll();
+    EndResult();
     sqlite3_reset(statement_);
     stepped_ = false;
     sqlite3_clear_bindings(statement_);
@@ -155,6 +182,7 @@ class SqliteStatement final : public DriverStatement {
 
   std::vector<ColumnDescription> Describe() override {
     Need();
+    readers_->PauseAll();
     int count = sqlite3_column_count(statement_);
     std::vector<ColumnDescription> columns(static_cast<std::size_t>(count));
     // The columns whose type the values they hold tell: expressions, and columns of a type name that says no more
@@ -246,8 +274,9 @@ class SqliteStatement final : public DriverStatement {
 
   void Execute() override {
     Need();
+    readers_->PauseAll();
+    EndResult();
     sqlite3_reset(statement_);
-    failedAhead_.reset();
     int code = sqlite3_step(statement_);
     if (code == SQLITE_ROW) {
       stepped_ = true;
@@ -267,38 +296,47 @@ class SqliteStatement final : public DriverStatement {
     if (!stepped_) {
       throw DbFailure{0, u"The statement was not executed."};
     }
-    if (failedAhead_) {
-      // The step after the last row given failed: that row was whole, the failure is this fetch's.
-      const DbFailure failure = std::move(*failedAhead_);
-      failedAhead_.reset();
-      throw failure;
+    while (taken_ >= block_.rows) {
+      if (block_.failure) {
+        // The step after the last row given failed: that row was whole, the failure is this fetch's.
+        const std::exception_ptr failure = block_.failure;
+        EndResult();
+        std::rethrow_exception(failure);
+      }
+      if (block_.last) {
+        EndResult();
+        return false;
+      }
+      if (!block_.values.empty()) {
+        reading_.GiveBack(std::move(block_.values));
+      }
+      if (!reading_.Begun()) {
+        readerColumns_ = columns;
+      }
+      block_ = reading_.Next(readers_.get(), [this] { return ReadBlock(readerColumns_); });
+      taken_ = 0;
     }
-    if (!pending_) {
-      return false;
+    // The row's values are swapped with the slots of the block, whose text buffers go back for a later block.
+    const std::size_t width = block_.columns;
+    row.resize(width);
+    DbValue* values = block_.values.data() + taken_ * width;
+    for (std::size_t i = 0; i < width; ++i) {
+      std::swap(row[i], values[i]);
     }
-    row.resize(columns.size());
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      Read(static_cast<int>(i), columns[i], row[i]);
-    }
-    int code = sqlite3_step(statement_);
-    if (code == SQLITE_DONE) {
-      pending_ = false;
-    } else if (code != SQLITE_ROW) {
-      pending_ = false;
-      failedAhead_ = FailureOf(db_, code);
-    }
+    ++taken_;
     return true;
   }
 
   std::int64_t RowsAffected() override { return changes_; }
 
   void Reset() override {
+    readers_->PauseAll();
+    EndResult();
     if (statement_) {
       sqlite3_reset(statement_);
     }
     stepped_ = false;
     pending_ = false;
-    failedAhead_.reset();
   }
 
  private:
@@ -637,22 +675,79 @@ class SqliteStatement final : public DriverStatement {
     }
   }
 
+  // Reads the next rows of the result into a block: the current row, then one step after each. The first blocks
+  // of a result are small, so that a query of a few rows takes little memory; later ones grow up to a bounded
+  // size. The values go into the slots of buffers an earlier block gave back, reusing their text buffers.
+  SqliteBlock ReadBlock(const std::vector<ColumnDescription>& columns) {
+    SqliteBlock block;
+    block.columns = columns.size();
+    try {
+      block.values = reading_.Spare();
+      const std::size_t rows = blockRows_;
+      blockRows_ = std::min(blockRows_ * kBlockGrowth, kMaxBlockRows);
+      if (block.values.size() < rows * columns.size()) {
+        block.values.resize(rows * columns.size());
+      }
+      while (block.rows < rows && pending_) {
+        DbValue* slots = block.values.data() + block.rows * columns.size();
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+          Read(static_cast<int>(i), columns[i], slots[i]);
+        }
+        ++block.rows;
+        const int code = sqlite3_step(statement_);
+        if (code != SQLITE_ROW) {
+          pending_ = false;
+          if (code != SQLITE_DONE) {
+            block.failure = std::make_exception_ptr(FailureOf(db_, code));
+          }
+        }
+      }
+    } catch (...) {
+      block.failure = std::current_exception();
+    }
+    block.last = !pending_ && block.failure == nullptr;
+    return block;
+  }
+
+  // Ends the reads of a result: the reader stops and what it read ahead is dropped.
+  void EndResult() {
+    reading_.End();
+    block_ = {};
+    taken_ = 0;
+    blockRows_ = kFirstBlockRows;
+  }
+
+  static constexpr std::size_t kFirstBlockRows = 16;
+  static constexpr std::size_t kBlockGrowth = 8;
+  static constexpr std::size_t kMaxBlockRows = 512;
+  // Blocks read ahead: a few, so that the reader seldom waits while the caller stores rows or grows its arrays.
+  static constexpr std::size_t kBlocksAhead = 8;
+
   sqlite3* db_;
+  std::shared_ptr<ReadAheads> readers_;
   sqlite3_stmt* statement_ = nullptr;
   bool stepped_ = false;
-  bool pending_ = false;
-  // The failure of the step that looked for the row after the one given last, reported by the next Fetch.
-  std::optional<DbFailure> failedAhead_;
   std::int64_t changes_ = 0;
+
+  // The reader's side. While the reader thread runs, it alone uses the statement and these fields; every other
+  // use of the connection pauses it first.
+  bool pending_ = false;  // the statement stands on a row not yet read
+  std::size_t blockRows_ = kFirstBlockRows;
+  std::vector<ColumnDescription> readerColumns_;
+
+  // The caller's side: the block whose rows Fetch takes, and the blocks read ahead.
+  SqliteBlock block_;
+  std::size_t taken_ = 0;
+  BlockReadAhead<SqliteBlock, std::vector<DbValue>> reading_{kBlocksAhead};
 };
 
 class SqliteConnection final : public DriverConnection {
  public:
   explicit SqliteConnection(const std::string& name) {
     // The connection is this object's alone: it is opened here, never handed in by a host nor handed out, and
-    // the engine calls it from the user-interface thread only. SQLite's own lock
-    // on the connection, taken and released on every call (each column of each row), buys nothing then, so the
-    // connection is opened without it.
+    // used by one thread at a time: the user-interface thread, or a statement's reader thread while every other
+    // call waits for it to pause. SQLite's own lock on the connection, taken and released on every call (each
+    // column of each row), buys nothing then, so the connection is opened without it.
     int code =
         sqlite3_open_v2(name.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -666,7 +761,10 @@ class SqliteConnection final : public DriverConnection {
     sqlite3_busy_handler(db_, &WaitForLock, this);
     Exec("pragma foreign_keys = on");
   }
-  ~SqliteConnection() override { sqlite3_close_v2(db_); }
+  ~SqliteConnection() override {
+    readers_->PauseAll();
+    sqlite3_close_v2(db_);
+  }
 
   // Waits for a lock that another connection holds, up to five seconds, and tells the wait to whoever shows the
   // progress. A wait that starts as soon as the last one ended (the statement after the catalog read that gave up,
@@ -712,17 +810,20 @@ class SqliteConnection final : public DriverConnection {
     autoCommit_ = on;
   }
   void Commit() override {
+    readers_->PauseAll();
     if (!sqlite3_get_autocommit(db_)) {
       Exec("commit");
     }
   }
   void Rollback() override {
+    readers_->PauseAll();
     if (!sqlite3_get_autocommit(db_)) {
       Exec("rollback");
     }
   }
 
   std::vector<std::u16string> PrimaryKey(std::u16string_view table) override {
+    readers_->PauseAll();
     sqlite3_stmt* info = nullptr;
     const char* sql = "select name from pragma_table_info(?) where pk > 0 order by pk";
     if (int code = sqlite3_prepare_v2(db_, sql, -1, &info, nullptr); code != SQLITE_OK) {
@@ -739,6 +840,7 @@ class SqliteConnection final : public DriverConnection {
   }
 
   bool HasTable(std::u16string_view table) override {
+    readers_->PauseAll();
     sqlite3_stmt* query = nullptr;
     const char* sql = "select 1 from sqlite_master where type in ('table', 'view') and name = ? collate nocase";
     if (int code = sqlite3_prepare_v2(db_, sql, -1, &query, nullptr); code != SQLITE_OK) {
@@ -752,6 +854,7 @@ class SqliteConnection final : public DriverConnection {
   }
 
   DbValue IdentityValue(std::u16string_view, std::u16string_view) override {
+    readers_->PauseAll();
     return static_cast<std::int64_t>(sqlite3_last_insert_rowid(db_));
   }
 
@@ -760,6 +863,7 @@ class SqliteConnection final : public DriverConnection {
   // as an integer and any other as a double, a number's text as well (15 significant digits of it). A TEXT
   // column keeps numbers as text and is taken as exact.
   DecimalStorage ColumnDecimalStorage(std::u16string_view table, std::u16string_view column) override {
+    readers_->PauseAll();
     std::string schema;
     std::string name = Utf16ToUtf8(table);
     if (const std::size_t dot = name.find('.'); dot != std::string::npos) {
@@ -789,6 +893,7 @@ class SqliteConnection final : public DriverConnection {
 
   // Every statement runs inside the connection's transaction, which begins on first use and after each end.
   void Begin() {
+    readers_->PauseAll();
     if (!autoCommit_ && sqlite3_get_autocommit(db_)) {
       Exec("begin");
     }
@@ -797,6 +902,7 @@ class SqliteConnection final : public DriverConnection {
   // A transaction that has only read ends once no statement reads any more: it holds no change, and while open it
   // keeps every other connection from writing to the file. One that has written waits for its commit or rollback.
   void EndIdleRead() {
+    readers_->PauseAll();
     if (sqlite3_get_autocommit(db_) || sqlite3_txn_state(db_, nullptr) != SQLITE_TXN_READ) {
       return;
     }
@@ -812,7 +918,7 @@ class SqliteConnection final : public DriverConnection {
  private:
   class TransactionalStatement final : public DriverStatement {
    public:
-    explicit TransactionalStatement(SqliteConnection& owner) : owner_(owner), inner_(owner.db_) {}
+    explicit TransactionalStatement(SqliteConnection& owner) : owner_(owner), inner_(owner.db_, owner.readers_) {}
     void Prepare(std::u16string_view sql) override { inner_.Prepare(sql); }
     void PrepareProcedure(std::u16string_view call, int resultSet) override {
       inner_.PrepareProcedure(call, resultSet);
@@ -845,6 +951,7 @@ class SqliteConnection final : public DriverConnection {
   };
 
   void Exec(const std::string& sql) {
+    readers_->PauseAll();
     char* message = nullptr;
     int code = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message);
     if (code != SQLITE_OK) {
@@ -855,6 +962,8 @@ class SqliteConnection final : public DriverConnection {
   }
 
   sqlite3* db_ = nullptr;
+  // The statements that read ahead on the connection: all of its statements.
+  std::shared_ptr<ReadAheads> readers_ = std::make_shared<ReadAheads>();
   bool autoCommit_ = false;
   std::chrono::steady_clock::time_point waitStart_;
   std::optional<std::chrono::steady_clock::time_point> lastWait_;  // when a lock was last waited for

@@ -9,6 +9,7 @@
 #include "runtime/db/db_transaction.h"
 #include "runtime/db/postgres_server.h"
 #include "runtime/files/text_encoding.h"
+#include "support/db_value_shown.h"
 
 namespace rp::runtime {
 namespace {
@@ -93,29 +94,7 @@ std::vector<DbValue> Expected(int g) {
   return row;
 }
 
-std::string Shown(const DbValue& value) {
-  return std::visit(
-      [](const auto& v) -> std::string {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, std::monostate>) {
-          return "null";
-        } else if constexpr (std::is_same_v<T, std::u16string>) {
-          return fmt::format("text({}) {}", v.size(), Utf16ToUtf8(v));
-        } else if constexpr (std::is_same_v<T, std::int64_t>) {
-          return fmt::format("int {}", v);
-        } else if constexpr (std::is_same_v<T, double>) {
-          return fmt::format("double {}", v);
-        } else if constexpr (std::is_same_v<T, Decimal>) {
-          return fmt::format("decimal {} scale {}", Utf16ToUtf8(shDecToText(v)), v.Scale());
-        } else if constexpr (std::is_same_v<T, DateTime>) {
-          return fmt::format("datetime {}-{}-{} {}:{}:{}.{}", v.year, v.month, v.day, v.hour, v.minute, v.second,
-                             v.microseconds);
-        } else {
-          return fmt::format("bytes({})", v.size());
-        }
-      },
-      value);
-}
+using testing::Shown;
 
 // Every type the driver binds, and the ones it reads in pieces, over several blocks: whether the driver holds the
 // whole result or fetches it from the server in portions.
