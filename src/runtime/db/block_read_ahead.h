@@ -41,8 +41,10 @@ struct ReadAheads {
 template <class Block, class Buffers>
 class BlockReadAhead {
  public:
-  // `blocksAhead` blocks at most wait for the caller; the reader waits while they do.
-  explicit BlockReadAhead(std::size_t blocksAhead) : blocksAhead_(blocksAhead) {}
+  // `blocksAhead` blocks at most wait for the caller; the reader waits while they do. Without `threads` every
+  // block is read by the caller.
+  explicit BlockReadAhead(std::size_t blocksAhead, bool threads = true)
+      : blocksAhead_(blocksAhead), threads_(threads) {}
   BlockReadAhead(const BlockReadAhead&) = delete;
   BlockReadAhead& operator=(const BlockReadAhead&) = delete;
   ~BlockReadAhead() { Pause(); }
@@ -65,7 +67,7 @@ class BlockReadAhead {
       if (connection != nullptr) {
         connection->PauseAll();
       }
-      if (done_ || blocksRead_ < kBlocksBeforeThread) {
+      if (done_ || !threads_ || blocksRead_ < kBlocksBeforeThread) {
         ++blocksRead_;
         return ReadHere(read);
       }
@@ -173,6 +175,7 @@ class BlockReadAhead {
   }
 
   const std::size_t blocksAhead_;
+  const bool threads_;
   int blocksRead_ = 0;  // the caller's alone
   std::thread thread_;
   // Guarded by mutex_ while the thread runs; without it the caller uses them alone. changed_ tells each side of

@@ -99,11 +99,13 @@ const SqlDialect& SqliteDialect() {
 
 class SqliteConnection;
 
-// A block of rows read ahead: the values of its rows, row by row, decoded as Fetch gives them. A failure comes
-// after the rows that were read before it; the last block says there are no more rows.
+// The rows of a block, each one value per column; those beyond the block's count are buffers kept for reuse.
+using SqliteRows = std::vector<std::vector<DbValue>>;
+
+// A block of rows read ahead: the values of its rows, decoded as Fetch gives them. A failure comes after the rows
+// that were read before it; the last block says there are no more rows.
 struct SqliteBlock {
-  std::vector<DbValue> values;  // at least rows * columns; those beyond are buffers kept for reuse
-  std::size_t columns = 0;
+  SqliteRows values;
   std::size_t rows = 0;
   bool last = false;
   std::exception_ptr failure;
@@ -316,13 +318,8 @@ class SqliteStatement final : public DriverStatement, public ReadsAhead {
       block_ = reading_.Next(readers_.get(), [this] { return ReadBlock(readerColumns_); });
       taken_ = 0;
     }
-    // The row's values are swapped with the slots of the block, whose text buffers go back for a later block.
-    const std::size_t width = block_.columns;
-    row.resize(width);
-    DbValue* values = block_.values.data() + taken_ * width;
-    for (std::size_t i = 0; i < width; ++i) {
-      std::swap(row[i], values[i]);
-    }
+    // The row is swapped with the block's, whose values and text buffers go back for a later block.
+    row.swap(block_.values[taken_]);
     ++taken_;
     return true;
   }
@@ -680,16 +677,16 @@ class SqliteStatement final : public DriverStatement, public ReadsAhead {
   // size. The values go into the slots of buffers an earlier block gave back, reusing their text buffers.
   SqliteBlock ReadBlock(const std::vector<ColumnDescription>& columns) {
     SqliteBlock block;
-    block.columns = columns.size();
     try {
       block.values = reading_.Spare();
       const std::size_t rows = blockRows_;
       blockRows_ = std::min(blockRows_ * kBlockGrowth, kMaxBlockRows);
-      if (block.values.size() < rows * columns.size()) {
-        block.values.resize(rows * columns.size());
+      if (block.values.size() < rows) {
+        block.values.resize(rows);
       }
       while (block.rows < rows && pending_) {
-        DbValue* slots = block.values.data() + block.rows * columns.size();
+        std::vector<DbValue>& slots = block.values[block.rows];
+        slots.resize(columns.size());
         for (std::size_t i = 0; i < columns.size(); ++i) {
           Read(static_cast<int>(i), columns[i], slots[i]);
         }
@@ -718,10 +715,11 @@ class SqliteStatement final : public DriverStatement, public ReadsAhead {
   }
 
   static constexpr std::size_t kFirstBlockRows = 16;
-  static constexpr std::size_t kBlockGrowth = 8;
-  static constexpr std::size_t kMaxBlockRows = 512;
-  // Blocks read ahead: a few, so that the reader seldom waits while the caller stores rows or grows its arrays.
-  static constexpr std::size_t kBlocksAhead = 8;
+  static constexpr std::size_t kBlockGrowth = 4;
+  static constexpr std::size_t kMaxBlockRows = 256;
+  // Blocks read ahead: a few, so that the reader seldom waits while the caller stores rows or grows its arrays,
+  // and few enough that they and their spare buffers stay small beside the rows.
+  static constexpr std::size_t kBlocksAhead = 4;
 
   sqlite3* db_;
   std::shared_ptr<ReadAheads> readers_;
@@ -738,7 +736,7 @@ class SqliteStatement final : public DriverStatement, public ReadsAhead {
   // The caller's side: the block whose rows Fetch takes, and the blocks read ahead.
   SqliteBlock block_;
   std::size_t taken_ = 0;
-  BlockReadAhead<SqliteBlock, std::vector<DbValue>> reading_{kBlocksAhead};
+  BlockReadAhead<SqliteBlock, SqliteRows> reading_{kBlocksAhead, sqlite3_threadsafe() != 0};
 };
 
 class SqliteConnection final : public DriverConnection {

@@ -1109,6 +1109,73 @@ TEST_P(Retrieve, TheWindowsCancelStopsTheFetchAfterTheCurrentRow) {
   EXPECT_EQ(rpRetrieveCode(rpTableRetrieve(*instance_, true, nullptr)), all) << "the next retrieve is not cancelled";
 }
 
+// The host cancels when the row-retrieved event tells it this many rows are in.
+std::int32_t g_cancelAtRows = 0;
+void CancelAtRows(std::uint64_t, unsigned, std::uintptr_t wParam, std::intptr_t, void*, std::uintptr_t) {
+  if ((wParam >> 16) == kEventRowRetrieved && g_cancelOnRow != nullptr &&
+      g_cancelOnRow->table->primary->RowCount() == g_cancelAtRows) {
+    EXPECT_EQ(rpDbCancel(*g_cancelOnRow), 1);
+  }
+}
+
+// A long result, of which the database reads rows ahead of those stored: a cancel from the row-retrieved event
+// keeps the rows up to it, a retrieve as needed with its cursor open lets an update run on the same connection and
+// then fetches the rest, and each retrieve after another starts from the first row.
+TEST_P(Retrieve, ALongResultStopsWhereTheHostStopsItAndLetsOtherWorkRunBeside) {
+  auto& db = transaction_->Db();
+  ASSERT_TRUE(db.ExecSql(
+      GetParam().postgres ? u"insert into sale (id, name) select g, 'r' || g from generate_series(1000, 3999) g"
+                          : u"insert into sale (id, name) with recursive s(g) as (select 1000 union all select g + 1 "
+                            u"from s where g < 3999) select g, 'r' || g from s"))
+      << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  const std::int32_t all = static_cast<std::int32_t>(std::size(kHostile) + std::size(kExtremes)) + 3000;
+  const auto expectRowsInOrder = [&](std::int32_t count) {
+    ASSERT_EQ(instance_->table->primary->RowCount(), count);
+    for (std::int32_t row = 1; row < count; ++row) {
+      ASSERT_LT(std::get<std::int32_t>(Item(row - 1, 1)), std::get<std::int32_t>(Item(row, 1))) << row;
+    }
+    if (count > 100) {
+      EXPECT_EQ(Text(100, 2), u"r" + Utf8ToUtf16(std::to_string(std::get<std::int32_t>(Item(100, 1)))));
+    }
+  };
+  RPTableRecord& table =
+      Define(fmt::format("retrieve=\"{} order by id\"", kAll), "recordpane(units=1)\ndetail(height=80)\n");
+  instance_->style.Set(InstanceStyle::Windowless);
+  instance_->events.callback = &CancelAtRows;
+  g_cancelOnRow = instance_;
+  for (std::int32_t stop : {5, 1500}) {
+    SCOPED_TRACE(stop);
+    g_cancelAtRows = stop;
+    EXPECT_GE(rpRetrieveCode(rpTableRetrieve(*instance_, true, nullptr)), 0) << Error();
+    expectRowsInOrder(stop);
+  }
+  g_cancelOnRow = nullptr;
+  instance_->events.callback = nullptr;
+  EXPECT_EQ(Run(), all) << Error();
+  expectRowsInOrder(all);
+
+  // Retrieve as needed: a first fetch of many rows, a row deleted and updated while the cursor stays open, then
+  // the rest.
+  table.flags.Set(TableFlag::RetrieveAsNeeded);
+  table.updateTable = u"sale";
+  table.columns[1].flagsB.Set(ColumnFlagB::Key);
+  table.keyColumns = {1};
+  instance_->view.detailAreaHeight = 300 * rpDetailHeightPixels(instance_) + 1;
+  const std::int32_t first = rpRowsForFirstFetch(*instance_, table);
+  ASSERT_GT(first, 300);
+  ASSERT_EQ(Run(), first) << Error();
+  ASSERT_TRUE(table.flags.Has(TableFlag::Retrieving));
+  ASSERT_EQ(rpDeleteRowAt(table, 1, 0), 1);
+  EXPECT_EQ(rpUpdateCode(rpTableUpdate(*instance_, true, true)), 0) << Error();
+  EXPECT_EQ(rpRetrieveFetchMore(*instance_, true), 1) << Error();
+  EXPECT_FALSE(table.flags.Has(TableFlag::Retrieving));
+  expectRowsInOrder(all - 1);
+  table.flags.Clear(TableFlag::RetrieveAsNeeded);
+  EXPECT_EQ(Run(), all - 1) << Error();
+  expectRowsInOrder(all - 1);
+}
+
 TEST_P(Retrieve, ACriteriaDialogWithoutAnswerRetrievesNothing) {
   // Nobody can give the criteria yet: the statement does not run without them.
   Define(
