@@ -81,8 +81,14 @@ struct DeviceContext::Impl {
 
   // Paged targets.
   PagedFormat pagedFormat = PagedFormat::Pdf;
-  // The document's file, written beside its target while the document is open and put in place by EndDocument.
-  std::optional<runtime::AtomicFile> output;
+  // The document's file, written beside its target while the document is open and put in place by EndDocument,
+  // and the bytes that wait to go into it: cairo hands a document over a few bytes at a time, the file takes them
+  // in blocks.
+  struct PagedOutput {
+    runtime::AtomicFile file;
+    std::string pending;
+  };
+  std::optional<PagedOutput> output;
   bool documentOpen = false;
   bool pageOpen = false;
   int pagesEnded = 0;

@@ -11,7 +11,10 @@ void GlyphBatch::Add(cairo_t* cairo, cairo_scaled_font_t* font, Colour colour, s
     font_ = cairo_scaled_font_reference(font);
     colour_ = colour;
   }
-  for (const cairo_glyph_t& glyph : glyphs) glyphs_.push_back({glyph.index, glyph.x + dx, glyph.y + dy});
+  const std::size_t held = glyphs_.size();
+  glyphs_.resize(held + glyphs.size());
+  cairo_glyph_t* out = glyphs_.data() + held;
+  for (const cairo_glyph_t& glyph : glyphs) *out++ = {glyph.index, glyph.x + dx, glyph.y + dy};
 }
 
 void GlyphBatch::Flush() {

@@ -25,11 +25,29 @@ std::string CommentText(const std::string& text) {
   return out;
 }
 
-// Cairo's writer: the bytes go into the document's file; a write that the file does not take fails the document.
+// How many bytes wait before they go into the document's file.
+constexpr std::size_t kOutputBlock = 64 * 1024;
+
+// Puts the waiting bytes into the document's file; false when it does not take them all.
+bool FlushOutput(DeviceContext::Impl::PagedOutput& output) {
+  const bool written = output.pending.empty() || output.file.Write(output.pending);
+  output.pending.clear();
+  return written;
+}
+
+// Cairo's writer: the bytes go into the document's file, a block at a time; a write that the file does not take
+// fails the document.
 cairo_status_t WriteToOutput(void* closure, const unsigned char* data, unsigned int length) {
-  auto& output = *static_cast<runtime::AtomicFile*>(closure);
-  return output.Write(std::string_view(reinterpret_cast<const char*>(data), length)) ? CAIRO_STATUS_SUCCESS
-                                                                                     : CAIRO_STATUS_WRITE_ERROR;
+  auto& output = *static_cast<DeviceContext::Impl::PagedOutput*>(closure);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), length);
+  if (output.pending.size() + bytes.size() > kOutputBlock && !FlushOutput(output)) {
+    return CAIRO_STATUS_WRITE_ERROR;
+  }
+  if (bytes.size() >= kOutputBlock) {
+    return output.file.Write(bytes) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+  }
+  output.pending.append(bytes);
+  return CAIRO_STATUS_SUCCESS;
 }
 
 // The PostScript documents that are written in parts, by path.
@@ -53,8 +71,10 @@ const PostScriptParts* PartsFor(const std::string& path) {
 
 // Opens the surface on `path`, which then takes the pages until it is finished.
 bool OpenSurface(DeviceContext::Impl& impl, const std::string& path) {
-  impl.output = runtime::AtomicFile::Begin(path);
-  if (!impl.output) return false;
+  std::optional<runtime::AtomicFile> file = runtime::AtomicFile::Begin(path);
+  if (!file) return false;
+  impl.output.emplace(DeviceContext::Impl::PagedOutput{std::move(*file), {}});
+  impl.output->pending.reserve(kOutputBlock);
   const double widthPoints = impl.size.cx * 72.0 / impl.dpiX;
   const double heightPoints = impl.size.cy * 72.0 / impl.dpiY;
   if (impl.pagedFormat == PagedFormat::Pdf) {
@@ -89,7 +109,7 @@ bool FinishSurface(DeviceContext::Impl& impl) {
   const bool written = cairo_surface_status(impl.surface) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(impl.surface);
   impl.surface = nullptr;
-  const bool committed = written && impl.output->Commit();
+  const bool committed = written && FlushOutput(*impl.output) && impl.output->file.Commit();
   impl.output.reset();
   return committed;
 }

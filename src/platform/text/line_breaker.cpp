@@ -286,6 +286,25 @@ PlacedLine LineBreaker::Place(const TextLine& line, double width, const TextMeas
   return placed;
 }
 
+bool LineBreaker::IsPlainLine(std::u16string_view text) const {
+  const bool wrap = (flags_ & draw_text::kWordBreak) && !(flags_ & draw_text::kSingleLine);
+  if (text.empty() || wrap) {
+    return false;
+  }
+  const bool prefixes = !(flags_ & draw_text::kNoPrefix);
+  for (const char16_t c : text) {
+    if (c == u'\r' || c == u'\n' || c == u'\t' || (c == u'&' && prefixes)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool LineBreaker::KeepsWhole(double shown, double width) const {
+  const unsigned ellipses = draw_text::kEndEllipsis | draw_text::kWordEllipsis | draw_text::kPathEllipsis;
+  return !(flags_ & ellipses) || shown <= width + kSlack;
+}
+
 std::u16string EscapePrefixes(std::u16string_view text) {
   std::u16string out;
   out.reserve(text.size());

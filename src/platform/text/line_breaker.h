@@ -87,6 +87,12 @@ class LineBreaker {
   // justified.
   void Place(const TextLine& line, double width, const TextMeasurer& measurer, PlacedLine& placed) const;
   PlacedLine Place(const TextLine& line, double width, const TextMeasurer& measurer) const;
+  // True when Break and Place make of `text` one line that shows it as it stands, in one run at its start as wide
+  // as the text, unless an ellipsis cuts it (see KeepsWhole): it holds no line break, tab or prefix, and no
+  // wrapping is asked for.
+  bool IsPlainLine(std::u16string_view text) const;
+  // True when no ellipsis cuts a line `shown` wide in a box `width` wide.
+  bool KeepsWhole(double shown, double width) const;
 
  private:
   double SpanWidth(std::u16string_view text, double startX, const TextMeasurer& measurer) const;

@@ -77,7 +77,9 @@ bool ShapeSimple(const Font::Impl& font, std::u16string_view text, int character
   if (run.font.get() != font.scaled.get()) {
     run.font = font.scaled;
   }
-  run.glyphs.clear();
+  // At most a glyph a code unit: room for them all first, the glyphs written in place.
+  run.glyphs.resize(text.size());
+  cairo_glyph_t* placed = run.glyphs.data();
   double x = 0;
   for (char16_t unit : text) {
     const GlyphEntry* glyph = font.SimpleGlyph(unit);
@@ -85,11 +87,12 @@ bool ShapeSimple(const Font::Impl& font, std::u16string_view text, int character
       return false;
     }
     if (glyph->state == GlyphEntry::State::Present) {
-      run.glyphs.push_back({glyph->index, x, 0});
+      *placed++ = {glyph->index, x, 0};
       x += glyph->advance;
     }
     x += characterExtra;
   }
+  run.glyphs.resize(static_cast<std::size_t>(placed - run.glyphs.data()));
   out.width = x;
   return true;
 }

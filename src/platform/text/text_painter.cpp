@@ -111,7 +111,13 @@ std::optional<std::pair<double, double>> InkOf(const Font& font, std::u16string_
 // for it once the vectors have grown.
 struct LayoutBuffers {
   TextLines lines;
-  std::vector<PlacedLine> placed;  // at least as many as lines; the first lines.size() are theirs
+  // What each line shows (in `lines`, or the laid out text itself when it is one plain line) and its mnemonic.
+  struct Shown {
+    std::u16string_view text;
+    int mnemonic = -1;
+  };
+  std::vector<Shown> shown;
+  std::vector<PlacedLine> placed;  // at least as many as shown lines; the first shown.size() are theirs
   std::vector<int> lefts;
   std::vector<double> grown;
 };
@@ -237,7 +243,8 @@ void TextPainter::SinkRun(std::u16string_view text, double x, double baseline, b
   canvas_.sink->Run(*font_, Turned(x, baseline), turn_, text, advances, sinkClip_);
 }
 
-void TextPainter::DrawRun(std::u16string_view text, double x, double baseline, bool rightToLeft) const {
+void TextPainter::DrawRun(std::u16string_view text, double x, double baseline, bool rightToLeft,
+                          const ShapedText* shape) const {
   if (!Paints() || text.empty() || IsFarAway(x, baseline) || canvas_.style.textColour == kNoColour) {
     return;
   }
@@ -246,7 +253,7 @@ void TextPainter::DrawRun(std::u16string_view text, double x, double baseline, b
     return;
   }
   std::shared_ptr<const ShapedText> keep;
-  const ShapedText& shaped = ShapeLine(*font_, text, rightToLeft, canvas_.style.characterExtra, keep);
+  const ShapedText& shaped = shape ? *shape : ShapeLine(*font_, text, rightToLeft, canvas_.style.characterExtra, keep);
   thread_local std::vector<cairo_glyph_t> placed;
   const bool held = holding_ && canvas_.batch;
   if (!held) {
@@ -360,8 +367,37 @@ int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const
   LayoutLease lease;
   LayoutBuffers& buffers = lease.Buffers();
   TextLines& lines = buffers.lines;
+  std::vector<LayoutBuffers::Shown>& shown = buffers.shown;
+  std::vector<PlacedLine>& placed = buffers.placed;
+  shown.clear();
   double linePitch = std::max(pitch + pitchCorrection, 1.0);
-  if (layout && (layout->dpiX != canvas_.dpiX || layout->dpiY != canvas_.dpiY || layout->font != canvas_.font)) {
+  const bool laidElsewhere =
+      layout && (layout->dpiX != canvas_.dpiX || layout->dpiY != canvas_.dpiY || layout->font != canvas_.font);
+  // A cell's text is mostly one plain line: it is shown as it stands, in one run as wide as the text. When it is
+  // drawn as it is shaped (left to right, no spacing added, its words not moved apart) it is shaped once, and the
+  // shape's width is the measured one.
+  const ShapedText* plainShape = nullptr;
+  std::shared_ptr<const ShapedText> keepShape;
+  if (!laidElsewhere && breaker.IsPlainLine(text)) {
+    double plainWidth = 0;
+    if (!(flags & dt::kCalcRect) && canvas_.cairo && !rightToLeft && extra == 0 && !canvas_.style.wordGapsKept) {
+      plainShape = &ShapeLine(*font_, text, false, 0, keepShape);
+      plainWidth = plainShape->width;
+    } else {
+      plainWidth = measurer.Width(text);
+    }
+    if (breaker.KeepsWhole(plainWidth, width)) {
+      if (placed.empty()) {
+        placed.resize(1);
+      }
+      placed[0].runs.assign(1, LineRun{0, static_cast<int>(text.size()), 0});
+      placed[0].width = plainWidth;
+      shown.push_back({text, -1});
+    } else {
+      plainShape = nullptr;
+    }
+  }
+  if (shown.empty() && laidElsewhere) {
     const std::shared_ptr<const Font> layoutFont =
         layout->font ? layout->font : FontForResolution(font_, canvas_.dpiX, canvas_.dpiY, layout->dpiX, layout->dpiY);
     const double scale = canvas_.dpiX > 0 ? static_cast<double>(layout->dpiX) / canvas_.dpiX : 1.0;
@@ -372,17 +408,20 @@ int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const
       const int layoutPitch = laid.height + ((flags & dt::kExternalLeading) ? laid.externalLeading : 0);
       linePitch = static_cast<double>(layoutPitch) * canvas_.dpiY / layout->dpiY;
     }
-  } else {
+  } else if (shown.empty()) {
     breaker.Break(text, width, measurer, lines);
   }
-
-  std::vector<PlacedLine>& placed = buffers.placed;
-  if (placed.size() < lines.size()) {
-    placed.resize(lines.size());
+  if (shown.empty()) {
+    if (placed.size() < lines.size()) {
+      placed.resize(lines.size());
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      breaker.Place(lines[i], width, measurer, placed[i]);
+      shown.push_back({lines[i].text, lines[i].mnemonic});
+    }
   }
   double widest = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    breaker.Place(lines[i], width, measurer, placed[i]);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
     widest = std::max(widest, placed[i].width);
   }
   // Line i stands i line spacings down, rounded down to the pixel; the text is as high as its lines.
@@ -390,7 +429,7 @@ int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const
     return static_cast<long long>(std::floor(static_cast<double>(i) * linePitch));
   };
   const int textHeight =
-      Saturated(lines.empty() ? 0 : lineOffset(lines.size() - 1) + static_cast<long long>(std::ceil(linePitch)));
+      Saturated(shown.empty() ? 0 : lineOffset(shown.size() - 1) + static_cast<long long>(std::ceil(linePitch)));
   if (flags & dt::kCalcRect) {
     rect.right = Saturated(rect.left + static_cast<long long>(CeilPixels(std::min(widest, double{kReach}))));
     rect.bottom = Saturated(static_cast<long long>(rect.top) + textHeight);
@@ -414,23 +453,23 @@ int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const
   // Words whose gaps are kept clear stand where PlaceWords puts them, each run's from its left end: a line grows by
   // as much as a run of it moved. Lines stand at whole pixels, so the places do not depend on the line's left end.
   const bool keepGaps = canvas_.style.wordGapsKept && !rightToLeft;
-  std::vector<std::vector<std::vector<PlacedWord>>> words(keepGaps ? lines.size() : 0);
+  std::vector<std::vector<std::vector<PlacedWord>>> words(keepGaps ? shown.size() : 0);
   std::vector<std::vector<double>> moved(words.size());
   std::vector<double>& grown = buffers.grown;
-  grown.assign(lines.size(), 0.0);
+  grown.assign(shown.size(), 0.0);
   for (std::size_t i = 0; i < words.size(); ++i) {
     for (const LineRun& run : placed[i].runs) {
       moved[i].push_back(0);
-      words[i].push_back(PlaceWords(std::u16string_view(lines[i].text).substr(run.begin, run.end - run.begin), run.x,
-                                    measurer, moved[i].back()));
+      words[i].push_back(
+          PlaceWords(shown[i].text.substr(run.begin, run.end - run.begin), run.x, measurer, moved[i].back()));
       grown[i] = std::max(grown[i], moved[i].back());
     }
   }
 
   std::vector<int>& lefts = buffers.lefts;
-  lefts.resize(lines.size());
+  lefts.resize(shown.size());
   bool overflows = top < rect.top || static_cast<long long>(top) + textHeight > rect.bottom;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
+  for (std::size_t i = 0; i < shown.size(); ++i) {
     const int lineWidth = CeilPixels(std::min(placed[i].width + grown[i], static_cast<double>(kReach)));
     int x = rect.left;
     if (flags & dt::kRight) {
@@ -453,7 +492,7 @@ int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const
   sinkClip_ = clip ? std::optional<Rect>(rect) : std::nullopt;
   const bool opaque = canvas_.style.backgroundMode == BackgroundMode::Opaque;
   const bool decorated = font_->Description().underline || font_->Description().strikeOut;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
+  for (std::size_t i = 0; i < shown.size(); ++i) {
     const long long y = top + lineOffset(i);
     if (y > kReach || (clip && (y >= rect.bottom || y + pitch <= rect.top))) {
       continue;
@@ -465,7 +504,7 @@ int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const
                      y + metrics.height);
     }
     SetSource(canvas_.style.textColour);
-    const std::u16string_view lineText = lines[i].text;
+    const std::u16string_view lineText = shown[i].text;
     for (std::size_t r = 0; r < line.runs.size(); ++r) {
       const LineRun& run = line.runs[r];
       const std::u16string_view piece = lineText.substr(run.begin, run.end - run.begin);
@@ -476,12 +515,12 @@ int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const
         DrawDecorations(lefts[i] + run.x, measurer.Width(piece) + moved[i][r], baseline);
         continue;
       }
-      DrawRun(piece, lefts[i] + run.x, baseline, rightToLeft);
+      DrawRun(piece, lefts[i] + run.x, baseline, rightToLeft, plainShape);
       if (decorated) {
         DrawDecorations(lefts[i] + run.x, measurer.Width(piece), baseline);
       }
     }
-    const int mnemonic = lines[i].mnemonic;
+    const int mnemonic = shown[i].mnemonic;
     if (mnemonic >= 0) {
       for (const LineRun& run : line.runs) {
         if (mnemonic < run.begin || mnemonic >= run.end) {

@@ -31,6 +31,7 @@ struct TextStyle {
 };
 
 class TextMeasurer;
+struct ShapedText;
 
 // Where the text of a target that keeps runs rather than pixels (a metafile) goes, in device pixels.
 class TextRunSink {
@@ -79,7 +80,9 @@ class TextPainter {
  private:
   int Lay(std::u16string_view text, Rect& rect, unsigned flags, const TextCanvas* layout, int tabChars,
           double pitchCorrection) const;
-  void DrawRun(std::u16string_view text, double x, double baseline, bool rightToLeft) const;
+  // Draws one run; `shape`, when given, is the run already shaped (as ShapeLine shapes it with the canvas's style).
+  void DrawRun(std::u16string_view text, double x, double baseline, bool rightToLeft,
+               const ShapedText* shape = nullptr) const;
   // A word of a run of a line and where its left end stands, from the run's left end.
   struct PlacedWord {
     std::size_t begin = 0;

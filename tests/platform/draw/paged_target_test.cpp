@@ -306,6 +306,24 @@ TEST_F(PagedDocuments, AFullDiskFailsTheWriteAndKeepsTheOldFile) {
   } cases[] = {
       {"out.pdf", document(PagedFormat::Pdf)},
       {"out.ps", document(PagedFormat::PostScript)},
+      // Pages enough that the file is written in several blocks, the first taken before the full disk is met.
+      {"long.pdf",
+       [](const std::string& path) {
+         auto dc = CreatePagedContext(PagedFormat::Pdf, 300, 300, {2550, 3300});
+         if (dc->StartDocument(u"Doc", path) != 1) return false;
+         for (int page = 0; page < 40; ++page) {
+           dc->StartPage();
+           for (int line = 0; line < 60; ++line) {
+             Rect cell{100, 100 + 50 * line, 2400, 150 + 50 * line};
+             dc->DrawText(u"Page " + std::u16string(1, u'A' + page % 26) + u" line " +
+                              std::u16string(1, u'a' + line % 26) +
+                              std::u16string(static_cast<std::size_t>(line), u'x'),
+                          cell, draw_text::kSingleLine);
+           }
+           dc->EndPage();
+         }
+         return dc->EndDocument() == 1;
+       }},
       {"out.png",
        [](const std::string& path) {
          auto raster = DeviceContext::CreateRaster(50, 20);
@@ -317,7 +335,7 @@ TEST_F(PagedDocuments, AFullDiskFailsTheWriteAndKeepsTheOldFile) {
     const std::string path = folder_ + "/" + c.name;
     ASSERT_TRUE(c.write(path)) << c.name;
     const auto size = static_cast<std::size_t>(fs::file_size(path));
-    for (const std::size_t room : {std::size_t{0}, std::size_t{10}, size - 1}) {
+    for (const std::size_t room : {std::size_t{0}, std::size_t{10}, size / 2, size - 1}) {
       { std::ofstream(path) << "old"; }
       const auto before = Files();
       {

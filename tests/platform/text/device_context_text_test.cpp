@@ -66,6 +66,51 @@ TEST(DeviceContextText, MeasuresAndDrawsThroughOneLineBreaker) {
   EXPECT_LE(ink.right, measured.right + 1);
 }
 
+// A cell's plain one-line text is laid out and drawn on a shorter way than text that needs the line breaker's
+// work: each pair shows the same line, the first through the breaker (a doubled prefix or a closing line break),
+// the second plain, and the two must leave the same pixels, aligned, clipped, spaced or cut by an ellipsis alike.
+TEST(DeviceContextText, APlainLineDrawsAsTheLineBreakerLaysItOut) {
+  struct Pair {
+    const char* name;
+    std::u16string broken;
+    std::u16string plain;
+    unsigned flags;
+    Rect box;
+    int characterExtra = 0;
+  };
+  const unsigned cell = dt::kSingleLine | dt::kVCenter;
+  const Pair pairs[] = {
+      {"left", u"Region &&A", u"Region &A", cell, {10, 10, 190, 40}},
+      {"right", u"1,234&&50", u"1,234&50", cell | dt::kRight, {10, 10, 190, 40}},
+      {"centred", u"R&&D", u"R&D", cell | dt::kCenter, {10, 10, 190, 40}},
+      {"clipped to a narrow box", u"A long customer &&name", u"A long customer &name", cell, {10, 10, 60, 40}},
+      {"right-aligned past the left edge",
+       u"Widest &&value of all",
+       u"Widest &value of all",
+       cell | dt::kRight,
+       {100, 10, 150, 40}},
+      {"with space between characters", u"x &&y", u"x &y", cell, {10, 10, 190, 40}, 3},
+      {"an ellipsis left unused", u"ab&&c", u"ab&c", cell | dt::kEndEllipsis, {10, 10, 190, 40}},
+      {"a paragraph's closing line break", u"Product 17\r\n", u"Product 17", dt::kVCenter, {10, 10, 190, 40}},
+  };
+  for (const Pair& pair : pairs) {
+    std::vector<std::uint32_t> pixels[2];
+    int heights[2] = {};
+    for (int way = 0; way < 2; ++way) {
+      auto dc = Raster(200, 50);
+      dc->SetTextCharacterExtra(pair.characterExtra);
+      Rect box = pair.box;
+      heights[way] = way == 0 ? dc->DrawText(pair.broken, box, pair.flags)
+                              : dc->DrawText(pair.plain, box, pair.flags | dt::kNoPrefix);
+      const auto drawn = dc->Pixels();
+      pixels[way].assign(drawn.begin(), drawn.end());
+    }
+    EXPECT_NE(pixels[1], std::vector<std::uint32_t>(pixels[1].size(), 0xFFFFFF)) << pair.name;
+    EXPECT_EQ(pixels[0], pixels[1]) << pair.name;
+    EXPECT_EQ(heights[0], heights[1]) << pair.name;
+  }
+}
+
 TEST(DeviceContextText, HonoursColoursOriginsAndTheClip) {
   auto dc = Raster(200, 80, -20);
   dc->SetTextColour(Rgb(0, 0, 255));

@@ -190,6 +190,56 @@ TEST(LineBreaker, KeptLinesHoldOnlyTheLastText) {
   }
 }
 
+// A text the breaker calls a plain line is what Break and Place make of it: one line showing the text as it
+// stands, no mnemonic, one run at its start as wide as the text. Every other text is left to them.
+TEST(LineBreaker, APlainLineIsWhatBreakAndPlaceMake) {
+  struct PlainCase {
+    const char* name;
+    std::u16string text;
+    unsigned flags;
+    double width;
+    bool plain;
+  };
+  const PlainCase cases[] = {
+      {"one line of a single-line cell", u"Region A", dt::kSingleLine | dt::kNoPrefix | dt::kVCenter, 20, true},
+      {"right-aligned and wider than its box", u"1,234.50", dt::kSingleLine | dt::kRight, 3, true},
+      {"a paragraph without wrapping", u"one two three", 0, 3, true},
+      {"blanks at both ends are kept", u"  ab  ", dt::kSingleLine, 10, true},
+      {"an ellipsis that is not needed", u"abc", dt::kSingleLine | dt::kEndEllipsis, 3, true},
+      {"an ellipsis that is needed", u"abcd", dt::kSingleLine | dt::kEndEllipsis, 3, false},
+      {"a word ellipsis that is needed", u"ab cd", dt::kWordEllipsis, 4, false},
+      {"a path ellipsis that is needed", u"a/b/c", dt::kPathEllipsis, 4, false},
+      {"a prefix", u"a&b", dt::kSingleLine, 10, false},
+      {"an ampersand shown as it stands", u"a&b", dt::kSingleLine | dt::kNoPrefix, 10, true},
+      {"a line feed in a single line", u"a\nb", dt::kSingleLine, 10, false},
+      {"a carriage return", u"a\rb", 0, 10, false},
+      {"a line break at the end", u"ab\n", 0, 10, false},
+      {"a tab", u"a\tb", dt::kSingleLine, 10, false},
+      {"an expanded tab", u"a\tb", dt::kSingleLine | dt::kExpandTabs, 10, false},
+      {"wrapping asked for", u"ab", dt::kWordBreak, 10, false},
+      {"wrapping switched off by a single line", u"ab cd", dt::kWordBreak | dt::kSingleLine, 2, true},
+      {"justified, the last line of its paragraph", u"ab cd", dt::kJustify, 10, true},
+      {"empty", u"", dt::kSingleLine, 10, false},
+  };
+  const CountingMeasurer measurer;
+  for (const PlainCase& c : cases) {
+    const LineBreaker breaker(c.flags);
+    const double width = measurer.Width(c.text);
+    EXPECT_EQ(breaker.IsPlainLine(c.text) && breaker.KeepsWhole(width, c.width), c.plain) << c.name;
+    if (!c.plain) continue;
+    const std::vector<TextLine> lines = breaker.Break(c.text, c.width, measurer);
+    ASSERT_EQ(lines.size(), 1u) << c.name;
+    EXPECT_EQ(lines[0].text, c.text) << c.name;
+    EXPECT_EQ(lines[0].mnemonic, -1) << c.name;
+    const PlacedLine placed = breaker.Place(lines[0], c.width, measurer);
+    ASSERT_EQ(placed.runs.size(), 1u) << c.name;
+    EXPECT_EQ(placed.runs[0].begin, 0) << c.name;
+    EXPECT_EQ(placed.runs[0].end, static_cast<int>(c.text.size())) << c.name;
+    EXPECT_EQ(placed.runs[0].x, 0) << c.name;
+    EXPECT_EQ(placed.width, width) << c.name;
+  }
+}
+
 TEST(LineBreaker, SurvivesHostileText) {
   std::u16string text = u"&";
   for (int i = 0; i < 2000; ++i) {
