@@ -847,11 +847,17 @@ int RPImportData::ImportRows() {
         waiting.push_back({column, block.TextOf(read), read.hash});
         continue;
       }
+      RPColumnDef& def = table->columns[static_cast<std::size_t>(column)];
+      if (read.kind == RowBlock::Kind::Value && read.value && !def.validation) {
+        // Read in the column's type already, and no rule to ask.
+        untold =
+            (into != nullptr && into->ModifyItem(row, column, std::move(*read.value)) == ItemAccess::Done) || untold;
+        continue;
+      }
       ColumnReading& known = reading[static_cast<std::size_t>(column)];
       if (known.entry == kUnknownEntry) {
         known.entry = TabEntryOf(*table, column);
       }
-      RPColumnDef& def = table->columns[static_cast<std::size_t>(column)];
       std::optional<RPItemValue> value;
       if (read.kind == RowBlock::Kind::Value) {
         value = std::move(read.value);
@@ -883,7 +889,7 @@ int RPImportData::ImportRows() {
             text ? rpTextToItemValue(def, *text, notation, &shared[static_cast<std::size_t>(column)]) : RPItemValue{};
       }
       if (value && def.validation) tell();
-      if (value && rpPassesValidationRule(*instance, def, row, text)) {
+      if (value && (!def.validation || rpPassesValidationRule(*instance, def, row, text))) {
         // The value is read in the column's type already.
         untold = (into != nullptr && into->ModifyItem(row, column, std::move(*value)) == ItemAccess::Done) || untold;
         continue;
