@@ -28,10 +28,23 @@ class SharedTexts {
   // waits for its slot waits for memory.
   std::uint64_t Expect(std::u16string_view text) const {
     const std::uint64_t hash = HashOf(text);
+    Expect(hash);
+    return hash;
+  }
+  // The look-up of a text begun by its hash, made by HashOf on any thread.
+  void Expect(std::uint64_t hash) const {
     if (!off_ && !slots_.empty()) {
       __builtin_prefetch(&slots_[static_cast<std::size_t>(hash) & (slots_.size() - 1)]);
     }
-    return hash;
+  }
+
+  // The second step of a look-up begun long before by its hash: the text of the slot it reads first (by then in
+  // the cache) is asked from memory too, for the comparison that finishes the look-up.
+  void ExpectText(std::uint64_t hash) const {
+    if (!off_ && !slots_.empty()) {
+      const Slot& slot = slots_[static_cast<std::size_t>(hash) & (slots_.size() - 1)];
+      if (slot.hash == hash) __builtin_prefetch(slot.item.CStr());
+    }
   }
 
   // The item of `text` whose hash Expect gave.
@@ -66,6 +79,28 @@ class SharedTexts {
     return item;
   }
 
+  // The hash that a look-up of `text` finishes with. Eight bytes at a time, each word mixed by a multiplication;
+  // the length is mixed in first.
+  static std::uint64_t HashOf(std::u16string_view text) {
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+    std::uint64_t hash = text.size() * kMultiplier;
+    const char16_t* at = text.data();
+    std::size_t left = text.size();
+    for (; left >= 4; left -= 4, at += 4) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, at, sizeof word);
+      hash = (hash ^ word) * kMultiplier;
+      hash ^= hash >> 29;
+    }
+    if (left > 0) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, at, left * sizeof(char16_t));
+      hash = (hash ^ word) * kMultiplier;
+      hash ^= hash >> 29;
+    }
+    return hash ^ (hash >> 32);
+  }
+
  private:
   struct Slot {
     std::uint64_t hash = 0;
@@ -88,27 +123,6 @@ class SharedTexts {
   // Equal units, compared as bytes: equality needs no order of the units.
   static bool Same(std::u16string_view a, std::u16string_view b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
-  }
-
-  // Eight bytes at a time, each word mixed by a multiplication; the length is mixed in first.
-  static std::uint64_t HashOf(std::u16string_view text) {
-    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
-    std::uint64_t hash = text.size() * kMultiplier;
-    const char16_t* at = text.data();
-    std::size_t left = text.size();
-    for (; left >= 4; left -= 4, at += 4) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, at, sizeof word);
-      hash = (hash ^ word) * kMultiplier;
-      hash ^= hash >> 29;
-    }
-    if (left > 0) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, at, left * sizeof(char16_t));
-      hash = (hash ^ word) * kMultiplier;
-      hash ^= hash >> 29;
-    }
-    return hash ^ (hash >> 32);
   }
 
   static constexpr std::size_t kMostShared = std::size_t{1} << 17;

@@ -541,22 +541,31 @@ std::u16string DecodeTextFile(std::string_view bytes, TextEncoding fallback) {
 }
 
 void StreamingTextDecoder::Feed(std::string_view bytes, std::u16string& out) {
-  pending_.append(bytes);
+  // Bytes that follow a whole character are decoded where they stand; only a character cut by the end of a piece
+  // waits, joined to the next piece.
+  if (!pending_.empty()) {
+    pending_.append(bytes);
+    bytes = pending_;
+  }
   std::size_t consumed = 0;
   switch (encoding_) {
     case TextEncoding::Ansi:
-      out += Cp1252ToUtf16(pending_);
-      consumed = pending_.size();
+      out += Cp1252ToUtf16(bytes);
+      consumed = bytes.size();
       break;
     case TextEncoding::Utf8:
-      consumed = DecodeUtf8(pending_, out, false);
+      consumed = DecodeUtf8(bytes, out, false);
       break;
     case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE:
-      consumed = DecodeUtf16(pending_, encoding_, out, false);
+      consumed = DecodeUtf16(bytes, encoding_, out, false);
       break;
   }
-  pending_.erase(0, consumed);
+  if (bytes.data() == pending_.data()) {
+    pending_.erase(0, consumed);
+  } else {
+    pending_.assign(bytes.substr(consumed));
+  }
 }
 
 void StreamingTextDecoder::Finish(std::u16string& out) {

@@ -31,6 +31,7 @@
 #include "engine/data/row_sort.h"
 #include "engine/data/shared_texts.h"
 #include "engine/data/table_record.h"
+#include "engine/files/import/read_ahead.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/screen_renderer.h"
 #include "platform/window/clipboard.h"
@@ -372,7 +373,7 @@ bool RPImportData::ReadMore(std::size_t at) {
 
 void RPImportData::DropReadText() {
   // Called at a row start: the text before it ends with a whole line end.
-  constexpr std::size_t kKept = 1 << 19;
+  constexpr std::size_t kKept = 1 << 17;
   if (sourceKind_ != SourceKind::File || position_ == std::u16string::npos || position_ < kKept) {
     return;
   }
@@ -413,6 +414,14 @@ std::size_t RPImportData::LineAt(std::size_t offset) const {
 }
 
 void RPImportData::Fail(const std::string& reason) {
+  if (heldFailure_ != nullptr) {
+    *heldFailure_ = reason;
+  } else {
+    LeaveReason(reason);
+  }
+}
+
+void RPImportData::LeaveReason(const std::string& reason) {
   if (instance_ != nullptr) {
     instance_->messageText = runtime::Utf8ToUtf16(reason);
   }
@@ -538,6 +547,129 @@ int RPImportData::SkipToStartColumn() {
   return 0;
 }
 
+// How the fields of a column are read ahead of the driver: kept as texts for the driver to read, their value read
+// in the column's type already, or (a text column whose texts rows share) checked against its length and hashed.
+struct RPImportData::ColumnPlan {
+  enum class Reading { Text, Value, SharedText };
+  bool importable = false;
+  Reading reading = Reading::Text;
+  const RPColumnDef* def = nullptr;
+  RPNotation notation;
+};
+
+// Rows read ahead of the driver. Each field names its destination column; its text lies in `texts`. An empty
+// field is left out: it leaves its column at its initial value.
+struct RPImportData::RowBlock {
+  enum class Kind : std::uint8_t { Null, Text, Value, SharedText };
+  struct Field {
+    std::int16_t column = 0;
+    Kind kind = Kind::Text;
+    std::size_t offset = 0;
+    std::size_t length = 0;
+    std::uint64_t hash = 0;            // of a shared text
+    std::optional<RPItemValue> value;  // of a Value field: nothing when the text is no value of the column
+  };
+  // A row's fields, and how its reading ended: a failure to reach its start column (`skipped`), a failure while
+  // its fields were read (`broken`, after the fields read before it, with the reason left for the instance) or,
+  // once the row was whole, the answer of the step to the next row (`next`).
+  struct Row {
+    std::size_t firstField = 0;
+    std::size_t fields = 0;
+    int skipped = 0;
+    int broken = 0;
+    std::string reason;
+    int next = 0;
+    std::int64_t bytesRead = 0;
+  };
+  std::u16string texts;
+  std::vector<Field> fields;
+  std::vector<Row> rows;
+
+  void Clear() {
+    texts.clear();
+    fields.clear();
+    rows.clear();
+  }
+  std::u16string_view TextOf(const Field& field) const {
+    return std::u16string_view(texts).substr(field.offset, field.length);
+  }
+};
+
+bool RPImportData::ReadRows(RowBlock& block, const std::vector<ColumnPlan>& plans, std::int64_t& rowsLeft) {
+  // Enough rows for the thread that stores them to take them a block at a time, few enough to stay in the cache.
+  constexpr std::size_t kRowsOfBlock = 256;
+  constexpr std::size_t kTextsOfBlock = std::size_t{1} << 14;
+  const int columns = static_cast<int>(plans.size());
+  std::optional<std::u16string> text;
+  while (rowsLeft > 0 && block.rows.size() < kRowsOfBlock && block.texts.size() < kTextsOfBlock) {
+    --rowsLeft;
+    RowBlock::Row& row = block.rows.emplace_back();
+    row.firstField = block.fields.size();
+    heldFailure_ = &row.reason;
+    if (const int code = SkipToStartColumn(); code != 0) {
+      row.skipped = code;
+      heldFailure_ = nullptr;
+      return false;
+    }
+    std::int16_t column = 0;
+    for (int field = startColumn_; field <= endColumn_; ++field) {
+      const int answer = NextColumn(column);
+      if (answer == import_code::kNewRow && field != startColumn_) {
+        break;
+      }
+      while (column > 0 && column < columns && !plans[static_cast<std::size_t>(column)].importable) {
+        NextColumn(column);
+      }
+      if (column < 1 || column >= columns) {
+        break;
+      }
+      const int code = NextField(&text);
+      if (code == import_code::kEndOfRow) {
+        break;
+      }
+      if (code != 0) {
+        row.broken = code;
+        break;
+      }
+      if (text && text->empty()) {
+        continue;
+      }
+      const ColumnPlan& plan = plans[static_cast<std::size_t>(column)];
+      RowBlock::Field& read = block.fields.emplace_back();
+      read.column = column;
+      if (!text) {
+        read.kind = RowBlock::Kind::Null;
+        if (plan.reading == ColumnPlan::Reading::Value) {
+          read.kind = RowBlock::Kind::Value;
+          read.value = RPItemValue{};
+        }
+        continue;
+      }
+      read.offset = block.texts.size();
+      read.length = text->size();
+      block.texts += *text;
+      if (plan.reading == ColumnPlan::Reading::Value) {
+        read.kind = RowBlock::Kind::Value;
+        read.value = rpTextToItemValue(*plan.def, *text, plan.notation);
+      } else if (plan.reading == ColumnPlan::Reading::SharedText && rpTextFitsTextColumn(*plan.def, *text)) {
+        read.kind = RowBlock::Kind::SharedText;
+        read.hash = SharedTexts::HashOf(*text);
+      }
+    }
+    heldFailure_ = nullptr;
+    row.fields = block.fields.size() - row.firstField;
+    if (row.broken != 0) {
+      return false;
+    }
+    row.bytesRead = bytesRead_;
+    row.next = NextRow();
+    if (row.next != 0) {
+      return false;
+    }
+  }
+  return rowsLeft > 0;
+}
+
 int RPImportData::ImportRows() {
   if (instance_ != nullptr) {
     instance_->messageText.clear();  // a failure of this import leaves its own
@@ -585,22 +717,57 @@ int RPImportData::ImportRows() {
   std::vector<ColumnReading> reading(static_cast<std::size_t>(std::max(columns, 0)));
   // Without a validation rule nothing reads a row while its fields come in, so the look-up of a text in its
   // column's shared texts is begun as the field is read and finished once the row's other fields are read: the
-  // table of a column of many texts is read from memory meanwhile. The texts wait in a room of their column.
+  // table of a column of many texts is read from memory meanwhile.
   bool textsWait = !criteria;
   for (int c = 1; c < columns; ++c) {
     textsWait =
         textsWait && !(rpIsImportableColumn(*instance, c) && table->columns[static_cast<std::size_t>(c)].validation);
   }
+  // How each column's fields are read ahead. A column whose definition names no code values has its code table
+  // (if any) found now; a field of a column without one is read in its column's type as it is read, or, in a text
+  // column whose texts wait, hashed for its look-up.
+  std::vector<ColumnPlan> plans(static_cast<std::size_t>(std::max(columns, 0)));
+  runtime::CurrentRegionalSettings();  // read once here, before the reading ahead asks for them
+  for (int c = 1; c < columns; ++c) {
+    ColumnPlan& plan = plans[static_cast<std::size_t>(c)];
+    RPColumnDef& def = table->columns[static_cast<std::size_t>(c)];
+    plan.importable = rpIsImportableColumn(*instance, c);
+    plan.def = &def;
+    plan.notation = notation;
+    if (!plan.importable || criteria || !def.values.empty()) {
+      continue;
+    }
+    ColumnReading& known = reading[static_cast<std::size_t>(c)];
+    known.codesFound = true;
+    const RPCodeTable* codes = rpColumnCodeTable(*instance, c);
+    known.codes = codes != nullptr && !codes->entries.empty() ? codes : nullptr;
+    if (known.codes != nullptr) {
+      continue;
+    }
+    if (def.type == ColumnType::Char) {
+      plan.reading = textsWait ? ColumnPlan::Reading::SharedText : ColumnPlan::Reading::Text;
+    } else if (def.type != ColumnType::Timestamp) {
+      plan.reading = ColumnPlan::Reading::Value;
+    }
+  }
   struct WaitingText {
     int column;
+    std::u16string_view text;
     std::uint64_t hash;
   };
   std::vector<WaitingText> waiting;
   std::vector<std::u16string> waitingTexts(static_cast<std::size_t>(std::max(columns, 0)));
-  // Every field read answers its text here (the readers set it, or null, whenever they answer 0); its room is kept
-  // from one field to the next.
+  // The text of the field being stored, for a code table, a criterion, a validation rule or the reason of a refusal;
+  // its room is kept from one field to the next.
   std::optional<std::u16string> text;
   runtime::StepProgress progress(runtime::StepActivity::ImportingRows, -1, fileBytes_);
+  // The rows are read ahead of the loop that stores them, a few blocks at most; the text reader reads them on a
+  // thread of its own.
+  std::int64_t rowsLeft = std::int64_t{endRow_} - startRow_ + 1;
+  RPReadAhead<RowBlock> ahead([&](RowBlock& block) { return ReadRows(block, plans, rowsLeft); }, ReadsAhead(), 4);
+  RowBlock block;
+  std::size_t rowOfBlock = 0;
+  bool blockRead = false;
   while (current < endRow_) {
     ++current;
     if (criteria && nextCriteriaRow >= table->primary->RowCount()) {
@@ -611,8 +778,38 @@ int RPImportData::ImportRows() {
       result = import_code::kBadRequest;
       break;
     }
-    if (const int code = SkipToStartColumn(); code != 0) {
-      result = code;
+    if (!blockRead || rowOfBlock == block.rows.size()) {
+      blockRead = true;
+      rowOfBlock = 0;
+      if (!ahead.Next(block) || block.rows.empty()) {
+        break;  // not reached: the reading ends with the row that ends the loop
+      }
+    }
+    // The look-ups of shared texts are begun some rows ahead, their slots first, then the texts of their slots, so
+    // that the table of a column of many texts is read from memory while earlier rows are stored.
+    constexpr std::size_t kSlotsAhead = 8, kTextsAhead = 4;
+    const auto expect = [&](std::size_t at, bool texts) {
+      if (at >= block.rows.size()) return;
+      const RowBlock::Row& ahead = block.rows[at];
+      for (std::size_t f = ahead.firstField; f < ahead.firstField + ahead.fields; ++f) {
+        const RowBlock::Field& field = block.fields[f];
+        if (field.kind != RowBlock::Kind::SharedText) continue;
+        const SharedTexts& sharing = shared[static_cast<std::size_t>(field.column)];
+        if (texts) {
+          sharing.ExpectText(field.hash);
+        } else {
+          sharing.Expect(field.hash);
+        }
+      }
+    };
+    if (rowOfBlock == 0) {
+      for (std::size_t at = 0; at < kSlotsAhead; ++at) expect(at, false);
+    }
+    expect(rowOfBlock + kSlotsAhead, false);
+    expect(rowOfBlock + kTextsAhead, true);
+    const RowBlock::Row& source = block.rows[rowOfBlock++];
+    if (source.skipped != 0) {
+      result = source.skipped;
       break;
     }
     // The row's fields are stored straight into the buffer that holds it; whatever shows the rows is told once the
@@ -621,77 +818,78 @@ int RPImportData::ImportRows() {
     bool untold = false;
     const auto tell = [&] {
       for (const WaitingText& each : waiting) {
-        const auto at = static_cast<std::size_t>(each.column);
-        RPItemValue item{shared[at].Text(waitingTexts[at], each.hash)};
+        RPItemValue item{shared[static_cast<std::size_t>(each.column)].Text(each.text, each.hash)};
         untold = (into != nullptr && into->ModifyItem(row, each.column, std::move(item)) == ItemAccess::Done) || untold;
       }
       waiting.clear();
       if (untold) rpMarkSharedRowsChanged(*table);
       untold = false;
     };
-    std::int16_t column = 0;
     bool stop = false;
-    for (int field = startColumn_; field <= endColumn_ && !stop; ++field) {
-      const int answer = NextColumn(column);
-      if (answer == import_code::kNewRow && field != startColumn_) {
-        break;
-      }
-      while (column > 0 && column < columns && !rpIsImportableColumn(*instance, column)) {
-        NextColumn(column);
-      }
-      if (column < 1 || column >= columns) {
-        break;
-      }
-      const int code = NextField(&text);
-      if (code == import_code::kEndOfRow) {
-        break;
-      }
-      if (code != 0) {
-        // A source that breaks off inside the row: the row holds only part of it and is not kept.
-        waiting.clear();
-        if (!criteria) {
-          rpRemoveRow(*table, row + 1, 0);
+    for (std::size_t f = source.firstField; f < source.firstField + source.fields && !stop; ++f) {
+      RowBlock::Field& read = block.fields[f];
+      const int column = read.column;
+      const auto textOfField = [&] {
+        if (read.kind == RowBlock::Kind::Null) {
+          text.reset();
+        } else {
+          text.emplace(block.TextOf(read));
         }
-        result = code;
-        stop = true;
-        break;
-      }
-      if (text && text->empty()) {
-        continue;  // the column keeps its initial value
-      }
+      };
       if (criteria) {
         // A text that is no criterion for the column leaves the cell empty, as typing it would.
-        const std::u16string typed = text.value_or(std::u16string());
+        const std::u16string typed(read.kind == RowBlock::Kind::Null ? u"" : block.TextOf(read));
         table->queryCriteria->SetText(row, column,
                                       rpQuerySetCriterion(*instance, typed, column, row) == 0 ? typed : u"");
+        continue;
+      }
+      if (read.kind == RowBlock::Kind::SharedText) {
+        waiting.push_back({column, block.TextOf(read), read.hash});
+        continue;
+      }
+      RPColumnDef& def = table->columns[static_cast<std::size_t>(column)];
+      if (read.kind == RowBlock::Kind::Value && read.value && !def.validation) {
+        // Read in the column's type already, and no rule to ask.
+        untold =
+            (into != nullptr && into->ModifyItem(row, column, std::move(*read.value)) == ItemAccess::Done) || untold;
         continue;
       }
       ColumnReading& known = reading[static_cast<std::size_t>(column)];
       if (known.entry == kUnknownEntry) {
         known.entry = TabEntryOf(*table, column);
       }
-      if (text && !known.codesFound) {
-        known.codesFound = true;
-        // A code table without entries gives every text back as it stands.
-        const RPCodeTable* codes = rpColumnCodeTable(*instance, column);
-        known.codes = codes != nullptr && !codes->entries.empty() ? codes : nullptr;
-      }
-      if (text && known.codes != nullptr) {
-        // A display value whose data value is "null!" stands for null.
-        text = rpCodeTableDisplayToData(known.codes, *text);
-      }
-      RPColumnDef& def = table->columns[static_cast<std::size_t>(column)];
-      if (textsWait && text && def.type == ColumnType::Char && rpTextFitsTextColumn(def, *text)) {
-        std::u16string& kept = waitingTexts[static_cast<std::size_t>(column)];
-        kept.assign(*text);
-        waiting.push_back({column, shared[static_cast<std::size_t>(column)].Expect(kept)});
-        continue;
+      std::optional<RPItemValue> value;
+      if (read.kind == RowBlock::Kind::Value) {
+        value = std::move(read.value);
+        if (def.validation || !value) {
+          textOfField();
+        }
+      } else {
+        textOfField();
+        if (text && !known.codesFound) {
+          known.codesFound = true;
+          // A code table without entries gives every text back as it stands.
+          const RPCodeTable* codes = rpColumnCodeTable(*instance, column);
+          known.codes = codes != nullptr && !codes->entries.empty() ? codes : nullptr;
+        }
+        if (text && known.codes != nullptr) {
+          // A display value whose data value is "null!" stands for null.
+          text = rpCodeTableDisplayToData(known.codes, *text);
+        }
+        if (textsWait && text && def.type == ColumnType::Char && rpTextFitsTextColumn(def, *text)) {
+          std::u16string& kept = waitingTexts[static_cast<std::size_t>(column)];
+          kept.assign(*text);
+          waiting.push_back({column, kept, shared[static_cast<std::size_t>(column)].Expect(kept)});
+          continue;
+        }
       }
       CurrentItemScope scope(*table, row, static_cast<std::uint16_t>(known.entry));
-      std::optional<RPItemValue> value =
-          text ? rpTextToItemValue(def, *text, notation, &shared[static_cast<std::size_t>(column)]) : RPItemValue{};
+      if (read.kind != RowBlock::Kind::Value) {
+        value =
+            text ? rpTextToItemValue(def, *text, notation, &shared[static_cast<std::size_t>(column)]) : RPItemValue{};
+      }
       if (value && def.validation) tell();
-      if (value && rpPassesValidationRule(*instance, def, row, text)) {
+      if (value && (!def.validation || rpPassesValidationRule(*instance, def, row, text))) {
         // The value is read in the column's type already.
         untold = (into != nullptr && into->ModifyItem(row, column, std::move(*value)) == ItemAccess::Done) || untold;
         continue;
@@ -700,11 +898,23 @@ int RPImportData::ImportRows() {
       if (messagesOn_ && AskToContinue(*instance)) {
         continue;
       }
-      Fail(RefusalReason(current, def, text, value.has_value()));
+      LeaveReason(RefusalReason(current, def, text, value.has_value()));
       tblSetRowStatus(*table, 0, row + 1, static_cast<int>(HostRowStatus::NewModified));
       ++imported;
       result = import_code::kRejected;
       stop = true;
+    }
+    if (!stop && source.broken != 0) {
+      // A source that breaks off inside the row: the row holds only part of it and is not kept.
+      waiting.clear();
+      if (!criteria) {
+        rpRemoveRow(*table, row + 1, 0);
+      }
+      if (!source.reason.empty()) {
+        LeaveReason(source.reason);
+      }
+      result = source.broken;
+      break;
     }
     tell();
     if (stop) {
@@ -713,14 +923,15 @@ int RPImportData::ImportRows() {
     if (!criteria) tblSetRowStatus(*table, 0, row + 1, static_cast<int>(HostRowStatus::NewModified));
     ++imported;
     progress.Advance(imported);
-    progress.AdvanceBytes(bytesRead_);
-    if (const int next = NextRow(); next != 0) {
+    progress.AdvanceBytes(source.bytesRead);
+    if (const int next = source.next; next != 0) {
       if (next != import_code::kEndOfRows) {
         result = next;  // a damaged source ends the import with its code; the rows before it stay
       }
       break;
     }
   }
+  ahead.Stop();
   Close();
   if (!criteria) {
     rpRecomputeAggregatesDeferred(*instance);

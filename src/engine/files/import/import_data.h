@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/files/text_encoding.h"
 
@@ -93,10 +94,14 @@ class RPImportData {
   void EndSourceText();
   // Whether the text form has a character at `at`, decoding more of a file when reading has come that far.
   bool Has(std::size_t at) { return at < text_.size() || ReadMore(at); }
-  // Leaves the reason of a failure as the instance's message text.
+  // Leaves the reason of a failure of the reading as the instance's message text, or, while rows are read ahead,
+  // with the row that failed.
   void Fail(const std::string& reason);
   // The format's number notation for the driver.
   virtual NumberMode Numbers() const { return NumberMode::Regional; }
+  // Whether the rows may be read on a thread of their own, ahead of the driver that stores them: the reader then
+  // touches nothing but its own source while it reads.
+  virtual bool ReadsAhead() const { return false; }
 
   RPInstance* instance_;
   bool messagesOn_ = true;
@@ -121,7 +126,7 @@ class RPImportData {
 
  private:
   // How many bytes a file is read by at a time.
-  static constexpr std::size_t kPieceBytes = 1 << 20;
+  static constexpr std::size_t kPieceBytes = 1 << 18;
   // Decodes pieces of the file until text_ reaches `at` or the file ends: whether it reached it.
   bool ReadMore(std::size_t at);
   // Where the text from `at` reaches the separator, a line end or the end of the text.
@@ -133,6 +138,21 @@ class RPImportData {
   // The encoding of the file being opened and the length of its byte-order mark; nothing, with the failure's
   // code, for a file that cannot be read or holds no text of one encoding.
   std::optional<runtime::DetectedMark> FileEncoding(const std::string& path, int& failure);
+
+  // Leaves the reason of a failure as the instance's message text.
+  void LeaveReason(const std::string& reason);
+
+  struct RowBlock;
+  struct ColumnPlan;
+  // Reads the next rows into `block` as the driver takes them (the start column skipped, each field's
+  // destination column found and its value read where its column allows), until the block is full, the end row
+  // is read or the source answers anything but 0: whether more rows follow. `rowsLeft` counts down the rows the
+  // request still takes.
+  bool ReadRows(RowBlock& block, const std::vector<ColumnPlan>& plans, std::int64_t& rowsLeft);
+
+  // Where a failure's reason goes while rows are read ahead: it is left as the instance's message only once the
+  // driver comes to the row that failed.
+  std::string* heldFailure_ = nullptr;
 
   std::ifstream sourceFile_;
   std::optional<runtime::StreamingTextDecoder> decoder_;

@@ -20,6 +20,9 @@ class RPImportDataTXT final : public RPImportData {
 
   int Open() override;
   void Close() override;
+
+ protected:
+  bool ReadsAhead() const override { return true; }
 };
 
 // dBASE II and III files; numbers are read in neutral notation.

@@ -602,6 +602,48 @@ TEST_F(Import, TakesTypedValueTables) {
 namespace rp {
 namespace {
 
+// A file of many more rows than are read at a time: what a failure far in leaves stored, and a range that ends
+// before a damaged row never reads it.
+TEST_F(Import, AFailureFarInLeavesTheRowsBeforeIt) {
+  std::string rows;
+  for (int r = 1; r <= 5000; ++r)
+    rows += fmt::format("{},\"n\r\n{}\",{}.5,2024-01-{:02d}\r\n", r, r % 100, r, r % 28 + 1);
+  const auto withRow = [&](int at, const std::string& row) {
+    std::size_t start = 0;
+    for (int r = 1; r < at; ++r) start = rows.find("\r\n", rows.find("\r\n", start) + 2) + 2;
+    return rows.substr(0, start) + row + rows.substr(start);
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::int32_t startRow, endRow;
+    std::int32_t answer, kept;
+    const char* reason;
+    const char* last;  // the last row kept
+  } cases[] = {
+      // The row cut short is not kept.
+      {"a quoted field left open", rows + "5001,\"open\r\n", 1, 0, -7, 5000,
+       "line 10001: the quoted field that begins there is not closed", "5000|n\r\n0|5000.50|2024-01-17"},
+      // The row refused is kept with the fields before the refused one, marked new and modified.
+      {"a value the column cannot hold", withRow(3000, "3000,fine,x\r\n"), 1, 0, -4, 3000,
+       "row 3000, column \"price\": the value \"x\" does not fit the column", "3000|fine|~|~"},
+      {"a range that ends before the open field", rows + "5001,\"open\r\n", 5, 2600, 2596, 2596, "",
+       "2600|n\r\n0|2600.50|2024-01-25"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    const std::string path = File("rp-import-far.csv", c.bytes);
+    EXPECT_EQ(Run(runtime::Utf8ToUtf16(path), RP_IMPORT_CSV | RP_IMPORT_FILE, c.startRow, c.endRow), c.answer);
+    EXPECT_EQ(A(instance_->messageText), c.reason);
+    ASSERT_EQ(instance_->table->primary->RowCount(), c.kept);
+    EXPECT_EQ(Row(0), fmt::format("{}|n\r\n{}|{}.50|2024-01-{:02d}", c.startRow, c.startRow % 100, c.startRow,
+                                  c.startRow % 28 + 1));
+    EXPECT_EQ(Row(c.kept - 1), c.last);
+    EXPECT_EQ(tblGetRowStatus(*instance_->table, 0, c.kept), 3);
+  }
+}
+
 // Every kind of value a saved CSV holds, for the round trip of save and import.
 constexpr const char* kKinds =
     "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
