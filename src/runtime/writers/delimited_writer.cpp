@@ -67,8 +67,8 @@ struct RowBlock {
   const LineForm* form = nullptr;
   std::vector<BlockCell> cells;
   std::u16string texts;  // the texts of the text cells, one after another
-  std::u16string lines;  // the rows' lines
-  std::string bytes;     // the lines encoded, for a file
+  std::u16string lines;  // the rows' lines for the clipboard; for a file, the row being made
+  std::string bytes;     // the rows encoded, for a file
 };
 
 // Encodes a block's lines for a file.
@@ -78,15 +78,41 @@ void Encode(RowBlock& block) {
   }
 }
 
-// The lines of a block's rows, and their bytes: done on the writer's threads, reading only the block and its form.
+// Whether the bytes of the file are those of ASCII text where the text is ASCII: numbers, decimals and dates are
+// then written as bytes straight away.
+bool AsciiCompatible(const LineForm& form) {
+  return !form.clipboard && (form.encoding == TextEncoding::Utf8 || form.encoding == TextEncoding::Ansi);
+}
+
+// The lines of a block's rows, or their bytes: done on the writer's threads, reading only the block and its form.
 void Format(RowBlock& block) {
   const LineForm& form = *block.form;
   const std::size_t columns = form.kinds.size();
+  const bool ascii = AsciiCompatible(form);
   for (std::size_t i = 0; i < block.cells.size(); ++i) {
     const ColumnKind kind = form.kinds[i % columns];
     const BlockCell& cell = block.cells[i];
+    const bool last = i % columns + 1 == columns;
     if (const auto* text = std::get_if<BlockText>(&cell)) {
       AppendField(form, block.lines, std::u16string_view(block.texts).substr(text->at, text->size));
+    } else if (ascii) {
+      // The row's texts so far go before it.
+      if (!block.lines.empty()) {
+        Encode(block);
+        block.lines.clear();
+      }
+      std::visit(
+          [&](const auto& value) {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (!std::is_same_v<T, BlockText>) AppendCellAscii(block.bytes, value, kind);
+          },
+          cell);
+      if (last) {
+        block.bytes.append("\r\n");
+      } else {
+        block.bytes.push_back(static_cast<char>(form.separator));
+      }
+      continue;
     } else if (const auto* number = std::get_if<double>(&cell)) {
       AppendCellText(block.lines, *number, kind);
     } else if (const auto* decimal = std::get_if<Decimal>(&cell)) {
@@ -94,13 +120,17 @@ void Format(RowBlock& block) {
     } else if (const auto* date = std::get_if<DateTime>(&cell)) {
       AppendCellText(block.lines, *date, kind);
     }
-    if (i % columns + 1 < columns) {
+    if (!last) {
       block.lines.push_back(form.separator);
     } else {
       block.lines.append(u"\r\n");
     }
+    // A file's rows are encoded as they end: the lines then never hold more than a row.
+    if (!form.clipboard && last) {
+      Encode(block);
+      block.lines.clear();
+    }
   }
-  Encode(block);
 }
 
 class DelimitedWriter final : public RowWriter {
@@ -221,12 +251,12 @@ class DelimitedWriter final : public RowWriter {
   }
 
   // A block ends at the row that takes its cells or its texts past these.
-  static constexpr std::size_t kBlockCells = 2 * 1024;
-  static constexpr std::size_t kBlockTexts = 16 * 1024;
+  static constexpr std::size_t kBlockCells = 4 * 1024;
+  static constexpr std::size_t kBlockTexts = 32 * 1024;
   // The threads that make the blocks' bytes (one keeps pace with the caller), and the blocks that may wait for them
   // or for their writing.
   static constexpr int kFormatters = 1;
-  static constexpr std::size_t kBlocksAhead = 3;
+  static constexpr std::size_t kBlocksAhead = 1;
   DataFormat format_;
   std::unique_ptr<const LineForm> form_;
   std::optional<ByteOutput> bytes_;
