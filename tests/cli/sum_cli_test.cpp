@@ -19,8 +19,12 @@ constexpr int kRows = 3000;
 
 // The row's values: x a number (1e16 in the first row, then ones, so that only the rows' order gives the sum), n a
 // whole number and p a decimal of two places; each null in some rows.
-std::optional<double> X(int i) { return i == 1 ? 1e16 : i % 7 == 0 ? std::nullopt : std::optional<double>(1); }
-std::optional<std::int64_t> N(int i) { return i % 11 == 0 ? std::nullopt : std::optional<std::int64_t>(i % 50 + 1); }
+std::optional<double> X(int i) {
+  return i == 1 ? 1e16 : i % 7 == 0 ? std::nullopt : std::optional<double>(1);
+}
+std::optional<std::int64_t> N(int i) {
+  return i % 11 == 0 ? std::nullopt : std::optional<std::int64_t>(i % 50 + 1);
+}
 std::optional<std::int64_t> PCents(int i) {
   return i % 13 == 0 ? std::nullopt : std::optional<std::int64_t>(12345678901234 + i % 97);
 }
