@@ -136,9 +136,11 @@ class RowWalk {
 
   template <class Visit>
   void Each(std::int32_t first, std::int32_t end, bool backwards, Visit visit) {
+    // One context for every row: what an evaluation keeps in it (the last retrieve's arguments, copied on first
+    // use) holds for them all.
+    RPEvalContext at = context_;
     for (std::int32_t i = 0; i < end - first; ++i) {
       const std::int32_t row = backwards ? end - 1 - i : first + i;
-      RPEvalContext at = context_;
       at.row = row;
       const bool counted = (rpEvalRowStatus(context_, row) & kRowOutOfAggregates) == 0 && IsNew(at);
       visit(at, counted);

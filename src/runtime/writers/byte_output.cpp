@@ -17,6 +17,13 @@ std::optional<ByteOutput> ByteOutput::Begin(std::string_view target) {
 }
 
 bool ByteOutput::Write(std::string_view bytes) {
+  if (buffer_.empty() && bytes.size() >= kByteChunk) {
+    // A large piece goes to the file as it stands.
+    if (!failed_ && !file_.Write(bytes)) {
+      failed_ = true;
+    }
+    return !failed_;
+  }
   buffer_.append(bytes);
   return buffer_.size() < kByteChunk ? !failed_ : Flush();
 }

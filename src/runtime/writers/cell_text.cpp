@@ -15,37 +15,49 @@ namespace rp::runtime {
 
 namespace {
 
+// Appends ASCII text to UTF-16 text or to bytes.
+template <class Text>
+void AppendAscii(Text& out, std::string_view ascii) {
+  out.append(ascii.begin(), ascii.end());
+}
+
+template <class Text>
+using Unit = typename Text::value_type;
+
 // Appends the `width` last digits of `value`, which has no more.
-void AppendDigits(std::u16string& out, unsigned value, int width) {
-  char16_t digits[8];
+template <class Text>
+void AppendDigits(Text& out, unsigned value, int width) {
+  Unit<Text> digits[8];
   for (int i = width - 1; i >= 0; --i) {
-    digits[i] = static_cast<char16_t>(u'0' + value % 10);
+    digits[i] = static_cast<Unit<Text>>('0' + value % 10);
     value /= 10;
   }
   out.append(digits, static_cast<std::size_t>(width));
 }
 
-void AppendDate(std::u16string& out, const DateTime& value) {
+template <class Text>
+void AppendDate(Text& out, const DateTime& value) {
   const int year = value.year + 1900;
   if (year < 0 || year > 9999 || value.month > 98 || value.day > 99) {
-    shAppendAscii(out, fmt::format("{:04d}-{:02d}-{:02d}", year, value.month + 1, value.day));
+    AppendAscii(out, fmt::format("{:04d}-{:02d}-{:02d}", year, value.month + 1, value.day));
     return;
   }
   AppendDigits(out, static_cast<unsigned>(year), 4);
-  out.push_back(u'-');
+  out.push_back('-');
   AppendDigits(out, value.month + 1u, 2);
-  out.push_back(u'-');
+  out.push_back('-');
   AppendDigits(out, value.day, 2);
 }
 
-void AppendTime(std::u16string& out, const DateTime& value) {
+template <class Text>
+void AppendTime(Text& out, const DateTime& value) {
   if (value.hour > 99 || value.minute > 99 || value.second > 99) {
-    shAppendAscii(out, fmt::format("{:02d}:{:02d}:{:02d}", value.hour, value.minute, value.second));
+    AppendAscii(out, fmt::format("{:02d}:{:02d}:{:02d}", value.hour, value.minute, value.second));
   } else {
     AppendDigits(out, value.hour, 2);
-    out.push_back(u':');
+    out.push_back(':');
     AppendDigits(out, value.minute, 2);
-    out.push_back(u':');
+    out.push_back(':');
     AppendDigits(out, value.second, 2);
   }
   if (value.microseconds != 0) {
@@ -54,17 +66,18 @@ void AppendTime(std::u16string& out, const DateTime& value) {
     for (; width > 0 && fraction % 10 == 0; --width) {
       fraction /= 10;  // trailing zeros dropped
     }
-    out.push_back(u'.');
+    out.push_back('.');
     AppendDigits(out, fraction, width);
   }
 }
 
 // Appends the digits of `value` (no sign), at least `width` of them with zeros in front.
-void AppendWhole(std::u16string& out, std::uint64_t value, int width) {
-  char16_t digits[24];
+template <class Text>
+void AppendWhole(Text& out, std::uint64_t value, int width) {
+  Unit<Text> digits[24];
   int count = 0;
   do {
-    digits[sizeof digits / sizeof digits[0] - 1 - count++] = static_cast<char16_t>(u'0' + value % 10);
+    digits[sizeof digits / sizeof digits[0] - 1 - count++] = static_cast<Unit<Text>>('0' + value % 10);
     value /= 10;
   } while (value != 0 || count < width);
   out.append(digits + sizeof digits / sizeof digits[0] - count, static_cast<std::size_t>(count));
@@ -75,7 +88,8 @@ void AppendWhole(std::u16string& out, std::uint64_t value, int width) {
 // never read as the same double, so the decimal of kPlaces places whose quotient reads back as the value is the
 // only one of so few digits that does, and its digits without trailing zeros are the shortest form. Those
 // magnitudes are written in fixed notation.
-bool AppendFewPlaces(std::u16string& out, double value) {
+template <class Text>
+bool AppendFewPlaces(Text& out, double value) {
   constexpr int kPlaces = 8;
   constexpr double kScale = 1e8;
   constexpr std::uint64_t kWholeScale = 100000000;
@@ -91,10 +105,10 @@ bool AppendFewPlaces(std::u16string& out, double value) {
   std::uint64_t fraction = units % kWholeScale;
   int places = kPlaces;
   for (; places > 0 && fraction % 10 == 0; --places) fraction /= 10;
-  if (value < 0) out.push_back(u'-');
+  if (value < 0) out.push_back('-');
   AppendWhole(out, units / kWholeScale, 1);
   if (places > 0) {
-    out.push_back(u'.');
+    out.push_back('.');
     AppendWhole(out, fraction, places);
   }
   return true;
@@ -102,7 +116,8 @@ bool AppendFewPlaces(std::u16string& out, double value) {
 
 // The text shDecToText gives a decimal whose digits fit 64 bits, appended without making a text of its own;
 // false, appending nothing, for a wider one.
-bool AppendNarrowDecimal(std::u16string& out, const Decimal& value) {
+template <class Text>
+bool AppendNarrowDecimal(Text& out, const Decimal& value) {
   if (value.IsNull() || value.Scale() > kDecimalMaxScale) {
     return true;  // no text
   }
@@ -111,7 +126,7 @@ bool AppendNarrowDecimal(std::u16string& out, const Decimal& value) {
   }
   std::uint64_t digits = 0;
   for (int word = 3; word >= 0; --word) digits = digits << 16 | value.magnitude[static_cast<std::size_t>(word)];
-  if (value.IsNegative() && digits != 0) out.push_back(u'-');
+  if (value.IsNegative() && digits != 0) out.push_back('-');
   const int scale = value.Scale();
   if (scale == 0) {
     AppendWhole(out, digits, 1);
@@ -121,23 +136,26 @@ bool AppendNarrowDecimal(std::u16string& out, const Decimal& value) {
   // most 20 digits: a decimal of more places than that is below 1.
   constexpr int kMostDigits = 20;
   if (scale >= kMostDigits) {
-    out.push_back(u'0');
-    out.push_back(u'.');
-    out.append(static_cast<std::size_t>(scale - kMostDigits), u'0');
+    out.push_back('0');
+    out.push_back('.');
+    out.append(static_cast<std::size_t>(scale - kMostDigits), '0');
     AppendWhole(out, digits, kMostDigits);
     return true;
   }
   std::uint64_t unit = 1;
   for (int place = 0; place < scale; ++place) unit *= 10;
   AppendWhole(out, digits / unit, 1);
-  out.push_back(u'.');
+  out.push_back('.');
   AppendWhole(out, digits % unit, scale);
   return true;
 }
 
 }  // namespace
 
-void AppendNumberText(std::u16string& out, double value) {
+namespace {
+
+template <class Text>
+void AppendNumber(Text& out, double value) {
   // A whole number below 10^15 in size is its digits in the shortest form too (no double near it is closer to a
   // shorter text), and needs no search for them. Negative zero keeps its sign through the general form.
   constexpr double kWholeLimit = 1e15;
@@ -145,7 +163,7 @@ void AppendNumberText(std::u16string& out, double value) {
       value == static_cast<double>(static_cast<std::int64_t>(value))) {
     char buffer[24];
     const char* end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value)).ptr;
-    shAppendAscii(out, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    AppendAscii(out, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
     return;
   }
   if (AppendFewPlaces(out, value)) {
@@ -154,7 +172,7 @@ void AppendNumberText(std::u16string& out, double value) {
   if (!std::isfinite(value) || value == 0) {
     char buffer[64];
     const auto end = fmt::format_to_n(buffer, sizeof buffer, FMT_COMPILE("{}"), value);
-    shAppendAscii(out, std::string_view(buffer, end.out));
+    AppendAscii(out, std::string_view(buffer, end.out));
     return;
   }
   // The shortest digits that read back as the value, laid out as the general form lays them: fixed notation for
@@ -198,7 +216,38 @@ void AppendNumberText(std::u16string& out, double value) {
       laid[at++] = i < count ? digits[i] : '0';
     }
   }
-  shAppendAscii(out, std::string_view(laid, at));
+  AppendAscii(out, std::string_view(laid, at));
+}
+
+// The text of a number, decimal or date cell; nothing for another.
+template <class Text>
+void AppendValueText(Text& out, const CellValue& value, ColumnKind kind) {
+  if (const auto* number = std::get_if<double>(&value)) {
+    AppendNumber(out, *number);
+  } else if (const auto* decimal = std::get_if<Decimal>(&value)) {
+    if (!AppendNarrowDecimal(out, *decimal)) {
+      const std::u16string digits = shDecToText(*decimal);
+      for (const char16_t c : digits) out.push_back(static_cast<Unit<Text>>(c));  // ASCII
+    }
+  } else if (const auto* date = std::get_if<DateTime>(&value)) {
+    const bool withDate = date->HasDate() && kind != ColumnKind::Time;
+    const bool withTime = date->HasTime() && kind != ColumnKind::Date;
+    if (withDate) {
+      AppendDate(out, *date);
+    }
+    if (withDate && withTime) {
+      out.push_back(' ');
+    }
+    if (withTime) {
+      AppendTime(out, *date);
+    }
+  }
+}
+
+}  // namespace
+
+void AppendNumberText(std::u16string& out, double value) {
+  AppendNumber(out, value);
 }
 
 NumberShape ShapeOfNumber(double value) {
@@ -228,23 +277,13 @@ std::optional<double> CellNumber(const CellValue& value) {
 void AppendCellText(std::u16string& out, const CellValue& value, ColumnKind kind) {
   if (const auto* text = std::get_if<std::u16string_view>(&value)) {
     out.append(*text);
-  } else if (const auto* number = std::get_if<double>(&value)) {
-    AppendNumberText(out, *number);
-  } else if (const auto* decimal = std::get_if<Decimal>(&value)) {
-    if (!AppendNarrowDecimal(out, *decimal)) out.append(shDecToText(*decimal));
-  } else if (const auto* date = std::get_if<DateTime>(&value)) {
-    const bool withDate = date->HasDate() && kind != ColumnKind::Time;
-    const bool withTime = date->HasTime() && kind != ColumnKind::Date;
-    if (withDate) {
-      AppendDate(out, *date);
-    }
-    if (withDate && withTime) {
-      out.push_back(u' ');
-    }
-    if (withTime) {
-      AppendTime(out, *date);
-    }
+  } else {
+    AppendValueText(out, value, kind);
   }
+}
+
+void AppendCellAscii(std::string& out, const CellValue& value, ColumnKind kind) {
+  AppendValueText(out, value, kind);
 }
 
 bool ValueSuitsKind(const CellValue& value, ColumnKind kind) {

@@ -14,6 +14,10 @@ namespace rp::runtime {
 // asks: only the date of a Date column, only the time of a Time column.
 void AppendCellText(std::u16string& out, const CellValue& value, ColumnKind kind);
 
+// Appends the text of a number, decimal or date cell as AppendCellText gives it, which is ASCII, as its bytes; a
+// null or text cell appends nothing.
+void AppendCellAscii(std::string& out, const CellValue& value, ColumnKind kind);
+
 // The number a double or decimal cell holds; nothing for a cell of another kind.
 std::optional<double> CellNumber(const CellValue& value);
 

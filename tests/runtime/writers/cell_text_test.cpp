@@ -101,5 +101,45 @@ TEST(CellText, DecimalsAreTheirOwnText) {
   }
 }
 
+// The bytes of a number, decimal or date cell are its text's characters, one byte each, whatever the column's kind
+// asks of a date-time; a null or text cell has none.
+TEST(CellText, TheAsciiBytesOfACellAreItsText) {
+  const auto same = [](const CellValue& value, ColumnKind kind) {
+    std::u16string text;
+    if (!std::holds_alternative<std::u16string_view>(value)) AppendCellText(text, value, kind);
+    std::string bytes = "before ";
+    AppendCellAscii(bytes, value, kind);
+    return bytes == "before " + std::string(text.begin(), text.end());
+  };
+  std::mt19937_64 random(41);
+  for (int i = 0; i < 100000; ++i) {
+    const double number = i % 2 == 0 ? std::bit_cast<double>(random())
+                                     : static_cast<double>(static_cast<std::int64_t>(random() % 2000000000)) / 1000;
+    ASSERT_TRUE(same(CellValue{number}, ColumnKind::Number)) << number;
+    Decimal decimal;
+    const int words = i % 10 == 0 ? 7 : static_cast<int>(random() % 5);
+    for (int word = 0; word < words; ++word) {
+      decimal.magnitude[static_cast<std::size_t>(word)] = static_cast<std::uint16_t>(random());
+    }
+    decimal.scale = static_cast<std::uint8_t>(random() % 33);
+    decimal.flags = static_cast<std::uint8_t>(random() % 4);
+    ASSERT_TRUE(same(CellValue{decimal}, ColumnKind::Decimal)) << i;
+  }
+  DateTime moment;
+  shDateTimeBuild(moment, 2024, 2, 29, 23, 59, 58, 500000);
+  DateTime day;
+  shDateTimeBuild(day, 1999, 12, 31, kNoTime, 0, 0, 0);
+  DateTime far = moment;
+  far.year = 12000 - 1900;  // beyond four digits
+  for (const DateTime& value : {moment, day, far}) {
+    for (const ColumnKind kind : {ColumnKind::DateTime, ColumnKind::Date, ColumnKind::Time}) {
+      EXPECT_TRUE(same(CellValue{value}, kind)) << static_cast<int>(kind);
+    }
+  }
+  EXPECT_TRUE(same(CellValue{}, ColumnKind::Number));
+  EXPECT_TRUE(same(CellValue{std::u16string_view(u"text")}, ColumnKind::String));
+  EXPECT_TRUE(same(CellValue{std::numeric_limits<double>::infinity()}, ColumnKind::Number));
+}
+
 }  // namespace
 }  // namespace rp::runtime
