@@ -284,7 +284,12 @@ Block OdbcStatement::NextBlock(const std::vector<ColumnDescription>& columns) {
   if (!reading_.Begun()) {
     readerColumns_ = columns;
   }
-  return reading_.Next(readers_.get(), [this] { return ReadBlock(readerColumns_); });
+  return reading_.Next([this] { return ReadBlock(readerColumns_); },
+                       [this] {
+                         if (readers_) {
+                           readers_->PauseAll();
+                         }
+                       });
 }
 
 void OdbcStatement::PauseReading() {

@@ -16,10 +16,11 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/db/block_read_ahead.h"
 #include "runtime/db/db_driver.h"
 #include "runtime/db/odbc_binding.h"
 #include "runtime/db/odbc_block_reader.h"
+#include "runtime/db/read_aheads.h"
+#include "runtime/threads/read_ahead.h"
 
 namespace rp::runtime::db_detail {
 
@@ -97,7 +98,7 @@ class OdbcStatement final : public DriverStatement, public ReadsAhead {
   // Blocks read ahead: enough that the reader, which does the driver's work and is the slower of the two, seldom
   // waits for the caller to take a block while the caller stores rows or grows its arrays.
   static constexpr std::size_t kBlocksAhead = 8;
-  BlockReadAhead<Block, BlockBuffers> reading_{kBlocksAhead};
+  ReadAhead<Block, BlockBuffers> reading_{kBlocksAhead, kBlocksBeforeThread, true};
 
   std::vector<Param> params_;
   bool prepared_ = false;

@@ -18,11 +18,12 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/db/block_read_ahead.h"
 #include "runtime/db/db_driver.h"
+#include "runtime/db/read_aheads.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/progress/step_progress.h"
 #include "runtime/text/text_basics.h"
+#include "runtime/threads/read_ahead.h"
 
 namespace rp::runtime::db_detail {
 namespace {
@@ -315,7 +316,7 @@ class SqliteStatement final : public DriverStatement, public ReadsAhead {
       if (!reading_.Begun()) {
         readerColumns_ = columns;
       }
-      block_ = reading_.Next(readers_.get(), [this] { return ReadBlock(readerColumns_); });
+      block_ = reading_.Next([this] { return ReadBlock(readerColumns_); }, [this] { readers_->PauseAll(); });
       taken_ = 0;
     }
     // The row is swapped with the block's, whose values and text buffers go back for a later block.
@@ -736,7 +737,7 @@ class SqliteStatement final : public DriverStatement, public ReadsAhead {
   // The caller's side: the block whose rows Fetch takes, and the blocks read ahead.
   SqliteBlock block_;
   std::size_t taken_ = 0;
-  BlockReadAhead<SqliteBlock, SqliteRows> reading_{kBlocksAhead, sqlite3_threadsafe() != 0};
+  ReadAhead<SqliteBlock, SqliteRows> reading_{kBlocksAhead, kBlocksBeforeThread, sqlite3_threadsafe() != 0};
 };
 
 class SqliteConnection final : public DriverConnection {

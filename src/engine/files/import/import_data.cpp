@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <vector>
 
@@ -31,7 +32,6 @@
 #include "engine/data/row_sort.h"
 #include "engine/data/shared_texts.h"
 #include "engine/data/table_record.h"
-#include "engine/files/import/read_ahead.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/screen_renderer.h"
 #include "platform/window/clipboard.h"
@@ -43,6 +43,7 @@
 #include "runtime/text/case_mapping.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
+#include "runtime/threads/read_ahead.h"
 
 namespace rp {
 namespace {
@@ -764,8 +765,43 @@ int RPImportData::ImportRows() {
   // The rows are read ahead of the loop that stores them, a few blocks at most; the text reader reads them on a
   // thread of its own.
   std::int64_t rowsLeft = std::int64_t{endRow_} - startRow_ + 1;
-  RPReadAhead<RowBlock> ahead([&](RowBlock& block) { return ReadRows(block, plans, rowsLeft); }, ReadsAhead(), 4);
+  struct ReadBlock {
+    RowBlock rows;
+    bool last = false;           // no rows follow
+    std::exception_ptr failure;  // what the reading threw, after the rows read before it
+    bool Ends() const { return last || failure != nullptr; }
+  };
+  runtime::ReadAhead<ReadBlock, RowBlock> ahead(4, 0, ReadsAhead());
+  const auto read = [&] {
+    ReadBlock made;
+    try {
+      made.rows = ahead.Spare();
+      made.rows.Clear();
+      made.last = !ReadRows(made.rows, plans, rowsLeft);
+    } catch (...) {
+      made.failure = std::current_exception();
+    }
+    return made;
+  };
   RowBlock block;
+  bool lastBlock = false;
+  std::exception_ptr failure;
+  // The next rows into `block`, whose room goes back for a later block: false when none follow. A failure of the
+  // reading is thrown once the rows read before it are taken.
+  const auto nextBlock = [&] {
+    if (failure) {
+      std::rethrow_exception(failure);
+    }
+    if (lastBlock) {
+      return false;
+    }
+    ahead.GiveBack(std::move(block));
+    ReadBlock next = ahead.Next(read, [] {});
+    block = std::move(next.rows);
+    lastBlock = next.last;
+    failure = next.failure;
+    return true;
+  };
   std::size_t rowOfBlock = 0;
   bool blockRead = false;
   while (current < endRow_) {
@@ -781,7 +817,7 @@ int RPImportData::ImportRows() {
     if (!blockRead || rowOfBlock == block.rows.size()) {
       blockRead = true;
       rowOfBlock = 0;
-      if (!ahead.Next(block) || block.rows.empty()) {
+      if (!nextBlock() || block.rows.empty()) {
         break;  // not reached: the reading ends with the row that ends the loop
       }
     }
@@ -931,7 +967,7 @@ int RPImportData::ImportRows() {
       break;
     }
   }
-  ahead.Stop();
+  ahead.Pause();
   Close();
   if (!criteria) {
     rpRecomputeAggregatesDeferred(*instance);

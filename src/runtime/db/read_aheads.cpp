@@ -1,5 +1,5 @@
 // The statements of a connection that read ahead, paused together before the connection is used otherwise.
-#include "runtime/db/block_read_ahead.h"
+#include "runtime/db/read_aheads.h"
 
 namespace rp::runtime::db_detail {
 

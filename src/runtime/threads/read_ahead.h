@@ -1,6 +1,5 @@
-// Reading a long result ahead: a reader thread reads the next blocks of rows of a statement while the caller takes
-// the rows of earlier ones, so that the database's work and the caller's overlap. A connection is used by one
-// thread at a time: every reader of its statements is paused before any other call on it.
+// Reading ahead: a thread makes the next blocks of a long run of them while the caller takes the earlier ones, so
+// that the two threads' work overlaps, a few blocks at most ahead of the caller and in the order they were made.
 #pragma once
 
 #include <condition_variable>
@@ -12,68 +11,47 @@
 #include <utility>
 #include <vector>
 
-namespace rp::runtime::db_detail {
+namespace rp::runtime {
 
-// A statement that may read ahead, as its connection sees it.
-class ReadsAhead {
- public:
-  // Stops the reader thread; the blocks it read stay for the statement's fetches.
-  virtual void PauseReading() = 0;
-  // Reads the rest of a result whose blocks have begun, into blocks that wait for the fetches.
-  virtual void ReadToEnd() {}
-
- protected:
-  ~ReadsAhead() = default;
-};
-
-// The statements of one connection that may read ahead.
-struct ReadAheads {
-  std::vector<ReadsAhead*> statements;
-  // Pauses every reader, before the connection is used by the calling thread.
-  void PauseAll();
-  void ReadAllToEnd();
-};
-
-// The blocks of one result, read ahead on a thread of its own once the first ones are taken, so that a short
-// result takes no thread. A Block says whether it `Ends()` its result (the last one, or one that ends in a
-// failure after the rows read before it); a block's Buffers are given back once its rows are taken and reused
-// for a later block, so that a long result reads into the same few buffers.
+// The blocks of one run, read ahead on a thread of their own once the first `blocksBeforeThread` are taken, so
+// that a short run takes no thread. A Block says whether it `Ends()` its run (the last one, or one that ends in a
+// failure after what was read before it): the function that reads a block never throws, it puts a failure in
+// the block. A block's Buffers are given back once it is taken and reused for a later block, so that a long run
+// reads into the same few buffers.
 template <class Block, class Buffers>
-class BlockReadAhead {
+class ReadAhead {
  public:
   // `blocksAhead` blocks at most wait for the caller; the reader waits while they do. Without `threads` every
   // block is read by the caller.
-  explicit BlockReadAhead(std::size_t blocksAhead, bool threads = true)
-      : blocksAhead_(blocksAhead), threads_(threads) {}
-  BlockReadAhead(const BlockReadAhead&) = delete;
-  BlockReadAhead& operator=(const BlockReadAhead&) = delete;
-  ~BlockReadAhead() { Pause(); }
+  ReadAhead(std::size_t blocksAhead, int blocksBeforeThread, bool threads)
+      : blocksAhead_(blocksAhead < 1 ? 1 : blocksAhead), blocksBeforeThread_(blocksBeforeThread), threads_(threads) {}
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+  ~ReadAhead() { Pause(); }
 
-  // Whether a block of the result has been read.
+  // Whether a block of the run has been asked for.
   bool Begun() const { return blocksRead_ > 0; }
 
-  // The next block: one read ahead, else one that `read` reads here (the first few of a result, and all of them
-  // where no thread is to be had), else one of a reader thread started to call `read` for the rest of the result
-  // until a block ends it. Every reader of the connection is paused before `read` is called here or the thread
-  // starts. `read` is the only user of the statement while the thread runs.
-  template <class Read>
-  Block Next(ReadAheads* connection, const Read& read) {
+  // The next block: one read ahead, else one that `read` reads here (the first few of a run, and all of them
+  // where no thread is to be had), else one of a reader thread started to call `read` for the rest of the run
+  // until a block ends it. `pauseOthers` is called before `read` is called here or the thread starts: whatever
+  // else reads from the same source stops, so that `read` is its only user while the thread runs.
+  template <class Read, class PauseOthers>
+  Block Next(const Read& read, const PauseOthers& pauseOthers) {
     if (!thread_.joinable()) {
       if (!ahead_.empty()) {
         Block block = std::move(ahead_.front());
         ahead_.pop_front();
         return block;
       }
-      if (connection != nullptr) {
-        connection->PauseAll();
-      }
-      if (done_ || !threads_ || blocksRead_ < kBlocksBeforeThread) {
-        ++blocksRead_;
+      pauseOthers();
+      ++blocksRead_;
+      if (done_ || !threads_ || blocksRead_ <= blocksBeforeThread_) {
         return ReadHere(read);
       }
       stop_ = false;
       try {
-        thread_ = std::thread([this, read] { ReadAhead(read); });
+        thread_ = std::thread([this, read] { ReadOnThread(read); });
       } catch (const std::system_error&) {
         done_ = true;  // no thread to be had: the rest is read here
         return ReadHere(read);
@@ -100,7 +78,7 @@ class BlockReadAhead {
     thread_.join();
   }
 
-  // Reads the rest of the result here with `read`; the blocks wait for Next.
+  // Reads the rest of the run here with `read`; the blocks wait for Next.
   template <class Read>
   void ReadToEnd(const Read& read) {
     Pause();
@@ -110,7 +88,7 @@ class BlockReadAhead {
     done_ = true;
   }
 
-  // Ends the result: the reader stops and what it read ahead is dropped; the spare buffers stay.
+  // Ends the run: the reader stops and what it read ahead is dropped; the spare buffers stay.
   void End() {
     Pause();
     ahead_.clear();
@@ -130,7 +108,7 @@ class BlockReadAhead {
     return buffers;
   }
 
-  // Takes back the buffers of a block whose rows were taken.
+  // Takes back the buffers of a block that was taken.
   void GiveBack(Buffers&& buffers) {
     std::lock_guard lock(mutex_);
     if (spare_.size() < blocksAhead_ + 2) {
@@ -144,8 +122,6 @@ class BlockReadAhead {
   }
 
  private:
-  static constexpr int kBlocksBeforeThread = 2;
-
   template <class Read>
   Block ReadHere(const Read& read) {
     Block block = read();
@@ -153,9 +129,9 @@ class BlockReadAhead {
     return block;
   }
 
-  // The reader thread: it stops after the block that ends the result, or when asked to.
+  // The reader thread: it stops after the block that ends the run, or when asked to.
   template <class Read>
-  void ReadAhead(const Read& read) {
+  void ReadOnThread(const Read& read) {
     for (;;) {
       Block block = read();
       const bool ends = block.Ends();
@@ -175,8 +151,9 @@ class BlockReadAhead {
   }
 
   const std::size_t blocksAhead_;
+  const int blocksBeforeThread_;
   const bool threads_;
-  int blocksRead_ = 0;  // the caller's alone
+  int blocksRead_ = 0;  // the caller's alone: the blocks asked for that were not read ahead
   std::thread thread_;
   // Guarded by mutex_ while the thread runs; without it the caller uses them alone. changed_ tells each side of
   // the other's change.
@@ -186,7 +163,7 @@ class BlockReadAhead {
   std::vector<Buffers> spare_;  // guarded by mutex_ always: the reader takes them while the caller gives back
   bool stop_ = false;
   bool done_ = false;   // no more blocks to read: the last was read, or no thread could be had
-  bool ended_ = false;  // a block that ends the result was read
+  bool ended_ = false;  // a block that ends the run was read
 };
 
-}  // namespace rp::runtime::db_detail
+}  // namespace rp::runtime
