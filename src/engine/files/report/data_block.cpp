@@ -21,6 +21,7 @@
 #include "engine/data/table_record.h"
 #include "engine/gobs/object_record.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/writers/ordered_work.h"
 
 namespace rp {
 namespace {
@@ -434,6 +435,60 @@ bool ReadStoredRow(BlockReader& reader, bool rowState, int columns, StoredRowSta
   return true;
 }
 
+// A block's rows are made into items a stretch of this many at a time, at most this many stretches ahead of the
+// stretch being stored.
+constexpr std::uint32_t kStretchRows = 2048;
+constexpr std::size_t kStretchesAhead = 2;
+
+// How the items of a block's rows are made: fixed for the block, read by the thread that makes them.
+struct RowForm {
+  std::vector<ColumnType> types;  // of each block column
+  std::vector<bool> pictures;     // whether the column carries an ink picture's background after its value
+  bool rowState = false;
+  TQRTextForm form = TQRTextForm::Unicode;
+  int version = 0;
+};
+
+// A stretch of a block's checked rows and the items made of it.
+struct MadeRows {
+  const RowForm* form = nullptr;
+  BlockReader from{std::span<const std::uint8_t>()};  // where the stretch begins
+  std::uint32_t rows = 0;
+  std::vector<RPItemValue> items;  // row after row, one per block column (column 0 stays null)
+  std::vector<StoredRowState> states;
+};
+
+// Makes the items of a stretch of rows that the block's check passed: reads nothing but the block's bytes and its
+// form, so that it runs apart from the caller.
+void MakeRows(MadeRows& made) {
+  const RowForm& form = *made.form;
+  const int columns = static_cast<int>(form.types.size());
+  BlockReader reader = made.from;
+  made.items.assign(static_cast<std::size_t>(made.rows) * form.types.size(), RPItemValue());
+  made.states.resize(form.rowState ? made.rows : 0);
+  for (std::uint32_t r = 0; r < made.rows; ++r) {
+    RPItemValue* items = made.items.data() + static_cast<std::size_t>(r) * form.types.size();
+    StoredRowState state;
+    ReadStoredRow(reader, form.rowState, columns, state, [&](int i) {
+      bool present = false;
+      std::span<const std::uint8_t> bytes;
+      reader.Value(present, bytes);
+      RPItemValue& slot = items[i];
+      if (present)
+        slot = *ItemFromBytes(bytes, form.types[static_cast<std::size_t>(i)], reader.swap, form.form, form.version);
+      if (!form.pictures[static_cast<std::size_t>(i)]) return true;
+      reader.Value(present, bytes);
+      if (!present) return true;
+      const std::optional<RPItemValue> picture = ItemFromBytes(bytes, ColumnType::Blob, false, form.form, form.version);
+      if (IsNullItem(slot)) slot = std::make_shared<RPBlobValue>();
+      std::get<std::shared_ptr<RPBlobValue>>(slot)->SetBackground(
+          std::get<std::shared_ptr<RPBlobValue>>(*picture)->Document().value_or(std::vector<std::uint8_t>()));
+      return true;
+    });
+    if (form.rowState) made.states[r] = state;
+  }
+}
+
 struct ParsedHeader {
   int version = 0;
   bool hasArguments = false;
@@ -784,10 +839,11 @@ std::int16_t rpReadDataBlock(runtime::RPStream& stream, RPInstance& instance, Bu
   }
   // The whole row section is checked first, and the rows are made from it in a second pass: a damaged block then
   // stores nothing, and no row is held twice on the way.
-  const BlockReader rowsStart = reader;
   std::vector<std::uint32_t> blockIds;
   if (rowState) blockIds.reserve(rowCount);
+  std::vector<BlockReader> stretches;  // where every kStretchRows-th row begins
   for (std::uint32_t r = 0; r < rowCount; ++r) {
+    if (r % kStretchRows == 0) stretches.push_back(reader);
     StoredRowState state;
     const bool fits = ReadStoredRow(reader, rowState, columns, state, [&](int i) {
       bool present = false;
@@ -829,59 +885,69 @@ std::int16_t rpReadDataBlock(runtime::RPStream& stream, RPInstance& instance, Bu
     if (buffer->Capacity() == 0) buffer->AllocRows();
     if (wanted > buffer->Capacity()) buffer->GrowBy(static_cast<std::uint32_t>(wanted - buffer->Capacity()));
   }
-  reader = rowsStart;
-  // The items of a row, by column (column 0 unused), and the columns they go to.
-  std::vector<int> itemColumns(live.begin() + 1, live.end());
-  std::vector<RPItemValue> items(static_cast<std::size_t>(columns));
+  // The items are made a stretch of rows at a time by a thread of the read's own while the caller stores the
+  // stretch before; a block of one stretch is made here.
+  RowForm rowForm{{}, {}, rowState, form, header.version};
+  for (const int c : live) {
+    const RPColumnDef& def = table.columns[static_cast<std::size_t>(c)];
+    rowForm.types.push_back(def.type);
+    rowForm.pictures.push_back(c != 0 && form == TQRTextForm::Unicode && CarriesPicture(def));
+  }
+  std::optional<runtime::OrderedWork<MadeRows>> work;
+  if (stretches.size() > 1) work.emplace(1, MakeRows);
+  std::size_t handed = 0;
+  const auto stretch = [&](std::size_t k) {
+    MadeRows made;
+    made.form = &rowForm;
+    made.from = stretches[k];
+    made.rows = std::min<std::uint32_t>(kStretchRows, rowCount - static_cast<std::uint32_t>(k) * kStretchRows);
+    return made;
+  };
+  const std::vector<int> itemColumns(live.begin() + 1, live.end());
   std::uint32_t largestId = 0;
-  for (std::uint32_t r = 0; r < rowCount; ++r) {
-    StoredRowState state;
-    std::fill(items.begin(), items.end(), RPItemValue());
-    // Checked above: every value makes its item.
-    ReadStoredRow(reader, rowState, columns, state, [&](int i) {
-      bool present = false;
-      std::span<const std::uint8_t> bytes;
-      reader.Value(present, bytes);
-      const RPColumnDef& def = table.columns[static_cast<std::size_t>(live[static_cast<std::size_t>(i)])];
-      RPItemValue& slot = items[static_cast<std::size_t>(i)];
-      if (present) slot = *ItemFromBytes(bytes, def.type, reader.swap, form, header.version);
-      if (form != TQRTextForm::Unicode || !CarriesPicture(def)) return true;
-      reader.Value(present, bytes);
-      if (!present) return true;
-      const std::optional<RPItemValue> picture = ItemFromBytes(bytes, ColumnType::Blob, false, form, header.version);
-      if (IsNullItem(slot)) slot = std::make_shared<RPBlobValue>();
-      std::get<std::shared_ptr<RPBlobValue>>(slot)->SetBackground(
-          std::get<std::shared_ptr<RPBlobValue>>(*picture)->Document().value_or(std::vector<std::uint8_t>()));
-      return true;
-    });
-    for (int i = 1; i < columns; ++i) {
-      RPItemValue& item = items[static_cast<std::size_t>(i)];
-      // A table blob's document goes to its temporary file, ink by its size, as a retrieve keeps them.
-      if (auto* blob = std::get_if<std::shared_ptr<RPBlobValue>>(&item); blob != nullptr && *blob != nullptr) {
-        const RPColumnDef& def = table.columns[static_cast<std::size_t>(live[static_cast<std::size_t>(i)])];
-        const RPObjectRecord* shown = def.columnObject;
-        if (shown != nullptr && shown->kind == ObjectKind::TableBlob && instance.presentation) {
-          instance.presentation->TableBlobWrite(*shown, **blob,
-                                                (*blob)->Document().value_or(std::vector<std::uint8_t>()));
-        } else {
-          (*blob)->KeepAs(rpBlobKeeping(def));
+  for (std::size_t k = 0; k < stretches.size(); ++k) {
+    MadeRows made;
+    if (work) {
+      for (; handed < stretches.size() && handed <= k + kStretchesAhead; ++handed) work->Hand(stretch(handed));
+      made = work->TakeOldest();
+    } else {
+      made = stretch(k);
+      MakeRows(made);
+    }
+    for (std::uint32_t r = 0; r < made.rows; ++r) {
+      const std::span<RPItemValue> items = std::span(made.items)
+                                               .subspan(static_cast<std::size_t>(r) * static_cast<std::size_t>(columns),
+                                                        static_cast<std::size_t>(columns));
+      for (int i = 1; i < columns; ++i) {
+        RPItemValue& item = items[static_cast<std::size_t>(i)];
+        // A table blob's document goes to its temporary file, ink by its size, as a retrieve keeps them.
+        if (auto* blob = std::get_if<std::shared_ptr<RPBlobValue>>(&item); blob != nullptr && *blob != nullptr) {
+          const RPColumnDef& def = table.columns[static_cast<std::size_t>(live[static_cast<std::size_t>(i)])];
+          const RPObjectRecord* shown = def.columnObject;
+          if (shown != nullptr && shown->kind == ObjectKind::TableBlob && instance.presentation) {
+            instance.presentation->TableBlobWrite(*shown, **blob,
+                                                  (*blob)->Document().value_or(std::vector<std::uint8_t>()));
+          } else {
+            (*blob)->KeepAs(rpBlobKeeping(def));
+          }
         }
       }
-    }
-    const std::int32_t index = buffer->RowCount();
-    if (columns == 1) {
-      if (buffer->AppendNewRow() < 0) return kReportFailed;
-    } else if (buffer->AppendRowWith(itemColumns, std::span(items).subspan(1)) != ItemAccess::Done) {
-      return kReportFailed;
-    }
-    if (buffer->RowCount() != index + 1) return kReportFailed;
-    RPRowHeader& made = buffer->Row(index)->header;
-    if (rowState) {
-      made.status.AssignBits(state.status);
-      made.id = state.id;
-      made.SetExchangedId(state.exchangedId);
-      made.changeCount = state.changeCount;
-      largestId = std::max(largestId, state.id);
+      const std::int32_t index = buffer->RowCount();
+      if (columns == 1) {
+        if (buffer->AppendNewRow() < 0) return kReportFailed;
+      } else if (buffer->AppendRowWith(itemColumns, items.subspan(1)) != ItemAccess::Done) {
+        return kReportFailed;
+      }
+      if (buffer->RowCount() != index + 1) return kReportFailed;
+      if (rowState) {
+        const StoredRowState& state = made.states[r];
+        RPRowHeader& header = buffer->Row(index)->header;
+        header.status.AssignBits(state.status);
+        header.id = state.id;
+        header.SetExchangedId(state.exchangedId);
+        header.changeCount = state.changeCount;
+        largestId = std::max(largestId, state.id);
+      }
     }
   }
   table.nextRowId = std::max(table.nextRowId, largestId);
