@@ -3327,29 +3327,29 @@ TEST(RecordpaneProgram, AReportFileOfManyRowsKeepsItsRowsAndItsBytes) {
   const std::string dir = ::testing::TempDir() + "cli_many_rows/";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  const std::string script = dir + "rows.sql";
-  {
-    std::ofstream sql(script, std::ios::binary);
-    sql << "create table t(id integer, name text, qty real, price numeric, sold date, stamp datetime);\n"
-           "insert into t with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
-           "select i, case i % 7 when 0 then null when 1 then '' when 2 then 'a \"quoted\", text' "
-           "when 3 then 'line' || char(13, 10) || 'end' when 4 then 'x' || char(128512) || char(233) "
-           "else 'name ' || i end, case when i % 11 = 0 then null else (i - 1500) * 1.25e3 end, "
-           "case when i % 13 = 0 then null else round((i - 1000) * 12345.6789 / 7, 4) end, "
-           "case when i % 17 = 0 then null else date('1900-01-01', '+' || (i * 47) || ' days') end, "
-           "case when i % 19 = 0 then null else datetime('2038-01-19 03:14:07', '-' || (i * 3607) || ' seconds') "
-           "end from n;\n";
-  }
-  const std::string definition = dir + "rows.rps";
-  {
-    std::ofstream rps(definition, std::ios::binary);
-    rps << "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
-           "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(40) name=name dbname=\"t.name\") "
-           "column=(type=number name=qty dbname=\"t.qty\") column=(type=decimal(4) name=price dbname=\"t.price\") "
-           "column=(type=date name=sold dbname=\"t.sold\") column=(type=datetime name=stamp dbname=\"t.stamp\") "
-           "retrieve=\"select id, name, qty, price, sold, stamp from t\")\n"
-           "column(name=name band=detail id=2 x=\"0\" y=\"0\" width=\"100\" height=\"18\")\n";
-  }
+  const auto write = [](const std::string& path, std::string_view text) {
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  };
+  const std::string script =
+      write(dir + "rows.sql",
+            "create table t(id integer, name text, qty real, price numeric, sold date, stamp datetime);\n"
+            "insert into t with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+            "select i, case i % 7 when 0 then null when 1 then '' when 2 then 'a \"quoted\", text' "
+            "when 3 then 'line' || char(13, 10) || 'end' when 4 then 'x' || char(128512) || char(233) "
+            "else 'name ' || i end, case when i % 11 = 0 then null else (i - 1500) * 1.25e3 end, "
+            "case when i % 13 = 0 then null else round((i - 1000) * 12345.6789 / 7, 4) end, "
+            "case when i % 17 = 0 then null else date('1900-01-01', '+' || (i * 47) || ' days') end, "
+            "case when i % 19 = 0 then null else datetime('2038-01-19 03:14:07', '-' || (i * 3607) || ' seconds') "
+            "end from n;\n");
+  const std::string definition =
+      write(dir + "rows.rps",
+            "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+            "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(40) name=name dbname=\"t.name\") "
+            "column=(type=number name=qty dbname=\"t.qty\") column=(type=decimal(4) name=price dbname=\"t.price\") "
+            "column=(type=date name=sold dbname=\"t.sold\") column=(type=datetime name=stamp dbname=\"t.stamp\") "
+            "retrieve=\"select id, name, qty, price, sold, stamp from t\")\n"
+            "column(name=name band=detail id=2 x=\"0\" y=\"0\" width=\"100\" height=\"18\")\n");
   // The file without the root's name, which is the file's own path.
   const auto unnamed = [](const std::string& path) {
     std::string bytes = ReadFile(path);
