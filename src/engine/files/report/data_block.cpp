@@ -13,6 +13,7 @@
 #include "engine/crosstab/crosstab_source.h"
 #include "engine/data/blob_statements.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/nested_sharing.h"
 #include "engine/data/retrieve_driver.h"
 #include "engine/data/retrieve_statement.h"
 #include "engine/data/row_freeing.h"
@@ -20,6 +21,7 @@
 #include "engine/data/table_record.h"
 #include "engine/gobs/object_record.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/writers/ordered_work.h"
 
 namespace rp {
 namespace {
@@ -265,24 +267,34 @@ T FromBytes(std::span<const std::uint8_t> bytes, bool swap) {
   return swap ? Swapped(value) : value;
 }
 
+// Whether the bytes are a text of the block's form that ends with its terminator and holds no other.
+bool StoredTextFits(std::span<const std::uint8_t> bytes, TQRTextForm form) {
+  if (form == TQRTextForm::Ansi) {
+    return !bytes.empty() && bytes.back() == 0 &&
+           std::find(bytes.begin(), bytes.end() - 1, std::uint8_t{0}) == bytes.end() - 1;
+  }
+  if (bytes.size() < 2 || bytes.size() % 2 != 0 || bytes[bytes.size() - 2] != 0 || bytes.back() != 0) return false;
+  for (std::size_t i = 0; i + 2 < bytes.size(); i += 2) {
+    if ((bytes[i] | bytes[i + 1]) == 0) return false;
+  }
+  return true;
+}
+
+// The text of bytes that StoredTextFits, made in place as the item's own.
+TextRef FittingStoredText(std::span<const std::uint8_t> bytes, TQRTextForm form) {
+  if (form == TQRTextForm::Ansi) {
+    return TextRef(
+        runtime::Cp1252ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size() - 1)));
+  }
+  return TextRef::Written(bytes.size() / 2 - 1, [&](char16_t* units, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) units[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+  });
+}
+
 // A text of the block's form that must end with its terminator and hold no other; nothing otherwise.
 std::optional<std::u16string> StoredText(std::span<const std::uint8_t> bytes, TQRTextForm form) {
-  if (form == TQRTextForm::Ansi) {
-    if (bytes.empty() || bytes.back() != 0) return std::nullopt;
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size() - 1);
-    if (text.find('\0') != std::string_view::npos) return std::nullopt;
-    return runtime::Cp1252ToUtf16(text);
-  }
-  if (bytes.size() < 2 || bytes.size() % 2 != 0 || bytes[bytes.size() - 2] != 0 || bytes.back() != 0) {
-    return std::nullopt;
-  }
-  std::u16string text;
-  for (std::size_t i = 0; i + 2 < bytes.size(); i += 2) {
-    const auto unit = static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8);
-    if (unit == 0) return std::nullopt;
-    text.push_back(unit);
-  }
-  return text;
+  if (!StoredTextFits(bytes, form)) return std::nullopt;
+  return std::u16string(FittingStoredText(bytes, form).View());
 }
 
 // A text in a fixed field, up to its first terminator, which the field must hold.
@@ -307,11 +319,9 @@ std::optional<RPItemValue> ItemFromBytes(std::span<const std::uint8_t> bytes, Co
                                          TQRTextForm form, int version) {
   const auto sized = [&](std::size_t n) { return bytes.size() == n; };
   switch (type) {
-    case ColumnType::Char: {
-      std::optional<std::u16string> text = StoredText(bytes, form);
-      if (!text) return std::nullopt;
-      return RPItemValue(TextRef(*text));
-    }
+    case ColumnType::Char:
+      if (!StoredTextFits(bytes, form)) return std::nullopt;
+      return RPItemValue(FittingStoredText(bytes, form));
     case ColumnType::Timestamp: {
       if (!sized(kTimestampBytes)) return std::nullopt;
       std::optional<std::u16string> text = FieldText(bytes, form);
@@ -373,11 +383,111 @@ std::optional<RPItemValue> ItemFromBytes(std::span<const std::uint8_t> bytes, Co
   }
 }
 
-struct ParsedRow {
+// Whether the stored bytes of an item of type `type` make one (ItemFromBytes), told without making it where that is
+// quick: the rows of a block are all checked before the first is stored.
+bool ItemBytesFit(std::span<const std::uint8_t> bytes, ColumnType type, bool swap, TQRTextForm form, int version) {
+  switch (type) {
+    case ColumnType::Char:
+      return StoredTextFits(bytes, form);
+    case ColumnType::Number:
+      return bytes.size() == sizeof(double);
+    case ColumnType::DateTime:
+    case ColumnType::Date:
+    case ColumnType::Time:
+      return bytes.size() == sizeof(runtime::DateTime);
+    case ColumnType::Decimal:
+      if (version > kLastTextDecimalVersion) return bytes.size() == sizeof(runtime::Decimal);
+      break;
+    case ColumnType::Real:
+    case ColumnType::Long:
+    case ColumnType::ULong:
+      return bytes.size() == 4;
+    default:
+      break;
+  }
+  return ItemFromBytes(bytes, type, swap, form, version).has_value();
+}
+
+// The state a row carries in a block written with row states.
+struct StoredRowState {
   std::uint16_t status = 0;
   std::uint32_t id = 0, exchangedId = 0, changeCount = 0;
-  std::vector<RPItemValue> items;  // per column, 0 included (always null)
 };
+
+// Reads one row of a block's row section: its state (with `rowState`), its column 0 (which holds no value), then
+// `item(i)` for each further column i of `columns`, which reads that column's values. False when the bytes end,
+// column 0 holds a value or `item` fails.
+template <class Item>
+bool ReadStoredRow(BlockReader& reader, bool rowState, int columns, StoredRowState& state, Item&& item) {
+  if (rowState) {
+    std::uint32_t generation = 0;
+    if (!reader.U16(state.status, true) || !reader.U32(state.id, true) || !reader.U32(state.exchangedId, true) ||
+        !reader.U32(state.changeCount, true) || !reader.U32(generation, true)) {
+      return false;
+    }
+  }
+  bool present = false;
+  std::span<const std::uint8_t> bytes;
+  if (!reader.Value(present, bytes) || present) return false;
+  for (int i = 1; i < columns; ++i) {
+    if (!item(i)) return false;
+  }
+  return true;
+}
+
+// A block's rows are made into items a stretch of this many at a time, at most this many stretches ahead of the
+// stretch being stored.
+constexpr std::uint32_t kStretchRows = 2048;
+constexpr std::size_t kStretchesAhead = 2;
+
+// How the items of a block's rows are made: fixed for the block, read by the thread that makes them.
+struct RowForm {
+  std::vector<ColumnType> types;  // of each block column
+  std::vector<bool> pictures;     // whether the column carries an ink picture's background after its value
+  bool rowState = false;
+  TQRTextForm form = TQRTextForm::Unicode;
+  int version = 0;
+};
+
+// A stretch of a block's checked rows and the items made of it.
+struct MadeRows {
+  const RowForm* form = nullptr;
+  BlockReader from{std::span<const std::uint8_t>()};  // where the stretch begins
+  std::uint32_t rows = 0;
+  std::vector<RPItemValue> items;  // row after row, one per block column (column 0 stays null)
+  std::vector<StoredRowState> states;
+};
+
+// Makes the items of a stretch of rows that the block's check passed: reads nothing but the block's bytes and its
+// form, so that it runs apart from the caller.
+void MakeRows(MadeRows& made) {
+  const RowForm& form = *made.form;
+  const int columns = static_cast<int>(form.types.size());
+  BlockReader reader = made.from;
+  made.items.assign(static_cast<std::size_t>(made.rows) * form.types.size(), RPItemValue());
+  made.states.resize(form.rowState ? made.rows : 0);
+  for (std::uint32_t r = 0; r < made.rows; ++r) {
+    RPItemValue* items = made.items.data() + static_cast<std::size_t>(r) * form.types.size();
+    StoredRowState state;
+    ReadStoredRow(reader, form.rowState, columns, state, [&](int i) {
+      bool present = false;
+      std::span<const std::uint8_t> bytes;
+      reader.Value(present, bytes);
+      RPItemValue& slot = items[i];
+      if (present)
+        slot = *ItemFromBytes(bytes, form.types[static_cast<std::size_t>(i)], reader.swap, form.form, form.version);
+      if (!form.pictures[static_cast<std::size_t>(i)]) return true;
+      reader.Value(present, bytes);
+      if (!present) return true;
+      const std::optional<RPItemValue> picture = ItemFromBytes(bytes, ColumnType::Blob, false, form.form, form.version);
+      if (IsNullItem(slot)) slot = std::make_shared<RPBlobValue>();
+      std::get<std::shared_ptr<RPBlobValue>>(slot)->SetBackground(
+          std::get<std::shared_ptr<RPBlobValue>>(*picture)->Document().value_or(std::vector<std::uint8_t>()));
+      return true;
+    });
+    if (form.rowState) made.states[r] = state;
+  }
+}
 
 struct ParsedHeader {
   int version = 0;
@@ -727,53 +837,41 @@ std::int16_t rpReadDataBlock(runtime::RPStream& stream, RPInstance& instance, Bu
       rowCount > reader.Left() / (4 * static_cast<std::size_t>(columns) + (rowState ? 18 : 0))) {
     return kReportFailed;
   }
-  std::vector<ParsedRow> parsed(rowCount);
-  for (ParsedRow& row : parsed) {
-    row.items.resize(static_cast<std::size_t>(columns));
-    if (rowState) {
-      std::uint32_t generation = 0;
-      if (!reader.U16(row.status, true) || !reader.U32(row.id, true) || !reader.U32(row.exchangedId, true) ||
-          !reader.U32(row.changeCount, true) || !reader.U32(generation, true)) {
-        return kReportFailed;
-      }
-    }
-    bool present = false;
-    std::span<const std::uint8_t> bytes;
-    if (!reader.Value(present, bytes) || present) return kReportFailed;  // column 0 holds no value
-    for (int i = 1; i < columns; ++i) {
-      if (!reader.Value(present, bytes)) return kReportFailed;
+  // The whole row section is checked first, and the rows are made from it in a second pass: a damaged block then
+  // stores nothing, and no row is held twice on the way.
+  std::vector<std::uint32_t> blockIds;
+  if (rowState) blockIds.reserve(rowCount);
+  std::vector<BlockReader> stretches;  // where every kStretchRows-th row begins
+  for (std::uint32_t r = 0; r < rowCount; ++r) {
+    if (r % kStretchRows == 0) stretches.push_back(reader);
+    StoredRowState state;
+    const bool fits = ReadStoredRow(reader, rowState, columns, state, [&](int i) {
+      bool present = false;
+      std::span<const std::uint8_t> bytes;
+      if (!reader.Value(present, bytes)) return false;
       const RPColumnDef& def = table.columns[static_cast<std::size_t>(live[static_cast<std::size_t>(i)])];
-      const ColumnType type = def.type;
-      RPItemValue& slot = row.items[static_cast<std::size_t>(i)];
-      if (present) {
-        std::optional<RPItemValue> item = ItemFromBytes(bytes, type, reader.swap, form, header.version);
-        if (!item || !ItemFitsType(*item, type)) return kReportFailed;
-        slot = std::move(*item);
-      }
-      if (form != TQRTextForm::Unicode || !CarriesPicture(def)) continue;
-      if (!reader.Value(present, bytes)) return kReportFailed;
-      if (!present) continue;
-      const std::optional<RPItemValue> picture = ItemFromBytes(bytes, ColumnType::Blob, false, form, header.version);
-      if (!picture) return kReportFailed;
-      if (IsNullItem(slot)) slot = std::make_shared<RPBlobValue>();
-      std::get<std::shared_ptr<RPBlobValue>>(slot)->SetBackground(
-          std::get<std::shared_ptr<RPBlobValue>>(*picture)->Document().value_or(std::vector<std::uint8_t>()));
-    }
+      if (present && !ItemBytesFit(bytes, def.type, reader.swap, form, header.version)) return false;
+      if (form != TQRTextForm::Unicode || !CarriesPicture(def)) return true;
+      if (!reader.Value(present, bytes)) return false;
+      return !present || ItemBytesFit(bytes, ColumnType::Blob, false, form, header.version);
+    });
+    if (!fits) return kReportFailed;
+    if (rowState) blockIds.push_back(state.id);
   }
   RPRetrieveArgValues arguments;
   if (kind == BufferId::Primary && header.hasArguments && !ReadArguments(reader, form, arguments)) {
     return kReportFailed;
   }
   // Row ids stay unique in the table: a block may not bring an id twice, nor one that a row already has.
-  std::unordered_set<std::uint32_t> ids;
   if (rowState) {
+    std::unordered_set<std::uint32_t> ids;
     for (int b = 0; b < 3; ++b) {
       if (const RPDataBuffer* other = rpBufferByNumber(table, b, false)) {
         for (std::int32_t r = 0; r < other->RowCount(); ++r) ids.insert(other->Row(r)->header.id);
       }
     }
-    for (const ParsedRow& row : parsed) {
-      if (row.id == 0 || !ids.insert(row.id).second) return kReportFailed;
+    for (const std::uint32_t id : blockIds) {
+      if (id == 0 || !ids.insert(id).second) return kReportFailed;
     }
   }
 
@@ -781,33 +879,75 @@ std::int16_t rpReadDataBlock(runtime::RPStream& stream, RPInstance& instance, Bu
   const ScopedSwap standIn(instance.table, source);
   RPDataBuffer* buffer = rpBufferByNumber(table, static_cast<int>(kind), true);
   if (buffer == nullptr) return kReportFailed;
+  // Room for the block's rows at once, in a buffer whose rows are its own.
+  if (const std::uint64_t wanted = std::uint64_t{rowCount} + static_cast<std::uint32_t>(buffer->RowCount()) + 1;
+      rowCount > 0 && !rpShowsSharedRows(table)) {
+    if (buffer->Capacity() == 0) buffer->AllocRows();
+    if (wanted > buffer->Capacity()) buffer->GrowBy(static_cast<std::uint32_t>(wanted - buffer->Capacity()));
+  }
+  // The items are made a stretch of rows at a time by a thread of the read's own while the caller stores the
+  // stretch before; a block of one stretch is made here.
+  RowForm rowForm{{}, {}, rowState, form, header.version};
+  for (const int c : live) {
+    const RPColumnDef& def = table.columns[static_cast<std::size_t>(c)];
+    rowForm.types.push_back(def.type);
+    rowForm.pictures.push_back(c != 0 && form == TQRTextForm::Unicode && CarriesPicture(def));
+  }
+  std::optional<runtime::OrderedWork<MadeRows>> work;
+  if (stretches.size() > 1) work.emplace(1, MakeRows);
+  std::size_t handed = 0;
+  const auto stretch = [&](std::size_t k) {
+    MadeRows made;
+    made.form = &rowForm;
+    made.from = stretches[k];
+    made.rows = std::min<std::uint32_t>(kStretchRows, rowCount - static_cast<std::uint32_t>(k) * kStretchRows);
+    return made;
+  };
+  const std::vector<int> itemColumns(live.begin() + 1, live.end());
   std::uint32_t largestId = 0;
-  for (ParsedRow& row : parsed) {
-    const std::int32_t index = buffer->AppendNewRow();
-    if (index < 0) return kReportFailed;
-    for (int i = 1; i < columns; ++i) {
-      RPItemValue& item = row.items[static_cast<std::size_t>(i)];
-      const int c = live[static_cast<std::size_t>(i)];
-      // A table blob's document goes to its temporary file, ink by its size, as a retrieve keeps them.
-      if (auto* blob = std::get_if<std::shared_ptr<RPBlobValue>>(&item); blob != nullptr && *blob != nullptr) {
-        const RPColumnDef& def = table.columns[static_cast<std::size_t>(c)];
-        const RPObjectRecord* shown = def.columnObject;
-        if (shown != nullptr && shown->kind == ObjectKind::TableBlob && instance.presentation) {
-          instance.presentation->TableBlobWrite(*shown, **blob,
-                                                (*blob)->Document().value_or(std::vector<std::uint8_t>()));
-        } else {
-          (*blob)->KeepAs(rpBlobKeeping(def));
+  for (std::size_t k = 0; k < stretches.size(); ++k) {
+    MadeRows made;
+    if (work) {
+      for (; handed < stretches.size() && handed <= k + kStretchesAhead; ++handed) work->Hand(stretch(handed));
+      made = work->TakeOldest();
+    } else {
+      made = stretch(k);
+      MakeRows(made);
+    }
+    for (std::uint32_t r = 0; r < made.rows; ++r) {
+      const std::span<RPItemValue> items = std::span(made.items)
+                                               .subspan(static_cast<std::size_t>(r) * static_cast<std::size_t>(columns),
+                                                        static_cast<std::size_t>(columns));
+      for (int i = 1; i < columns; ++i) {
+        RPItemValue& item = items[static_cast<std::size_t>(i)];
+        // A table blob's document goes to its temporary file, ink by its size, as a retrieve keeps them.
+        if (auto* blob = std::get_if<std::shared_ptr<RPBlobValue>>(&item); blob != nullptr && *blob != nullptr) {
+          const RPColumnDef& def = table.columns[static_cast<std::size_t>(live[static_cast<std::size_t>(i)])];
+          const RPObjectRecord* shown = def.columnObject;
+          if (shown != nullptr && shown->kind == ObjectKind::TableBlob && instance.presentation) {
+            instance.presentation->TableBlobWrite(*shown, **blob,
+                                                  (*blob)->Document().value_or(std::vector<std::uint8_t>()));
+          } else {
+            (*blob)->KeepAs(rpBlobKeeping(def));
+          }
         }
       }
-      if (!IsNullItem(item) && buffer->PutItem(index, c, std::move(item)) != ItemAccess::Done) return kReportFailed;
-    }
-    RPRowHeader& made = buffer->Row(index)->header;
-    if (rowState) {
-      made.status.AssignBits(row.status);
-      made.id = row.id;
-      made.SetExchangedId(row.exchangedId);
-      made.changeCount = row.changeCount;
-      largestId = std::max(largestId, row.id);
+      const std::int32_t index = buffer->RowCount();
+      if (columns == 1) {
+        if (buffer->AppendNewRow() < 0) return kReportFailed;
+      } else if (buffer->AppendRowWith(itemColumns, items.subspan(1)) != ItemAccess::Done) {
+        return kReportFailed;
+      }
+      if (buffer->RowCount() != index + 1) return kReportFailed;
+      if (rowState) {
+        const StoredRowState& state = made.states[r];
+        RPRowHeader& header = buffer->Row(index)->header;
+        header.status.AssignBits(state.status);
+        header.id = state.id;
+        header.SetExchangedId(state.exchangedId);
+        header.changeCount = state.changeCount;
+        largestId = std::max(largestId, state.id);
+      }
     }
   }
   table.nextRowId = std::max(table.nextRowId, largestId);

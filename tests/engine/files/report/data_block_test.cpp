@@ -264,6 +264,44 @@ TEST_F(DataBlock, AFreeColumnSlotIsLeftOutOfTheBlocks) {
   EXPECT_EQ(Item(0, 2), "null");
 }
 
+// Rows enough for their items to be made in several stretches: each row arrives in its place with its state, and a
+// damaged value in the last row still stores none of them.
+TEST_F(DataBlock, ManyRowsArriveInOrderWithTheirStates) {
+  constexpr std::int32_t kRows = 5000;
+  RPDataBuffer& primary = *Table().primary;
+  for (std::int32_t r = 0; r < kRows; ++r) {
+    const std::int32_t row = primary.AppendNewRow();
+    primary.PutItem(row, 1, std::int32_t{r});
+    if (r % 3 != 0) primary.PutItem(row, 2, TextRef(std::u16string(static_cast<std::size_t>(r % 9), u'\u00E9')));
+    if (r % 5 != 0) primary.PutItem(row, 3, -0.5 * r);
+  }
+  for (const std::int32_t r : {0, 2047, 2048, 4999}) ASSERT_EQ(primary.ModifyItem(r, 3, 1.0), ItemAccess::Done);
+  runtime::RPStream data(u"data");
+  ASSERT_EQ(rpWriteDataBlock(data, *instance_, BufferId::Primary, true), kReportOk);
+
+  std::unique_ptr<RPInstance> written = std::move(instance_);
+  instance_ = Fresh();
+  ASSERT_EQ(rpReadDataBlock(data, *instance_, BufferId::Primary, true, TQRTextForm::Unicode), kReportOk);
+  RPDataBuffer& read = *Table().primary;
+  ASSERT_EQ(read.RowCount(), kRows);
+  for (std::int32_t r = 0; r < kRows; ++r) {
+    ASSERT_EQ(primary.Row(r)->header.id, read.Row(r)->header.id) << r;
+    ASSERT_EQ(primary.Row(r)->header.status.Bits(), read.Row(r)->header.status.Bits()) << r;
+    for (int c = 1; c < 4; ++c) {
+      RPItemValue x, y;
+      primary.GetItem(r, c, x);
+      read.GetItem(r, c, y);
+      ASSERT_TRUE(SameItemValue(x, y)) << r << "," << c;
+    }
+  }
+
+  Bytes damaged(data.Bytes().begin(), data.Bytes().end());
+  damaged[damaged.size() - 12] = 7;  // the last row's x holds 7 bytes, no number
+  instance_ = Fresh();
+  EXPECT_EQ(Read(damaged), kReportFailed);
+  EXPECT_EQ(Table().primary->RowCount(), 0);
+}
+
 TEST(DataBlockVersion, IsTheDigitsAfterTheTag) {
   const struct {
     std::string header;
