@@ -3322,19 +3322,28 @@ TEST(RecordpaneProgram, OpensAReportFileWithItsRows) {
 // A report file of many rows with awkward values: empty and null texts, quotes, separators, line ends and
 // characters beyond the first plane, negative and large numbers, decimals to their last place, early and late
 // dates. Saved from the database it has the bytes that earlier saves gave (their FNV-1a hash), it brings the same
-// rows back, and saving what it brought gives the same bytes again.
+// rows back, and saving what it brought gives the same bytes again: with rows few enough to be written in one
+// piece, and with rows enough for theirs to be made in many stretches at once.
 TEST(RecordpaneProgram, AReportFileOfManyRowsKeepsItsRowsAndItsBytes) {
-  const std::string dir = ::testing::TempDir() + "cli_many_rows/";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  const auto write = [](const std::string& path, std::string_view text) {
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  };
-  const std::string script =
-      write(dir + "rows.sql",
-            "create table t(id integer, name text, qty real, price numeric, sold date, stamp datetime);\n"
-            "insert into t with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+  const struct {
+    int rows;
+    std::uint64_t hash;
+  } cases[] = {{3000, 13256255167179137593ull}, {20000, 4705797275645481449ull}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows);
+    const std::string dir = ::testing::TempDir() + "cli_many_rows/";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto write = [](const std::string& path, std::string_view text) {
+      std::ofstream(path, std::ios::binary) << text;
+      return path;
+    };
+    const std::string script = write(
+        dir + "rows.sql",
+        "create table t(id integer, name text, qty real, price numeric, sold date, stamp datetime);\n"
+        "insert into t with recursive n(i) as (select 1 union all select i + 1 from n where i < " +
+            std::to_string(c.rows) +
+            ") "
             "select i, case i % 7 when 0 then null when 1 then '' when 2 then 'a \"quoted\", text' "
             "when 3 then 'line' || char(13, 10) || 'end' when 4 then 'x' || char(128512) || char(233) "
             "else 'name ' || i end, case when i % 11 = 0 then null else (i - 1500) * 1.25e3 end, "
@@ -3342,42 +3351,43 @@ TEST(RecordpaneProgram, AReportFileOfManyRowsKeepsItsRowsAndItsBytes) {
             "case when i % 17 = 0 then null else date('1900-01-01', '+' || (i * 47) || ' days') end, "
             "case when i % 19 = 0 then null else datetime('2038-01-19 03:14:07', '-' || (i * 3607) || ' seconds') "
             "end from n;\n");
-  const std::string definition =
-      write(dir + "rows.rps",
-            "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
-            "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(40) name=name dbname=\"t.name\") "
-            "column=(type=number name=qty dbname=\"t.qty\") column=(type=decimal(4) name=price dbname=\"t.price\") "
-            "column=(type=date name=sold dbname=\"t.sold\") column=(type=datetime name=stamp dbname=\"t.stamp\") "
-            "retrieve=\"select id, name, qty, price, sold, stamp from t\")\n"
-            "column(name=name band=detail id=2 x=\"0\" y=\"0\" width=\"100\" height=\"18\")\n");
-  // The file without the root's name, which is the file's own path.
-  const auto unnamed = [](const std::string& path) {
-    std::string bytes = ReadFile(path);
-    constexpr std::size_t kRootName = 4 + 130 + 4;
-    if (bytes.size() < kRootName + 4) return std::string();
-    std::uint32_t length = 0;
-    std::memcpy(&length, bytes.data() + kRootName, 4);
-    return bytes.erase(kRootName, 4 + std::min<std::size_t>(length, bytes.size() - kRootName - 4));
-  };
-  const auto hash = [](const std::string& bytes) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (const unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
-    return h;
-  };
-  const std::string saved = dir + "saved.tqr", again = dir + "again.tqr";
-  const std::string fromDb = dir + "db.csv", fromFile = dir + "file.csv";
-  ProgramRun run = RunProgram({definition, "--db", script, "--retrieve", "--save-as", "tqr", saved});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  run = RunProgram({definition, "--db", script, "--retrieve", "--save-as", "csv", fromDb});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  run = RunProgram({saved, "--count", "--save-as", "csv", fromFile, "--save-as", "tqr", again});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, "3000 0 0\n");
-  EXPECT_TRUE(ReadFile(fromFile) == ReadFile(fromDb));
-  const std::string bytes = unnamed(saved);
-  EXPECT_TRUE(unnamed(again) == bytes);
-  EXPECT_EQ(hash(bytes), 13256255167179137593ull) << bytes.size();
-  std::filesystem::remove_all(dir);
+    const std::string definition =
+        write(dir + "rows.rps",
+              "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+              "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(40) name=name dbname=\"t.name\") "
+              "column=(type=number name=qty dbname=\"t.qty\") column=(type=decimal(4) name=price dbname=\"t.price\") "
+              "column=(type=date name=sold dbname=\"t.sold\") column=(type=datetime name=stamp dbname=\"t.stamp\") "
+              "retrieve=\"select id, name, qty, price, sold, stamp from t\")\n"
+              "column(name=name band=detail id=2 x=\"0\" y=\"0\" width=\"100\" height=\"18\")\n");
+    // The file without the root's name, which is the file's own path.
+    const auto unnamed = [](const std::string& path) {
+      std::string bytes = ReadFile(path);
+      constexpr std::size_t kRootName = 4 + 130 + 4;
+      if (bytes.size() < kRootName + 4) return std::string();
+      std::uint32_t length = 0;
+      std::memcpy(&length, bytes.data() + kRootName, 4);
+      return bytes.erase(kRootName, 4 + std::min<std::size_t>(length, bytes.size() - kRootName - 4));
+    };
+    const auto hash = [](const std::string& bytes) {
+      std::uint64_t h = 14695981039346656037ull;
+      for (const unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+      return h;
+    };
+    const std::string saved = dir + "saved.tqr", again = dir + "again.tqr";
+    const std::string fromDb = dir + "db.csv", fromFile = dir + "file.csv";
+    ProgramRun run = RunProgram({definition, "--db", script, "--retrieve", "--save-as", "tqr", saved});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    run = RunProgram({definition, "--db", script, "--retrieve", "--save-as", "csv", fromDb});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    run = RunProgram({saved, "--count", "--save-as", "csv", fromFile, "--save-as", "tqr", again});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, std::to_string(c.rows) + " 0 0\n");
+    EXPECT_TRUE(ReadFile(fromFile) == ReadFile(fromDb));
+    const std::string bytes = unnamed(saved);
+    EXPECT_TRUE(unnamed(again) == bytes);
+    EXPECT_EQ(hash(bytes), c.hash) << bytes.size();
+    std::filesystem::remove_all(dir);
+  }
 }
 
 std::vector<std::string> Joined(std::vector<std::string> first, const std::vector<std::string>& second) {

@@ -227,8 +227,13 @@ bool AtomicFile::Write(std::string_view bytes) {
   if (fd_ < 0 || failed_) {
     return false;
   }
+  // The disk is given each megabyte as it comes, without waiting for it, so that the flush of Commit waits only for
+  // the last of them: a file written while it is made (a web page) is mostly on the disk by its end, and a large
+  // piece goes a megabyte at a time, the disk writing each while the next is copied. A failure here shows again at
+  // that flush.
+  constexpr std::uint64_t kStartEvery = 1u << 20;
   while (!bytes.empty()) {
-    const std::size_t room = TakeWriteRoom(bytes.size());
+    const std::size_t room = TakeWriteRoom(std::min<std::size_t>(bytes.size(), kStartEvery));
     const ssize_t n = room == 0 ? -1 : ::write(fd_, bytes.data(), room);
     if (n < 0 && room != 0 && errno == EINTR) {
       continue;
@@ -240,15 +245,11 @@ bool AtomicFile::Write(std::string_view bytes) {
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
     written_ += static_cast<std::uint64_t>(n);
-  }
-  // The disk is given each megabyte as it comes, without waiting for it, so that the flush of Commit waits only for
-  // the last of them: a file written while it is made (a web page) is mostly on the disk by its end. A failure here
-  // shows again at that flush.
-  constexpr std::uint64_t kStartEvery = 1u << 20;
-  if (written_ - started_ >= kStartEvery) {
-    ::sync_file_range(fd_, static_cast<off64_t>(started_), static_cast<off64_t>(written_ - started_),
-                      SYNC_FILE_RANGE_WRITE);
-    started_ = written_;
+    if (written_ - started_ >= kStartEvery) {
+      ::sync_file_range(fd_, static_cast<off64_t>(started_), static_cast<off64_t>(written_ - started_),
+                        SYNC_FILE_RANGE_WRITE);
+      started_ = written_;
+    }
   }
   return true;
 }

@@ -73,7 +73,8 @@ bool PutStorage(Emitter& out, const RPStorage& storage, std::uint32_t type, int 
 
 class FlatReader {
  public:
-  explicit FlatReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  FlatReader(std::span<const std::uint8_t> bytes, std::shared_ptr<const void> owner)
+      : bytes_(bytes), owner_(std::move(owner)) {}
 
   StgResult Read(RPStorage& root) {
     std::uint32_t headerLength = 0;
@@ -151,8 +152,12 @@ class FlatReader {
       std::uint32_t size = 0;
       if (!Name(name, false) || !U32(size) || size > Left()) return false;
       auto stream = std::make_shared<RPStream>(std::move(name));
-      stream->Assign(std::vector<std::uint8_t>(bytes_.begin() + static_cast<std::ptrdiff_t>(at_),
-                                               bytes_.begin() + static_cast<std::ptrdiff_t>(at_ + size)));
+      if (owner_ != nullptr && depth == 1) {
+        stream->Share(owner_, bytes_.subspan(at_, size));
+      } else {
+        stream->Assign(std::vector<std::uint8_t>(bytes_.begin() + static_cast<std::ptrdiff_t>(at_),
+                                                 bytes_.begin() + static_cast<std::ptrdiff_t>(at_ + size)));
+      }
       at_ += size;
       if (!storage.AdoptStream(std::move(stream)) || !U32(tag)) return false;
       if (tag == kFlatEndMarker) {
@@ -178,6 +183,7 @@ class FlatReader {
   }
 
   std::span<const std::uint8_t> bytes_;
+  std::shared_ptr<const void> owner_;  // what keeps `bytes_`, when the root's streams share them
   std::size_t at_ = 0;
   bool ansi_ = false;
   bool ended_ = false;
@@ -207,8 +213,8 @@ std::vector<std::uint8_t> rpFlatImage(const RPStorage& root) {
   return image;
 }
 
-StgResult rpFlatReadStorage(RPStorage& root, std::span<const std::uint8_t> image) {
-  FlatReader reader(image);
+StgResult rpFlatReadStorage(RPStorage& root, std::span<const std::uint8_t> image, std::shared_ptr<const void> owner) {
+  FlatReader reader(image, std::move(owner));
   const StgResult result = reader.Read(root);
   if (!StgSucceeded(result)) root.Clear();  // a damaged file leaves nothing behind
   return result;

@@ -44,7 +44,10 @@ std::vector<std::uint8_t> rpFlatImage(const RPStorage& root);
 // Reads a whole flat form into `root` (which must be empty). Every length is checked against the bytes left
 // before anything is made, names must end with their terminator, nesting is bounded and the end marker must
 // follow the last stream; anything else is kStgFail, and `root` is then emptied. Bytes after the end marker are
-// not looked at.
-StgResult rpFlatReadStorage(RPStorage& root, std::span<const std::uint8_t> image);
+// not looked at. With `owner`, which keeps the image, the streams of the root itself hold their bytes where they
+// lie in the image (RPStream::Share) in place of copies; those of sub-storages are copied all the same, so that a
+// sub-storage kept on its own keeps no more than its own bytes.
+StgResult rpFlatReadStorage(RPStorage& root, std::span<const std::uint8_t> image,
+                            std::shared_ptr<const void> owner = nullptr);
 
 }  // namespace rp::runtime

@@ -44,11 +44,18 @@ StgResult FindIn(const std::unordered_map<std::u16string, std::shared_ptr<Elemen
 
 }  // namespace
 
+void RPStream::Own() {
+  if (shared_ == nullptr) return;
+  bytes_.assign(view_.begin(), view_.end());
+  shared_.reset();
+  view_ = {};
+}
+
 StgResult RPStream::Read(void* buffer, std::uint32_t count, std::uint32_t* read) {
   if (buffer == nullptr) return kStgInvalidPointer;
   const std::uint32_t size = Size();
   const std::uint32_t moved = position_ >= size ? 0 : std::min(count, size - position_);
-  if (moved > 0) std::memcpy(buffer, bytes_.data() + position_, moved);
+  if (moved > 0) std::memcpy(buffer, Bytes().data() + position_, moved);
   position_ += moved;
   if (read != nullptr) *read = moved;
   return kStgOk;
@@ -60,6 +67,7 @@ StgResult RPStream::Write(const void* data, std::uint32_t count, std::uint32_t* 
   if (data == nullptr) return kStgInvalidPointer;
   if (count > std::numeric_limits<std::uint32_t>::max() - Size()) return kStgFalse;
   try {
+    Own();
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     bytes_.insert(bytes_.end(), bytes, bytes + count);
   } catch (const std::bad_alloc&) {
@@ -71,14 +79,15 @@ StgResult RPStream::Write(const void* data, std::uint32_t count, std::uint32_t* 
 
 StgResult RPStream::Append(std::vector<std::uint8_t>&& bytes) {
   if (bytes.size() > std::numeric_limits<std::uint32_t>::max() - Size()) return kStgFalse;
-  if (!bytes_.empty()) return Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()), nullptr);
-  bytes_ = std::move(bytes);
+  if (Size() != 0) return Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()), nullptr);
+  Assign(std::move(bytes));
   return kStgOk;
 }
 
 StgResult RPStream::SetSize(std::uint64_t size) {
   const auto low = static_cast<std::uint32_t>(size);
   try {
+    Own();
     bytes_.resize(low);
   } catch (const std::bad_alloc&) {
     return kStgFail;
@@ -90,7 +99,7 @@ StgResult RPStream::SetSize(std::uint64_t size) {
 StgResult RPStream::CopyTo(RPStream& target, std::uint64_t count, std::uint64_t* read, std::uint64_t* written) const {
   const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(count, Size()));
   // A copy of the bytes first: the target may be this stream.
-  const std::vector<std::uint8_t> bytes(bytes_.begin(), bytes_.begin() + n);
+  const std::vector<std::uint8_t> bytes(Bytes().begin(), Bytes().begin() + n);
   std::uint32_t accepted = 0;
   const StgResult result = target.Write(bytes.data(), n, &accepted);
   if (read != nullptr) *read = n;

@@ -54,8 +54,10 @@ class RPStream {
   RPStream& operator=(const RPStream&) = delete;
 
   const std::u16string& Name() const { return name_; }
-  std::uint32_t Size() const { return static_cast<std::uint32_t>(bytes_.size()); }
-  std::span<const std::uint8_t> Bytes() const { return bytes_; }
+  std::uint32_t Size() const { return static_cast<std::uint32_t>(Bytes().size()); }
+  std::span<const std::uint8_t> Bytes() const {
+    return shared_ != nullptr ? view_ : std::span<const std::uint8_t>(bytes_);
+  }
 
   // Copies min(count, size - position) bytes from the read position and moves it on; `read` (when given) receives
   // the number. At or beyond the end: 0 bytes and kStgOk. A null buffer is kStgInvalidPointer.
@@ -74,17 +76,32 @@ class RPStream {
   // Takes over a whole byte block (the readers of the file forms).
   void Assign(std::vector<std::uint8_t> bytes) {
     bytes_ = std::move(bytes);
+    shared_.reset();
+    view_ = {};
+    position_ = 0;
+  }
+  // Holds `bytes`, a stretch of a block that `owner` keeps (a whole file read at once), in place of a copy of its
+  // own: the stream copies them only when it is changed.
+  void Share(std::shared_ptr<const void> owner, std::span<const std::uint8_t> bytes) {
+    bytes_.clear();
+    shared_ = std::move(owner);
+    view_ = bytes;
     position_ = 0;
   }
   // Hands the whole byte block over, leaving the stream empty.
   std::vector<std::uint8_t> TakeBytes() {
+    Own();
     position_ = 0;
     return std::exchange(bytes_, {});
   }
 
  private:
+  // Makes shared bytes the stream's own, before they change.
+  void Own();
   std::u16string name_;
   std::vector<std::uint8_t> bytes_;
+  std::shared_ptr<const void> shared_;  // while set, the bytes are `view_`, which it keeps
+  std::span<const std::uint8_t> view_;
   std::uint32_t position_ = 0;
 };
 

@@ -56,12 +56,14 @@ StgResult rpCreateCompoundFile(std::u16string_view path, std::shared_ptr<RPStora
 StgResult KFStgOpenStorage(std::u16string_view path, std::shared_ptr<RPStorage>& out) {
   out.reset();
   if (path.empty()) return kStgFail;
-  const std::optional<std::string> bytes = ReadWholeFile(Utf16ToUtf8(path));
-  if (!bytes) return kStgFail;
+  std::optional<std::string> file = ReadWholeFile(Utf16ToUtf8(path));
+  if (!file) return kStgFail;
+  // The file's bytes stay for as long as a stream of the flat form's root holds its own where they lie.
+  const auto bytes = std::make_shared<const std::string>(std::move(*file));
   const std::span<const std::uint8_t> image(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
   const bool compound = rpIsCompoundImage(image);
   auto root = RPStorage::NewRoot(std::u16string(path), compound ? StorageForm::CompoundFile : StorageForm::FlatFile);
-  const StgResult read = compound ? rpCompoundReadStorage(*root, image) : rpFlatReadStorage(*root, image);
+  const StgResult read = compound ? rpCompoundReadStorage(*root, image) : rpFlatReadStorage(*root, image, bytes);
   if (!StgSucceeded(read)) return read;
   out = std::move(root);
   return kStgOk;

@@ -271,6 +271,68 @@ TEST_F(StorageFiles, EachCommitRewritesTheFileFromItsStart) {
   }
 }
 
+// The streams of a flat file's root hold their bytes where the file's image lies: each one changed becomes its own
+// without touching its neighbours or the file, and one kept alone still reads its bytes after its tree is gone.
+TEST_F(StorageFiles, StreamsReadFromAFileChangeAloneAndOutliveTheirTree) {
+  const std::u16string path = PathOf("shared.tqr");
+  std::shared_ptr<RPStorage> root;
+  ASSERT_EQ(KFStgCreateDocfile(path, root), kStgOk);
+  SampleTree()->CopyTo(*root);
+  ASSERT_EQ(root->Commit(), kStgOk);
+  const auto unchanged = ReadWholeFile(Utf16ToUtf8(path));
+  ASSERT_TRUE(unchanged);
+  const struct {
+    const char* change;
+    void (*apply)(RPStream&);
+    std::string content;
+  } cases[] = {
+      {"write", [](RPStream& s) { s.Write("+two", 4, nullptr); }, "one+two"},
+      {"append", [](RPStream& s) { s.Append(Bytes{'!'}); }, "one!"},
+      {"shorten", [](RPStream& s) { s.SetSize(2); }, "on"},
+      {"lengthen", [](RPStream& s) { s.SetSize(5); }, std::string("one\0\0", 5)},
+      {"take",
+       [](RPStream& s) {
+         EXPECT_EQ(s.TakeBytes(), (Bytes{'o', 'n', 'e'}));
+       },
+       ""},
+      {"assign", [](RPStream& s) { s.Assign(Bytes{'x'}); }, "x"},
+  };
+  for (const auto& c : cases) {
+    std::shared_ptr<RPStorage> opened;
+    ASSERT_EQ(KFStgOpenStorage(path, opened), kStgOk) << c.change;
+    std::shared_ptr<RPStream> a, b, kept, inner;
+    std::shared_ptr<RPStorage> sub;
+    ASSERT_EQ(opened->OpenStream(u"a", a), kStgOk);
+    ASSERT_EQ(opened->OpenStream(u"b", b), kStgOk);
+    ASSERT_EQ(opened->OpenStorage(u"s", sub), kStgOk);
+    ASSERT_EQ(sub->OpenStream(u"c", inner), kStgOk);
+    {
+      std::shared_ptr<RPStorage> again;
+      ASSERT_EQ(KFStgOpenStorage(path, again), kStgOk);
+      ASSERT_EQ(again->OpenStream(u"a", kept), kStgOk);
+    }
+    c.apply(*a);
+    EXPECT_EQ(Content(*a), c.content) << c.change;
+    EXPECT_EQ(a->Size(), c.content.size()) << c.change;
+    EXPECT_EQ(Content(*b), "") << c.change;
+    EXPECT_EQ(Content(*inner), "three") << c.change;
+    char first[3] = {};
+    std::uint32_t read = 0;
+    EXPECT_EQ(kept->Read(first, 3, &read), kStgOk);
+    EXPECT_EQ(std::string(first, read), "one") << "a stream whose tree is gone, " << c.change;
+    EXPECT_EQ(ReadWholeFile(Utf16ToUtf8(path)), unchanged) << c.change;
+    // Written back, the file holds the change.
+    ASSERT_EQ(opened->Commit(), kStgOk) << c.change;
+    std::shared_ptr<RPStorage> reopened;
+    ASSERT_EQ(KFStgOpenStorage(path, reopened), kStgOk);
+    ASSERT_EQ(reopened->OpenStream(u"a", a), kStgOk);
+    EXPECT_EQ(Content(*a), c.content) << c.change;
+    ASSERT_EQ(KFStgCreateDocfile(path, root), kStgOk);
+    SampleTree()->CopyTo(*root);
+    ASSERT_EQ(root->Commit(), kStgOk);
+  }
+}
+
 TEST_F(StorageFiles, FilesThatCannotBeMadeOrReadAreRefused) {
   std::shared_ptr<RPStorage> root;
   EXPECT_EQ(KFStgCreateDocfile(u"/no/such/folder/x.tqr", root), kStgFail);

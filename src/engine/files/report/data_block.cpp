@@ -17,6 +17,7 @@
 #include "engine/data/retrieve_driver.h"
 #include "engine/data/retrieve_statement.h"
 #include "engine/data/row_freeing.h"
+#include "engine/data/row_record.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/object_record.h"
@@ -52,6 +53,9 @@ T Swapped(T value) {
 
 class BlockWriter {
  public:
+  BlockWriter() = default;
+  // A writer that lays its bytes out in the room `bytes` already has (its content is dropped).
+  explicit BlockWriter(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) { bytes_.clear(); }
   // Room for `bytes` more bytes, so that a large block is laid out without moving it as it grows.
   void Reserve(std::size_t bytes) { bytes_.reserve(used_ + bytes); }
   void U8(std::uint8_t v) { *Grow(1) = v; }
@@ -95,6 +99,14 @@ class BlockWriter {
     U8(hasArguments ? 1 : 0);
     U32(columns);
   }
+  // A row of `columns` items that all hold no value.
+  void NoValues(std::size_t columns) { std::memset(Grow(4 * columns), 0xFF, 4 * columns); }
+  // The bytes written, handed over.
+  std::vector<std::uint8_t> Take() {
+    bytes_.resize(used_);
+    used_ = 0;
+    return std::move(bytes_);
+  }
   // Hands the block to the stream in one piece: false unless the stream took every byte.
   bool Flush(runtime::RPStream& stream) {
     bytes_.resize(used_);
@@ -119,6 +131,12 @@ class BlockWriter {
   std::size_t used_ = 0;
 };
 
+// A timestamp's stored form, a fixed field: the text cut to leave room for its terminator.
+void WriteTimestamp(BlockWriter& block, std::u16string_view text) {
+  block.U32(static_cast<std::uint32_t>(kTimestampBytes));
+  block.Units(text.substr(0, kTimestampBytes / 2 - 1), kTimestampBytes / 2);
+}
+
 // Writes the stored form of an item of a column of type `type` (docs/report-files.md): its length and bytes, or
 // the no-value length for null and for a type that stores no value. False when a document cannot be read.
 bool WriteItem(BlockWriter& block, const RPItemValue& value, ColumnType type) {
@@ -131,9 +149,7 @@ bool WriteItem(BlockWriter& block, const RPItemValue& value, ColumnType type) {
       block.Text(std::get<TextRef>(value).View());
       return true;
     case ColumnType::Timestamp:
-      // A fixed field: the text cut to leave room for its terminator.
-      block.U32(static_cast<std::uint32_t>(kTimestampBytes));
-      block.Units(std::get<TextRef>(value).View().substr(0, kTimestampBytes / 2 - 1), kTimestampBytes / 2);
+      WriteTimestamp(block, std::get<TextRef>(value).View());
       return true;
     case ColumnType::Number:
       block.Raw(std::get<double>(value));
@@ -211,6 +227,109 @@ std::size_t ExpectedItemBytes(const RPTableRecord& table, std::span<const int> c
   return bytes;
 }
 
+// Writes the stored form of an item as a row holds it (rpVisitResidentSlot hands it over): the bytes of WriteItem,
+// a text read where it lies, without a reference of its own. For the items of HeldRows, which hold no blob.
+struct HeldItemWriter {
+  BlockWriter& block;
+  ColumnType type;
+  void operator()(const TextRef& text) {
+    if (type == ColumnType::Char) {
+      block.Text(text.View());
+    } else if (type == ColumnType::Timestamp) {
+      WriteTimestamp(block, text.View());
+    } else {
+      WriteItem(block, RPItemValue(text), type);
+    }
+  }
+  // Only a blob's document can fail to be read.
+  template <class Held>
+  void operator()(const Held& value) {
+    WriteItem(block, RPItemValue(value), type);
+  }
+};
+
+// A row's state (with `rowState`) and its column 0, which holds no value: what every row of a data block begins with.
+void WriteRowStart(BlockWriter& block, const RPRowHeader& header, bool rowState) {
+  if (rowState) {
+    block.U16(header.status.Bits());
+    block.U32(header.id);
+    block.U32(header.ExchangedId());
+    block.U32(header.changeCount);
+    block.U32(1);  // the row-generation word: readers set it to 1 whatever it holds
+  }
+  block.U32(kNoValue);
+}
+
+// The rows of a block whose items all lie in the rows themselves (no swap file) and hold no blob: their bytes are
+// made from the rows where they lie, so that several threads can make them at once while the rows stay as they are.
+struct HeldRows {
+  const RPDataBuffer* buffer = nullptr;
+  const RPRowLayout* layout = nullptr;
+  std::vector<int> columns;  // the block's columns after column 0
+  std::vector<ColumnType> types;
+  bool rowState = false;
+};
+
+void WriteHeldRows(BlockWriter& block, const HeldRows& rows, std::int32_t first, std::int32_t count) {
+  for (std::int32_t r = first; r < first + count; ++r) {
+    const RPRowRecord& row = *rows.buffer->Row(r);
+    WriteRowStart(block, row.header, rows.rowState);
+    for (std::size_t i = 0; i < rows.columns.size(); ++i) {
+      HeldItemWriter item{block, rows.types[i]};
+      rpVisitResidentSlot(row, *rows.layout, rows.columns[i], item);
+    }
+  }
+}
+
+// A stretch of a block's rows whose bytes a thread makes (into the room `bytes` has from an earlier stretch).
+struct RowBytes {
+  const HeldRows* rows = nullptr;
+  std::int32_t first = 0;
+  std::int32_t count = 0;
+  std::size_t expected = 0;  // bytes reserved ahead
+  std::vector<std::uint8_t> bytes;
+};
+
+void MakeRowBytes(RowBytes& stretch) {
+  BlockWriter block(std::move(stretch.bytes));
+  block.Reserve(stretch.expected);
+  WriteHeldRows(block, *stretch.rows, stretch.first, stretch.count);
+  stretch.bytes = block.Take();
+}
+
+// The rows' bytes are made a stretch of this many at a time, by up to this many threads, at most this many stretches
+// ahead of the one being put into the block; fewer rows than two stretches are made on the caller's thread.
+constexpr std::int32_t kWrittenStretchRows = 2048;
+constexpr int kWritingThreads = 3;
+constexpr std::size_t kWrittenStretchesAhead = 2 * kWritingThreads;
+
+// Writes the rows of `rows` into the block, `rowBytes` expected of each.
+void WriteAllHeldRows(BlockWriter& block, const HeldRows& rows, std::int32_t count, std::size_t rowBytes) {
+  if (count < 2 * kWrittenStretchRows) return WriteHeldRows(block, rows, 0, count);
+  runtime::OrderedWork<RowBytes> work(kWritingThreads, MakeRowBytes);
+  const std::int32_t stretches = (count + kWrittenStretchRows - 1) / kWrittenStretchRows;
+  std::vector<std::vector<std::uint8_t>> spare;
+  std::int32_t handed = 0;
+  for (std::int32_t k = 0; k < stretches; ++k) {
+    for (; handed < stretches && static_cast<std::size_t>(handed) <= k + kWrittenStretchesAhead; ++handed) {
+      RowBytes stretch{&rows,
+                       handed * kWrittenStretchRows,
+                       std::min(kWrittenStretchRows, count - handed * kWrittenStretchRows),
+                       0,
+                       {}};
+      stretch.expected = static_cast<std::size_t>(stretch.count) * rowBytes;
+      if (!spare.empty()) {
+        stretch.bytes = std::move(spare.back());
+        spare.pop_back();
+      }
+      work.Hand(std::move(stretch));
+    }
+    RowBytes made = work.TakeOldest();
+    block.Bytes(made.bytes);
+    spare.push_back(std::move(made.bytes));
+  }
+}
+
 // ---- Reading ----
 
 class BlockReader {
@@ -240,11 +359,17 @@ class BlockReader {
     if (swappable && swap) v = Swapped(v);
     return true;
   }
+  // The next `n` bytes (at most Left()), without moving on.
+  std::span<const std::uint8_t> Ahead(std::size_t n) const { return bytes_.subspan(at_, std::min(n, Left())); }
   bool Bytes(std::size_t n, std::span<const std::uint8_t>& out) {
     if (Left() < n) return false;
     out = bytes_.subspan(at_, n);
     at_ += n;
     return true;
+  }
+  bool Skip(std::size_t n) {
+    std::span<const std::uint8_t> passed;
+    return Bytes(n, passed);
   }
   // A value: its length (never swapped) and bytes; `out` stays empty and `present` false for no value.
   bool Value(bool& present, std::span<const std::uint8_t>& out) {
@@ -748,16 +873,30 @@ std::int16_t WriteBlock(runtime::RPStream& stream, RPInstance& instance, BufferI
   block.U32(static_cast<std::uint32_t>(rows));
   const std::size_t rowBytes = (rowState ? 18 : 0) + 4 * live.size() + ExpectedItemBytes(table, live);
   block.Reserve(static_cast<std::size_t>(rows) * rowBytes);
-  for (std::int32_t r = 0; r < rows; ++r) {
-    const RPRowHeader& header = buffer->Row(r)->header;
-    if (rowState) {
-      block.U16(header.status.Bits());
-      block.U32(header.id);
-      block.U32(header.ExchangedId());
-      block.U32(header.changeCount);
-      block.U32(1);  // the row-generation word: readers set it to 1 whatever it holds
+  // Rows kept whole in memory (no swap file), without blobs and not freed on the way, are made from where their items
+  // lie; the others item by item.
+  HeldRows held{buffer, nullptr, {}, {}, rowState};
+  bool inRows = !freeWritten && rpRowOwner(table).swapFile == nullptr;
+  for (std::size_t i = 1; i < live.size(); ++i) {
+    const ColumnType type = table.columns[static_cast<std::size_t>(live[i])].type;
+    held.columns.push_back(live[i]);
+    held.types.push_back(type);
+    inRows = inRows && !IsBlobType(type);
+  }
+  if (inRows) {
+    if (rows > 0) {
+      // An item of a column that the rows do not lay out cannot be read.
+      held.layout = &rpEnsureRowLayout(rpRowOwner(table));
+      for (const int c : held.columns) {
+        if (c >= held.layout->ColumnCount()) return kReportFailed;
+      }
     }
-    block.U32(kNoValue);
+    WriteAllHeldRows(block, held, rows, rowBytes);
+    if (arguments != nullptr) WriteArguments(block, *arguments);
+    return block.Flush(stream) ? kReportOk : kReportFailed;
+  }
+  for (std::int32_t r = 0; r < rows; ++r) {
+    WriteRowStart(block, buffer->Row(r)->header, rowState);
     for (int i = 1; i < columns; ++i) {
       const int c = live[static_cast<std::size_t>(i)];
       RPItemValue value;
@@ -837,6 +976,12 @@ std::int16_t rpReadDataBlock(runtime::RPStream& stream, RPInstance& instance, Bu
       rowCount > reader.Left() / (4 * static_cast<std::size_t>(columns) + (rowState ? 18 : 0))) {
     return kReportFailed;
   }
+  RowForm rowForm{{}, {}, rowState, form, header.version};
+  for (const int c : live) {
+    const RPColumnDef& def = table.columns[static_cast<std::size_t>(c)];
+    rowForm.types.push_back(def.type);
+    rowForm.pictures.push_back(c != 0 && form == TQRTextForm::Unicode && CarriesPicture(def));
+  }
   // The whole row section is checked first, and the rows are made from it in a second pass: a damaged block then
   // stores nothing, and no row is held twice on the way.
   std::vector<std::uint32_t> blockIds;
@@ -849,9 +994,9 @@ std::int16_t rpReadDataBlock(runtime::RPStream& stream, RPInstance& instance, Bu
       bool present = false;
       std::span<const std::uint8_t> bytes;
       if (!reader.Value(present, bytes)) return false;
-      const RPColumnDef& def = table.columns[static_cast<std::size_t>(live[static_cast<std::size_t>(i)])];
-      if (present && !ItemBytesFit(bytes, def.type, reader.swap, form, header.version)) return false;
-      if (form != TQRTextForm::Unicode || !CarriesPicture(def)) return true;
+      const auto at = static_cast<std::size_t>(i);
+      if (present && !ItemBytesFit(bytes, rowForm.types[at], reader.swap, form, header.version)) return false;
+      if (!rowForm.pictures[at]) return true;
       if (!reader.Value(present, bytes)) return false;
       return !present || ItemBytesFit(bytes, ColumnType::Blob, false, form, header.version);
     });
@@ -887,20 +1032,20 @@ std::int16_t rpReadDataBlock(runtime::RPStream& stream, RPInstance& instance, Bu
   }
   // The items are made a stretch of rows at a time by a thread of the read's own while the caller stores the
   // stretch before; a block of one stretch is made here.
-  RowForm rowForm{{}, {}, rowState, form, header.version};
-  for (const int c : live) {
-    const RPColumnDef& def = table.columns[static_cast<std::size_t>(c)];
-    rowForm.types.push_back(def.type);
-    rowForm.pictures.push_back(c != 0 && form == TQRTextForm::Unicode && CarriesPicture(def));
-  }
   std::optional<runtime::OrderedWork<MadeRows>> work;
   if (stretches.size() > 1) work.emplace(1, MakeRows);
   std::size_t handed = 0;
+  // The items of a stretch stored go back to be made again for a later one, their room kept.
+  std::vector<std::vector<RPItemValue>> spareItems;
   const auto stretch = [&](std::size_t k) {
     MadeRows made;
     made.form = &rowForm;
     made.from = stretches[k];
     made.rows = std::min<std::uint32_t>(kStretchRows, rowCount - static_cast<std::uint32_t>(k) * kStretchRows);
+    if (!spareItems.empty()) {
+      made.items = std::move(spareItems.back());
+      spareItems.pop_back();
+    }
     return made;
   };
   const std::vector<int> itemColumns(live.begin() + 1, live.end());
@@ -949,6 +1094,7 @@ std::int16_t rpReadDataBlock(runtime::RPStream& stream, RPInstance& instance, Bu
         largestId = std::max(largestId, state.id);
       }
     }
+    spareItems.push_back(std::move(made.items));
   }
   table.nextRowId = std::max(table.nextRowId, largestId);
   if (crosstab) {
@@ -974,6 +1120,10 @@ std::int16_t rpWriteOriginalValues(runtime::RPStream& stream, RPInstance& instan
   block.Reserve(static_cast<std::size_t>(rows) * 4 * live.size());
   for (std::int32_t r = 0; r < rows; ++r) {
     const RPOriginalValues* originals = buffer->Row(r)->header.Originals();
+    if (originals == nullptr) {
+      block.NoValues(live.size());
+      continue;
+    }
     for (const int c : live) {
       const ColumnType type = table.columns[static_cast<std::size_t>(c)].type;
       const RPOriginalValue* original =
@@ -1012,7 +1162,15 @@ std::int16_t rpReadOriginalValues(runtime::RPStream& stream, RPInstance& instanc
     RPItemValue value;
   };
   std::vector<Original> originals;
+  const std::size_t rowLengths = 4 * live.size();
   for (std::uint32_t r = 0; r < rowCount; ++r) {
+    // A row without originals is all no-value lengths, passed over at once.
+    if (const std::span<const std::uint8_t> ahead = reader.Ahead(rowLengths);
+        ahead.size() == rowLengths &&
+        std::all_of(ahead.begin(), ahead.end(), [](std::uint8_t byte) { return byte == 0xFF; })) {
+      reader.Skip(rowLengths);
+      continue;
+    }
     for (const int c : live) {
       std::uint32_t length = 0;
       std::span<const std::uint8_t> bytes;
