@@ -253,21 +253,26 @@ bool AtomicFile::Write(std::string_view bytes) {
   return true;
 }
 
-bool AtomicFile::CopyFrom(const AtomicFile& source, std::uint64_t from, std::uint64_t to) {
-  if (fd_ < 0 || failed_) {
-    return false;
+bool AtomicFile::WriteAt(std::string_view bytes, std::uint64_t offset) {
+  while (!bytes.empty()) {
+    const std::size_t room = TakeWriteRoom(bytes.size());
+    const ssize_t n = room == 0 ? -1 : ::pwrite(fd_, bytes.data(), room, static_cast<off_t>(offset));
+    if (n < 0 && room != 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      Failed(n < 0 && room != 0 ? errno : ENOSPC);
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    offset += static_cast<std::uint64_t>(n);
   }
-  // A spoilt source does not hold all that was written to it.
-  if (source.fd_ < 0 || source.failed_ || from > to || to > source.written_) {
-    Failed(EINVAL);
-    return false;
-  }
-  // Through a buffer: the system's own copy between files measured slower on ext4.
-  constexpr std::size_t kPiece = std::size_t{1} << 20;
-  std::string buffer(static_cast<std::size_t>(std::min<std::uint64_t>(to - from, kPiece)), '\0');
-  while (from < to) {
-    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(to - from, buffer.size()));
-    const ssize_t n = ::pread(source.fd_, buffer.data(), want, static_cast<off_t>(from));
+  return true;
+}
+
+bool AtomicFile::ReadAt(char* into, std::size_t size, std::uint64_t offset) {
+  while (size > 0) {
+    const ssize_t n = ::pread(fd_, into, size, static_cast<off_t>(offset));
     if (n < 0 && errno == EINTR) {
       continue;
     }
@@ -275,11 +280,54 @@ bool AtomicFile::CopyFrom(const AtomicFile& source, std::uint64_t from, std::uin
       Failed(n < 0 ? errno : EIO);
       return false;
     }
-    if (!Write(std::string_view(buffer.data(), static_cast<std::size_t>(n)))) {
+    into += n;
+    size -= static_cast<std::size_t>(n);
+    offset += static_cast<std::uint64_t>(n);
+  }
+  return true;
+}
+
+bool AtomicFile::Splice(std::uint64_t from, std::uint64_t to, std::string_view bytes) {
+  if (fd_ < 0 || failed_) {
+    return false;
+  }
+  if (direct_ || from > to || to > written_) {
+    Failed(EINVAL);
+    return false;
+  }
+  const std::uint64_t tail = written_ - to;
+  const std::uint64_t moved = from + bytes.size();  // where the tail goes
+  const std::uint64_t end = moved + tail;
+  // The tail moves in pieces, from its far end when it moves towards the end of the file, so that no byte is
+  // overwritten before it is read.
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  std::string buffer(static_cast<std::size_t>(std::min<std::uint64_t>(tail, kPiece)), '\0');
+  const auto move = [&](std::uint64_t at) {
+    const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, tail - at));
+    return ReadAt(buffer.data(), size, to + at) && WriteAt(std::string_view(buffer.data(), size), moved + at);
+  };
+  if (moved > to) {
+    for (std::uint64_t at = tail - tail % kPiece;; at -= kPiece) {
+      if (at < tail && !move(at)) return false;
+      if (at == 0) break;
+    }
+  } else if (moved < to) {
+    for (std::uint64_t at = 0; at < tail; at += kPiece) {
+      if (!move(at)) return false;
+    }
+    if (::ftruncate(fd_, static_cast<off_t>(end)) != 0) {
+      Failed(errno);
       return false;
     }
-    from += static_cast<std::uint64_t>(n);
   }
+  if (!WriteAt(bytes, from) || ::lseek(fd_, static_cast<off_t>(end), SEEK_SET) < 0) {
+    if (!failed_) Failed(errno);
+    return false;
+  }
+  written_ = end;
+  // What changed goes to the disk from now, as the bytes of Write do.
+  ::sync_file_range(fd_, static_cast<off64_t>(from), static_cast<off64_t>(end - from), SYNC_FILE_RANGE_WRITE);
+  started_ = written_;
   return true;
 }
 
