@@ -227,19 +227,8 @@ bool AtomicFile::Write(std::string_view bytes) {
   if (fd_ < 0 || failed_) {
     return false;
   }
-  while (!bytes.empty()) {
-    const std::size_t room = TakeWriteRoom(bytes.size());
-    const ssize_t n = room == 0 ? -1 : ::write(fd_, bytes.data(), room);
-    if (n < 0 && room != 0 && errno == EINTR) {
-      continue;
-    }
-    if (n <= 0) {
-      // No room, or a write that took nothing, is a full disk.
-      Failed(n < 0 && room != 0 ? errno : ENOSPC);
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-    written_ += static_cast<std::uint64_t>(n);
+  if (!PutAll(bytes, std::nullopt, written_)) {
+    return false;
   }
   // The disk is given each megabyte as it comes, without waiting for it, so that the flush of Commit waits only for
   // the last of them: a file written while it is made (a web page) is mostly on the disk by its end. A failure here
@@ -253,21 +242,31 @@ bool AtomicFile::Write(std::string_view bytes) {
   return true;
 }
 
-bool AtomicFile::WriteAt(std::string_view bytes, std::uint64_t offset) {
-  while (!bytes.empty()) {
-    const std::size_t room = TakeWriteRoom(bytes.size());
-    const ssize_t n = room == 0 ? -1 : ::pwrite(fd_, bytes.data(), room, static_cast<off_t>(offset));
+bool AtomicFile::PutAll(std::string_view bytes, std::optional<std::uint64_t> at, std::uint64_t& counted) {
+  std::uint64_t put = 0;
+  while (put < bytes.size()) {
+    const std::size_t room = TakeWriteRoom(bytes.size() - put);
+    const char* from = bytes.data() + put;
+    const ssize_t n = room == 0 ? -1
+                      : at      ? ::pwrite(fd_, from, room, static_cast<off_t>(*at + put))
+                                : ::write(fd_, from, room);
     if (n < 0 && room != 0 && errno == EINTR) {
       continue;
     }
     if (n <= 0) {
+      // No room, or a write that took nothing, is a full disk.
       Failed(n < 0 && room != 0 ? errno : ENOSPC);
       return false;
     }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-    offset += static_cast<std::uint64_t>(n);
+    put += static_cast<std::uint64_t>(n);
+    counted += static_cast<std::uint64_t>(n);
   }
   return true;
+}
+
+bool AtomicFile::WriteAt(std::string_view bytes, std::uint64_t offset) {
+  std::uint64_t put = 0;
+  return PutAll(bytes, offset, put);
 }
 
 bool AtomicFile::ReadAt(char* into, std::size_t size, std::uint64_t offset) {

@@ -56,6 +56,9 @@ class AtomicFile {
         direct_(kind == Kind::Direct) {}
   // Records why the save failed (an errno value) as the thread's last file failure.
   void Failed(int code);
+  // Writes all of `bytes` at the end of the file, or at offset `at`, adding what each write took to `counted`;
+  // false, with the save spoilt, when that fails.
+  bool PutAll(std::string_view bytes, std::optional<std::uint64_t> at, std::uint64_t& counted);
   // Writes `bytes` at `offset`, or reads `size` bytes at `offset`; false, with the save spoilt, when that fails.
   bool WriteAt(std::string_view bytes, std::uint64_t offset);
   bool ReadAt(char* into, std::size_t size, std::uint64_t offset);
