@@ -301,9 +301,14 @@ bool AtomicFile::Splice(std::uint64_t from, std::uint64_t to, std::string_view b
   // overwritten before it is read.
   constexpr std::size_t kPiece = std::size_t{1} << 20;
   std::string buffer(static_cast<std::size_t>(std::min<std::uint64_t>(tail, kPiece)), '\0');
+  // Each piece moved goes to the disk at once, without waiting for it, as the bytes of Write do.
   const auto move = [&](std::uint64_t at) {
     const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, tail - at));
-    return ReadAt(buffer.data(), size, to + at) && WriteAt(std::string_view(buffer.data(), size), moved + at);
+    if (!ReadAt(buffer.data(), size, to + at) || !WriteAt(std::string_view(buffer.data(), size), moved + at)) {
+      return false;
+    }
+    ::sync_file_range(fd_, static_cast<off64_t>(moved + at), static_cast<off64_t>(size), SYNC_FILE_RANGE_WRITE);
+    return true;
   };
   if (moved > to) {
     for (std::uint64_t at = tail - tail % kPiece;; at -= kPiece) {
@@ -324,8 +329,7 @@ bool AtomicFile::Splice(std::uint64_t from, std::uint64_t to, std::string_view b
     return false;
   }
   written_ = end;
-  // What changed goes to the disk from now, as the bytes of Write do.
-  ::sync_file_range(fd_, static_cast<off64_t>(from), static_cast<off64_t>(end - from), SYNC_FILE_RANGE_WRITE);
+  ::sync_file_range(fd_, static_cast<off64_t>(from), static_cast<off64_t>(bytes.size()), SYNC_FILE_RANGE_WRITE);
   started_ = written_;
   return true;
 }
