@@ -116,23 +116,43 @@ std::int32_t Answer(const RPWebGenArgs& a, const RPHTMLTemplateArgs& self, Condi
   return 0;
 }
 
+// The keyword that decides `name`: an index into kConditions, or its size for none.
+std::size_t ConditionOf(std::u16string_view name) {
+  for (std::size_t i = 0; i < std::size(kConditions); ++i) {
+    if (runtime::shStartsWithKeyword(name, kConditions[i].first)) return i;
+  }
+  return std::size(kConditions);
+}
+
 }  // namespace
 
 RPHTMLTemplateArgs::RPHTMLTemplateArgs(const RPWebGenArgs* genArgs) : genArgs_(genArgs) {}
 
 std::int32_t RPHTMLTemplateArgs::AnswerCondition(std::u16string_view name) const {
-  for (const auto& [keyword, condition] : kConditions) {
-    if (!runtime::shStartsWithKeyword(name, keyword)) continue;
-    if (condition == Condition::AutoSelect) return autoSelect;
-    return genArgs_ != nullptr ? Answer(*genArgs_, *this, condition) : 0;
+  // A page asks the same few names for every row: the names asked last keep the keyword that decides them.
+  std::size_t found = kRecentNames;
+  for (std::size_t i = 0; i < recentNameCount_; ++i) {
+    if (recentNames_[i].name == name) {
+      found = i;
+      break;
+    }
   }
-  return 0;
+  if (found == kRecentNames) {
+    found = recentNameCount_ < kRecentNames ? recentNameCount_++ : nextRecentName_++ % kRecentNames;
+    recentNames_[found].name.assign(name);
+    recentNames_[found].condition = ConditionOf(name);
+  }
+  const std::size_t index = recentNames_[found].condition;
+  if (index == std::size(kConditions)) return 0;
+  const Condition condition = kConditions[index].second;
+  if (condition == Condition::AutoSelect) return autoSelect;
+  return genArgs_ != nullptr ? Answer(*genArgs_, *this, condition) : 0;
 }
 
 std::optional<std::u16string_view> RPHTMLTemplateArgs::ArgumentValue(char16_t c) const {
   auto number = [this](std::int32_t value) -> std::optional<std::u16string_view> {
-    const std::string digits = fmt::format("{}", value);
-    numberText_.assign(digits.begin(), digits.end());
+    const fmt::format_int digits(value);
+    numberText_.assign(digits.data(), digits.data() + digits.size());
     return std::u16string_view(numberText_);
   };
   if (c >= u'0' && c <= u'4') return number(numbers[c - u'0']);
@@ -169,11 +189,18 @@ std::optional<std::u16string_view> RPHTMLTemplateArgs::ArgumentValue(char16_t c)
 
 void rpInitObjectInfo(RPHTMLTemplateArgs& args, std::int32_t row, std::int32_t column,
                       std::optional<std::u16string_view> name, std::int32_t index) {
-  const RPWebGenArgs* genArgs = args.GenArgs();
-  args = RPHTMLTemplateArgs(genArgs);
+  // Each per-object argument, field by field: the names the template asked stay known.
   args.row = row;
   args.column = column;
+  args.action.reset();
   args.objectName = name.value_or(u"no_name");
+  args.body.reset();
+  args.displayFormat.reset();
+  args.editFormat.reset();
+  args.autoSelect = false;
+  args.numbers.fill(-1);
+  args.booleans.fill(false);
+  args.text.reset();
   args.index = index;
 }
 

@@ -4,6 +4,7 @@
 // one for the whole page and resets it before each object, band or row (rpInitObjectInfo).
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,7 +30,8 @@ class RPHTMLTemplateArgs : public runtime::TemplateArguments {
   // the control name of the generation arguments; anything else: none.
   std::optional<std::u16string_view> ArgumentValue(char16_t c) const override;
 
-  // The per-object values ("$R", "$C", ...). Texts are borrowed: they stay alive until the expansion is over.
+  // The per-object values ("$R", "$C", ...), each reset by rpInitObjectInfo. Texts are borrowed: they stay alive
+  // until the expansion is over.
   std::int32_t row = -1;                                    // R
   std::int32_t column = -1;                                 // C
   std::optional<std::u16string_view> action;                // A
@@ -46,6 +48,15 @@ class RPHTMLTemplateArgs : public runtime::TemplateArguments {
  private:
   const RPWebGenArgs* genArgs_ = nullptr;
   mutable std::u16string numberText_;  // the last number asked, valid until the next call
+  // The condition names asked last, with the keyword that decides each (its index among the keywords).
+  struct RecentName {
+    std::u16string name;
+    std::size_t condition = 0;
+  };
+  static constexpr std::size_t kRecentNames = 8;
+  mutable std::array<RecentName, kRecentNames> recentNames_;
+  mutable std::size_t recentNameCount_ = 0;
+  mutable std::size_t nextRecentName_ = 0;
 };
 
 // Resets every per-object argument for one object: row, column, name (null gives "no_name") and index as given,

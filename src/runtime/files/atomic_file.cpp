@@ -231,20 +231,13 @@ bool AtomicFile::Write(std::string_view bytes) {
   // the last of them: a file written while it is made (a web page) is mostly on the disk by its end, and a large
   // piece goes a megabyte at a time, the disk writing each while the next is copied. A failure here shows again at
   // that flush.
-  constexpr std::uint64_t kStartEvery = 1u << 20;
+  constexpr std::size_t kStartEvery = 1u << 20;
   while (!bytes.empty()) {
-    const std::size_t room = TakeWriteRoom(std::min<std::size_t>(bytes.size(), kStartEvery));
-    const ssize_t n = room == 0 ? -1 : ::write(fd_, bytes.data(), room);
-    if (n < 0 && room != 0 && errno == EINTR) {
-      continue;
-    }
-    if (n <= 0) {
-      // No room, or a write that took nothing, is a full disk.
-      Failed(n < 0 && room != 0 ? errno : ENOSPC);
+    const std::string_view piece = bytes.substr(0, kStartEvery);
+    if (!PutAll(piece, std::nullopt, written_)) {
       return false;
     }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-    written_ += static_cast<std::uint64_t>(n);
+    bytes.remove_prefix(piece.size());
     if (written_ - started_ >= kStartEvery) {
       ::sync_file_range(fd_, static_cast<off64_t>(started_), static_cast<off64_t>(written_ - started_),
                         SYNC_FILE_RANGE_WRITE);
@@ -254,21 +247,36 @@ bool AtomicFile::Write(std::string_view bytes) {
   return true;
 }
 
-bool AtomicFile::CopyFrom(const AtomicFile& source, std::uint64_t from, std::uint64_t to) {
-  if (fd_ < 0 || failed_) {
-    return false;
+bool AtomicFile::PutAll(std::string_view bytes, std::optional<std::uint64_t> at, std::uint64_t& counted) {
+  std::uint64_t put = 0;
+  while (put < bytes.size()) {
+    const std::size_t room = TakeWriteRoom(bytes.size() - put);
+    const char* from = bytes.data() + put;
+    const ssize_t n = room == 0 ? -1
+                      : at      ? ::pwrite(fd_, from, room, static_cast<off_t>(*at + put))
+                                : ::write(fd_, from, room);
+    if (n < 0 && room != 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      // No room, or a write that took nothing, is a full disk.
+      Failed(n < 0 && room != 0 ? errno : ENOSPC);
+      return false;
+    }
+    put += static_cast<std::uint64_t>(n);
+    counted += static_cast<std::uint64_t>(n);
   }
-  // A spoilt source does not hold all that was written to it.
-  if (source.fd_ < 0 || source.failed_ || from > to || to > source.written_) {
-    Failed(EINVAL);
-    return false;
-  }
-  // Through a buffer: the system's own copy between files measured slower on ext4.
-  constexpr std::size_t kPiece = std::size_t{1} << 20;
-  std::string buffer(static_cast<std::size_t>(std::min<std::uint64_t>(to - from, kPiece)), '\0');
-  while (from < to) {
-    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(to - from, buffer.size()));
-    const ssize_t n = ::pread(source.fd_, buffer.data(), want, static_cast<off_t>(from));
+  return true;
+}
+
+bool AtomicFile::WriteAt(std::string_view bytes, std::uint64_t offset) {
+  std::uint64_t put = 0;
+  return PutAll(bytes, offset, put);
+}
+
+bool AtomicFile::ReadAt(char* into, std::size_t size, std::uint64_t offset) {
+  while (size > 0) {
+    const ssize_t n = ::pread(fd_, into, size, static_cast<off_t>(offset));
     if (n < 0 && errno == EINTR) {
       continue;
     }
@@ -276,11 +284,58 @@ bool AtomicFile::CopyFrom(const AtomicFile& source, std::uint64_t from, std::uin
       Failed(n < 0 ? errno : EIO);
       return false;
     }
-    if (!Write(std::string_view(buffer.data(), static_cast<std::size_t>(n)))) {
+    into += n;
+    size -= static_cast<std::size_t>(n);
+    offset += static_cast<std::uint64_t>(n);
+  }
+  return true;
+}
+
+bool AtomicFile::Splice(std::uint64_t from, std::uint64_t to, std::string_view bytes) {
+  if (fd_ < 0 || failed_) {
+    return false;
+  }
+  if (direct_ || from > to || to > written_) {
+    Failed(EINVAL);
+    return false;
+  }
+  const std::uint64_t tail = written_ - to;
+  const std::uint64_t moved = from + bytes.size();  // where the tail goes
+  const std::uint64_t end = moved + tail;
+  // The tail moves in pieces, from its far end when it moves towards the end of the file, so that no byte is
+  // overwritten before it is read.
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  std::string buffer(static_cast<std::size_t>(std::min<std::uint64_t>(tail, kPiece)), '\0');
+  // Each piece moved goes to the disk at once, without waiting for it, as the bytes of Write do.
+  const auto move = [&](std::uint64_t at) {
+    const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, tail - at));
+    if (!ReadAt(buffer.data(), size, to + at) || !WriteAt(std::string_view(buffer.data(), size), moved + at)) {
       return false;
     }
-    from += static_cast<std::uint64_t>(n);
+    ::sync_file_range(fd_, static_cast<off64_t>(moved + at), static_cast<off64_t>(size), SYNC_FILE_RANGE_WRITE);
+    return true;
+  };
+  if (moved > to) {
+    for (std::uint64_t at = tail - tail % kPiece;; at -= kPiece) {
+      if (at < tail && !move(at)) return false;
+      if (at == 0) break;
+    }
+  } else if (moved < to) {
+    for (std::uint64_t at = 0; at < tail; at += kPiece) {
+      if (!move(at)) return false;
+    }
+    if (::ftruncate(fd_, static_cast<off_t>(end)) != 0) {
+      Failed(errno);
+      return false;
+    }
   }
+  if (!WriteAt(bytes, from) || ::lseek(fd_, static_cast<off_t>(end), SEEK_SET) < 0) {
+    if (!failed_) Failed(errno);
+    return false;
+  }
+  written_ = end;
+  ::sync_file_range(fd_, static_cast<off64_t>(from), static_cast<off64_t>(bytes.size()), SYNC_FILE_RANGE_WRITE);
+  started_ = written_;
   return true;
 }
 

@@ -3,6 +3,7 @@
 // content, so a failed or abandoned save leaves the old file whole. Where the file system allows, the new file has
 // no name until it is whole, so that not even a killed process leaves anything beside the target.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,9 +27,10 @@ class AtomicFile {
 
   // Appends bytes; false when not all were written. A failed write spoils the save: Commit then fails.
   bool Write(std::string_view bytes);
-  // Appends the bytes that `source` holds from offset `from` to offset `to`, as Write does; false, with the save
-  // spoilt, when they could not all be read or written or `source` is spoilt.
-  bool CopyFrom(const AtomicFile& source, std::uint64_t from, std::uint64_t to);
+  // Puts `bytes` in place of the bytes written from offset `from` to offset `to`, those after them moved to follow:
+  // the file is changed where it stands, without a second one. False, with the save spoilt, when that fails; not
+  // for a device or a pipe.
+  bool Splice(std::uint64_t from, std::uint64_t to, std::string_view bytes);
   // The bytes written so far.
   std::uint64_t Size() const { return written_; }
   // Flushes the bytes to disk and puts the file in place of the target, which takes the old file's permissions (new
@@ -54,6 +56,12 @@ class AtomicFile {
         direct_(kind == Kind::Direct) {}
   // Records why the save failed (an errno value) as the thread's last file failure.
   void Failed(int code);
+  // Writes all of `bytes` at the end of the file, or at offset `at`, adding what each write took to `counted`;
+  // false, with the save spoilt, when that fails.
+  bool PutAll(std::string_view bytes, std::optional<std::uint64_t> at, std::uint64_t& counted);
+  // Writes `bytes` at `offset`, or reads `size` bytes at `offset`; false, with the save spoilt, when that fails.
+  bool WriteAt(std::string_view bytes, std::uint64_t offset);
+  bool ReadAt(char* into, std::size_t size, std::uint64_t offset);
   // Puts a file flushed whole in place of the target; false, with the file removed, when that fails.
   bool PutInPlace();
   // Links the unnamed file in place of the target; 0, or the errno value of the failure.

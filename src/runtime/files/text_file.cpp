@@ -110,22 +110,14 @@ bool TextFileWriter::Replace(std::uint64_t from, std::uint64_t to, std::u16strin
   if (!save_) {
     return false;
   }
-  std::optional<AtomicFile> again = AtomicFile::Begin(save_->Target());
-  if (!again) {
+  bytes_.clear();
+  AppendEncodedText(bytes_, text, encoding_);
+  if (!save_->Splice(from, to, bytes_)) {
+    // A spoilt save keeps nothing beside its target.
     save_->Abandon();
     return false;
   }
-  bytes_.clear();
-  AppendEncodedText(bytes_, text, encoding_);
-  const std::uint64_t end = save_->Size();
-  const bool ok =
-      to <= end && again->CopyFrom(*save_, 0, from) && again->Write(bytes_) && again->CopyFrom(*save_, to, end);
-  // The earlier file is removed either way; a failed one leaves the save spoilt.
-  save_ = std::move(again);
-  if (!ok) {
-    save_->Abandon();
-  }
-  return ok;
+  return true;
 }
 
 bool TextFileWriter::Commit() {

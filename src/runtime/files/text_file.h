@@ -45,7 +45,7 @@ class TextFileWriter {
   // yet written).
   std::uint64_t Written() const { return save_ ? save_->Size() : 0; }
   // Puts `text` in place of the bytes written from offset `from` to offset `to`, the bytes before and after them
-  // kept: the file is written again beside its target. False when that fails; the file is then spoilt.
+  // kept: those after them move where they stand. False when that fails; the file is then spoilt.
   bool Replace(std::uint64_t from, std::uint64_t to, std::u16string_view text);
   // Whether Replace can work: not for a device or a pipe, which take the bytes as they come.
   bool CanReplace() const { return save_ && !save_->Direct(); }

@@ -25,4 +25,12 @@ std::size_t TakeWriteRoom(std::size_t size) {
   return taken;
 }
 
+std::optional<std::size_t> WriteRoomLeft() {
+  return roomLeft;
+}
+
+void SetWriteRoomLeft(std::optional<std::size_t> room) {
+  roomLeft = room;
+}
+
 }  // namespace rp::runtime

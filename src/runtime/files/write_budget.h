@@ -24,4 +24,9 @@ class ScopedDiskFull {
 // else no more than the room left (0 when it is full). Every writer of files calls it before it writes.
 std::size_t TakeWriteRoom(std::size_t size);
 
+// The room this thread's writes have left (nothing: unlimited), and that room given to this thread. A writer whose
+// writes are done on a thread of its own gives that thread the room with them, and takes back what is left.
+std::optional<std::size_t> WriteRoomLeft();
+void SetWriteRoomLeft(std::optional<std::size_t> room);
+
 }  // namespace rp::runtime

@@ -16,6 +16,11 @@ bool IsBlank(char16_t c) {
   return c == u' ' || c == u'\t';
 }
 
+// What may begin a code, an argument or a line: the text between them is copied as it stands.
+bool EndsPlainRun(char16_t c) {
+  return c == u'\n' || c == u'#' || c == u'$';
+}
+
 bool IsNameChar(char16_t c) {
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
 }
@@ -78,11 +83,11 @@ bool Answer(const TemplateArguments& arguments, const Conditionals& open, std::u
   return open.Keeping() && arguments.AnswerCondition(name) != 0;
 }
 
-}  // namespace
-
-void TemplateExpander::ExpandText(std::u16string_view text, std::u16string& out,
-                                  const TemplateArguments& arguments) const {
-  Conditionals open;
+// Reads a section's body up to its "#es" or the end, and tells `sink` what it meets in order: text that is copied
+// as it stands (Text), a "$" argument (Argument), a conditional's start with its name (Open) and its end (Close).
+// What is met depends on the text alone, never on the answers.
+template <class Sink>
+void Walk(std::u16string_view text, Sink& sink) {
   bool lineStart = true;
   std::size_t i = 0;
   while (i < text.size()) {
@@ -91,12 +96,12 @@ void TemplateExpander::ExpandText(std::u16string_view text, std::u16string& out,
       const std::size_t first = SkipBlanks(text, i);
       if (WordAt(text, first, kBlockIf)) {
         const std::size_t name = SkipBlanks(text, first + kBlockIf.size());
-        open.Open(Answer(arguments, open, text.substr(name, NameEnd(text, name) - name)));
+        sink.Open(text.substr(name, NameEnd(text, name) - name));
         i = NextLine(text, first);
         continue;
       }
       if (text.substr(first, kBlockEnd.size()) == kBlockEnd) {
-        open.Close();
+        sink.Close();
         i = NextLine(text, first);
         continue;
       }
@@ -107,36 +112,95 @@ void TemplateExpander::ExpandText(std::u16string_view text, std::u16string& out,
       return;
     }
     if (rest.starts_with(kInlineEnd)) {
-      open.Close();
+      sink.Close();
       i += kInlineEnd.size();
       continue;
     }
     if (rest.starts_with(kInlineIf) && rest.size() > kInlineIf.size() && IsBlank(rest[kInlineIf.size()])) {
       const std::size_t name = i + kInlineIf.size() + 1;
       const std::size_t end = NameEnd(text, name);
-      open.Open(Answer(arguments, open, text.substr(name, end - name)));
+      sink.Open(text.substr(name, end - name));
       i = end < text.size() && IsBlank(text[end]) ? end + 1 : end;  // one blank after the name is part of the code
       continue;
     }
     const char16_t c = text[i];
     if (c == u'$' && i + 1 < text.size()) {
       const char16_t letter = text[i + 1];
-      if (open.Keeping()) {
-        if (letter == u'$' || letter == u'#') {
-          out.push_back(letter);
-        } else if (const auto value = arguments.ArgumentValue(letter)) {
-          out.append(*value);
-        }
+      if (letter == u'$' || letter == u'#') {
+        sink.Text(text.substr(i + 1, 1));
+      } else {
+        sink.Argument(letter);
       }
       i += 2;
       continue;
     }
-    if (open.Keeping()) {
-      out.push_back(c);
+    // Up to the next line, code or argument the text is copied as it stands.
+    std::size_t runEnd = i + 1;
+    if (c != u'\n') {
+      while (runEnd < text.size() && !EndsPlainRun(text[runEnd])) {
+        ++runEnd;
+      }
     }
+    sink.Text(text.substr(i, runEnd - i));
     lineStart = c == u'\n';
-    ++i;
+    i = runEnd;
   }
+}
+
+// Expands what a walk meets into `out`.
+class Expansion {
+ public:
+  Expansion(std::u16string& out, const TemplateArguments& arguments) : out_(out), arguments_(arguments) {}
+  void Text(std::u16string_view text) {
+    if (open_.Keeping()) {
+      out_.append(text);
+    }
+  }
+  void Argument(char16_t letter) {
+    if (!open_.Keeping()) {
+      return;
+    }
+    if (const auto value = arguments_.ArgumentValue(letter)) {
+      out_.append(*value);
+    }
+  }
+  void Open(std::u16string_view name) { open_.Open(Answer(arguments_, open_, name)); }
+  void Close() { open_.Close(); }
+
+ private:
+  std::u16string& out_;
+  const TemplateArguments& arguments_;
+  Conditionals open_;
+};
+
+// Keeps what a walk meets, in order: a section asked for again is expanded without being read again.
+class PieceList {
+ public:
+  explicit PieceList(std::vector<TemplateExpander::Piece>& pieces) : pieces_(pieces) {}
+  void Text(std::u16string_view text) {
+    using Kind = TemplateExpander::Piece::Kind;
+    // Runs that follow each other in the template are one piece.
+    if (!pieces_.empty() && pieces_.back().kind == Kind::Text &&
+        pieces_.back().text.data() + pieces_.back().text.size() == text.data()) {
+      pieces_.back().text = std::u16string_view(pieces_.back().text.data(), pieces_.back().text.size() + text.size());
+      return;
+    }
+    pieces_.push_back({Kind::Text, text});
+  }
+  void Argument(char16_t letter) { pieces_.push_back({TemplateExpander::Piece::Kind::Argument, {}, letter}); }
+  void Open(std::u16string_view name) { pieces_.push_back({TemplateExpander::Piece::Kind::Open, name}); }
+  void Close() { pieces_.push_back({TemplateExpander::Piece::Kind::Close, {}}); }
+
+ private:
+  std::vector<TemplateExpander::Piece>& pieces_;
+};
+
+}  // namespace
+
+void TemplateExpander::ExpandText(std::u16string_view text, std::u16string& out,
+                                  const TemplateArguments& arguments) const {
+  Expansion expansion(out, arguments);
+  Walk(text, expansion);
 }
 
 bool TemplateExpander::ExpandSection(std::u16string_view templateText, std::u16string_view section, std::u16string& out,
@@ -148,7 +212,29 @@ bool TemplateExpander::ExpandSection(std::u16string_view templateText, std::u16s
   if (found == sections_.end()) {
     return false;
   }
-  ExpandText(found->second, out, arguments);
+  IndexedSection& indexed = found->second;
+  if (!indexed.read) {
+    PieceList list(indexed.pieces);
+    Walk(indexed.body, list);
+    indexed.read = true;
+  }
+  Expansion expansion(out, arguments);
+  for (const Piece& piece : indexed.pieces) {
+    switch (piece.kind) {
+      case Piece::Kind::Text:
+        expansion.Text(piece.text);
+        break;
+      case Piece::Kind::Argument:
+        expansion.Argument(piece.letter);
+        break;
+      case Piece::Kind::Open:
+        expansion.Open(piece.text);
+        break;
+      case Piece::Kind::Close:
+        expansion.Close();
+        break;
+    }
+  }
   return true;
 }
 
@@ -172,7 +258,7 @@ void TemplateExpander::IndexSections(std::u16string_view templateText) {
     const std::size_t after = SkipBlanks(templateText, nameEnd);
     const bool nameEndsLine = after >= end || (templateText[after] == u'\r' && after + 1 == end);
     const std::size_t body = nameEndsLine ? NextLine(templateText, nameEnd) : nameEnd;
-    sections_.emplace(templateText.substr(name, nameEnd - name), templateText.substr(body));
+    sections_.emplace(templateText.substr(name, nameEnd - name), IndexedSection{templateText.substr(body)});
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace rp::runtime {
 
@@ -35,12 +36,26 @@ class TemplateExpander {
   bool ExpandSection(std::u16string_view templateText, std::u16string_view section, std::u16string& out,
                      const TemplateArguments& arguments);
 
+  // A piece of a section as it was read: its texts, arguments and conditionals in order.
+  struct Piece {
+    enum class Kind { Text, Argument, Open, Close };
+    Kind kind;
+    std::u16string_view text;  // the text, or the condition's name
+    char16_t letter = 0;
+  };
+
  private:
+  struct IndexedSection {
+    std::u16string_view body;  // up to the end of the template
+    // What the body holds up to its end, read when the section is first expanded.
+    std::vector<Piece> pieces;
+    bool read = false;
+  };
   void IndexSections(std::u16string_view templateText);
 
   const char16_t* indexedData_ = nullptr;
   std::size_t indexedSize_ = 0;
-  std::unordered_map<std::u16string_view, std::u16string_view> sections_;  // name -> body, up to its end
+  std::unordered_map<std::u16string_view, IndexedSection> sections_;  // by name
 };
 
 }  // namespace rp::runtime

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -292,6 +293,11 @@ TEST(LongHtmlSave, HoldsThePageItsTextAnswersAndFailsWhole) {
       runtime::ScopedDiskFull full(room);
       request = {runtime::Utf8ToUtf16(path), c.type, c.encoding};
       EXPECT_EQ(rpSaveAs(instance, request), -1) << room;
+      // The reason is the caller's to give, wherever the page's bytes were being written.
+      const std::optional<runtime::FileFailure> failure = runtime::LastFileFailure();
+      ASSERT_TRUE(failure) << room;
+      EXPECT_EQ(failure->code, ENOSPC) << room;
+      EXPECT_EQ(failure->target, path) << room;
       EXPECT_EQ(runtime::ReadWholeFile(path), expected) << room;
       EXPECT_EQ(
           std::distance(std::filesystem::directory_iterator(directory->Path()), std::filesystem::directory_iterator()),

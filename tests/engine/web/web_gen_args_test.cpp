@@ -178,5 +178,50 @@ TEST(TemplateArgs, AnswersConditionsAndArguments) {
   EXPECT_EQ(out, u" ID=\"pane_4_2\" $# ");
 }
 
+// A page asks the same names for every object: answered again and again, among more names than a page uses, in
+// any case, after every reset of the object's values, each name keeps its first answer; and the reset leaves
+// every value of the object before it behind.
+TEST(TemplateArgs, NamesAskedAgainAnswerAsAtFirstAndAResetForgetsTheObject) {
+  auto instance = Make("objectName=\"pane\" clientEvents=\"0\"");
+  ASSERT_NE(instance, nullptr);
+  RPHTMLGenArgs gen(*instance, false);
+  RPHTMLTemplateArgs args(&gen);
+  const std::pair<const char*, std::int32_t> names[] = {
+      {"CLIENTVALIDATION", 1}, {"NOTTREEVIEW", 1},  {"TREEVIEW", 0},         {"notxmlevents", 0}, {"UNKNOWN", 0},
+      {"NOTHOSTEDWEB", 1},     {"HOSTEDWEB", 0},    {"XMLWEB", 0},           {"NOTXMLWEB", 1},    {"INPUTFORM", 0},
+      {"AUTOSELECT", 0},       {"clientevents", 0}, {"NOTJAVASCRIPT40x", 1}, {"Inputformx", 0}};
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& [name, answer] : names) {
+      EXPECT_EQ(args.AnswerCondition(U(name)), answer) << name << " round " << round;
+    }
+    rpInitObjectInfo(args, round, -1, u"o", 0);
+  }
+  args.autoSelect = true;
+  EXPECT_EQ(args.AnswerCondition(u"AUTOSELECT"), 1) << "a value of the object, not of the name";
+
+  const auto values = [&] {
+    std::u16string all;
+    for (const char16_t c : std::u16string_view(u"0123456789ABCDEGISRN")) {
+      all += std::u16string(1, c) + u"=" + std::u16string(args.ArgumentValue(c).value_or(u"<none>")) + u" ";
+    }
+    return all + (args.AnswerCondition(u"AUTOSELECT") != 0 ? u"autoselect" : u"");
+  };
+  rpInitObjectInfo(args, 3, 4, u"first", 5);
+  const std::u16string fresh = values();
+  args.action = u"act";
+  args.body = u"body";
+  args.displayFormat = u"0.00";
+  args.editFormat = u"#";
+  args.autoSelect = true;
+  args.numbers = {1, 2, 3, 4, 5};
+  args.booleans = {true, true, true, true, true};
+  args.text = u"text";
+  rpInitObjectInfo(args, 3, 4, u"first", 5);
+  EXPECT_EQ(values(), fresh);
+  EXPECT_EQ(fresh,
+            u"0=-1 1=-1 2=-1 3=-1 4=-1 5=false 6=false 7=false 8=false 9=false A=<none> B=<none> C=4 D=<none> "
+            u"E=<none> G=first I=5 S=<none> R=3 N=pane ");
+}
+
 }  // namespace
 }  // namespace rp::testing

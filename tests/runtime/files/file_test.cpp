@@ -266,6 +266,47 @@ TEST_F(Files, WrittenTextCanBeReplacedBeforeTheCommit) {
   EXPECT_EQ(EntriesInDirectory(), 1u);
 }
 
+// Text put in place of a range moves what follows where it stands, by any length either way, across the pieces
+// the move takes (a mebibyte), and leaves what goes before it as it was.
+TEST_F(Files, ReplacedTextMovesWhatFollowsByAnyLength) {
+  const std::string path = In("moved.txt");
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  const struct {
+    std::size_t before, replaced, after;
+    std::u16string_view with;
+  } cases[] = {
+      {3, 6, 3 * kMiB, u"longer than the range"},
+      {3, 6, 3 * kMiB, u"sh"},
+      {3, 6, 3 * kMiB, u"sixsix"},
+      {0, 0, kMiB, u"in front"},
+      {0, 5, kMiB - 5, u""},
+      {10, 4, 0, u"at the end"},
+      {10, 4, kMiB, u"x"},
+      {10, 4, kMiB + 1, u"xyz"},
+      {10, 4, 2 * kMiB - 1, u"éé"},
+      {kMiB + 7, 100, kMiB + 3, u"😀"},
+      {kMiB + 7, 100, 5, u""},
+      {20, 3, 2 * kMiB, u"abcdefghijklmnop"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.before) + " " + std::to_string(c.replaced) + " " + std::to_string(c.after) + " " +
+                 std::to_string(c.with.size()));
+    std::u16string page;
+    for (std::size_t i = 0; i < c.before + c.replaced + c.after; ++i) page += static_cast<char16_t>(u'a' + i % 23);
+    TextFileWriter writer;
+    ASSERT_TRUE(writer.Open(path, TextEncoding::Utf8));
+    const std::uint64_t start = writer.Written();
+    ASSERT_TRUE(writer.Write(page));
+    ASSERT_TRUE(writer.Replace(start + c.before, start + c.before + c.replaced, c.with));
+    ASSERT_TRUE(writer.Write(u"|end"));
+    ASSERT_TRUE(writer.Commit());
+    const std::u16string expected =
+        page.substr(0, c.before) + std::u16string(c.with) + page.substr(c.before + c.replaced) + u"|end";
+    EXPECT_EQ(*ReadWholeFile(path),
+              std::string(ByteOrderMark(TextEncoding::Utf8)) + EncodeText(expected, TextEncoding::Utf8));
+  }
+}
+
 TEST_F(Files, AnsiTextFiles) {
   const std::string path = In("ansi.txt");
   ASSERT_TRUE(shWriteTextToFile(path, u"Caf\u00E9 \u20AC \u4E2D", TextEncoding::Ansi));

@@ -36,33 +36,70 @@ std::u16string Expand(std::u16string_view text, const Arguments& arguments) {
   return out;
 }
 
-TEST(TemplateExpander, ReplacesArgumentsAndKeepsConditionalTextOnlyWhenTrue) {
+// Texts with every kind of code, and what they expand to with YES true, N "dw_1" and R "-1".
+struct ExpansionCase {
+  std::u16string_view text;
+  std::u16string_view expected;
+};
+constexpr ExpansionCase kExpansionCases[] = {
+    {u"$N.row=$R;", u"dw_1.row=-1;"},
+    {u"cost $$5 colour $#cc0033", u"cost $5 colour #cc0033"},
+    {u"unset [$Q] [$S]", u"unset [] []"},
+    {u"ends in $", u"ends in $"},
+    {u"a#if YES b#eif c", u"ab c"},
+    {u"a#if NO b#eif c", u"a c"},
+    {u"#if NO$N.x = 1;#eif#if YES$N.y = 2;#eif", u"dw_1.y = 2;"},  // the name ends where letters end
+    {u"#if YES one\ntwo#eif three", u"one\ntwo three"},            // an inline conditional may span lines
+    {u"x\n#ifdef YES\nkept $N\n#endif\ny\n", u"x\nkept dw_1\ny\n"},
+    {u"x\n  #ifdef NO\ndropped #if YES inner#eif\n  #endif\ny", u"x\ny"},
+    {u"#ifdef YES\n#if NO a#eif#if YES b#eif\n#endif", u"b\n"},
+    {u"body #es trailing comment", u"body "},
+    {u"stray #eif and\n#endif\nend", u"stray  and\nend"},  // ends without a beginning stand for nothing
+    {u"#if YES unclosed", u"unclosed"},
+    {u"#ifdef YES\nunclosed block", u"unclosed block"},
+    {u"#iffy #ifdefx", u"#iffy #ifdefx"},  // not codes: no blank after the keyword
+};
+
+Arguments CaseArguments() {
   Arguments arguments;
   arguments.trueConditions = {u"YES"};
   arguments.letters = {{u'N', u"dw_1"}, {u'R', u"-1"}};
-  const struct {
-    std::u16string_view text;
-    std::u16string_view expected;
-  } cases[] = {
-      {u"$N.row=$R;", u"dw_1.row=-1;"},
-      {u"cost $$5 colour $#cc0033", u"cost $5 colour #cc0033"},
-      {u"unset [$Q] [$S]", u"unset [] []"},
-      {u"ends in $", u"ends in $"},
-      {u"a#if YES b#eif c", u"ab c"},
-      {u"a#if NO b#eif c", u"a c"},
-      {u"#if NO$N.x = 1;#eif#if YES$N.y = 2;#eif", u"dw_1.y = 2;"},  // the name ends where letters end
-      {u"#if YES one\ntwo#eif three", u"one\ntwo three"},            // an inline conditional may span lines
-      {u"x\n#ifdef YES\nkept $N\n#endif\ny\n", u"x\nkept dw_1\ny\n"},
-      {u"x\n  #ifdef NO\ndropped #if YES inner#eif\n  #endif\ny", u"x\ny"},
-      {u"#ifdef YES\n#if NO a#eif#if YES b#eif\n#endif", u"b\n"},
-      {u"body #es trailing comment", u"body "},
-      {u"stray #eif and\n#endif\nend", u"stray  and\nend"},  // ends without a beginning stand for nothing
-      {u"#if YES unclosed", u"unclosed"},
-      {u"#ifdef YES\nunclosed block", u"unclosed block"},
-      {u"#iffy #ifdefx", u"#iffy #ifdefx"},  // not codes: no blank after the keyword
-  };
-  for (const auto& c : cases) {
+  return arguments;
+}
+
+TEST(TemplateExpander, ReplacesArgumentsAndKeepsConditionalTextOnlyWhenTrue) {
+  const Arguments arguments = CaseArguments();
+  for (const auto& c : kExpansionCases) {
     EXPECT_EQ(Expand(c.text, arguments), c.expected) << std::string(c.text.begin(), c.text.end());
+  }
+}
+
+// A section is read once and expanded many times: every expansion asks the answers and arguments of its own call,
+// as the same text expanded on its own does.
+TEST(TemplateExpander, ASectionExpandedAgainTakesTheAnswersOfEachCall) {
+  for (const auto& c : kExpansionCases) {
+    SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+    const std::u16string templateText = u"#s Before x #es\n#s Case\n" + std::u16string(c.text) + u"\n#es\n";
+    TemplateExpander expander;
+    Arguments first = CaseArguments();
+    Arguments second;
+    second.trueConditions = {u"NO"};
+    second.letters = {{u'N', u"other"}, {u'S', u"s"}};
+    for (int round = 0; round < 2; ++round) {
+      for (const Arguments* arguments : {&first, &second, &first}) {
+        std::u16string section = u"kept:";
+        ASSERT_TRUE(expander.ExpandSection(templateText, u"Case", section, *arguments));
+        const std::u16string body = templateText.substr(templateText.find(u"Case\n") + 5);
+        EXPECT_EQ(section, u"kept:" + Expand(body, *arguments));
+      }
+    }
+    // What a section asks, in order, is what its text asks.
+    Arguments counted = CaseArguments();
+    std::u16string ignored;
+    expander.ExpandSection(templateText, u"Case", ignored, counted);
+    Arguments direct = CaseArguments();
+    Expand(templateText.substr(templateText.find(u"Case\n") + 5), direct);
+    EXPECT_EQ(counted.asked, direct.asked);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
@@ -31,6 +32,8 @@
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/files/text_file.h"
+#include "runtime/files/write_budget.h"
+#include "runtime/writers/ordered_work.h"
 #include "runtime/writers/row_writer.h"
 
 namespace rp {
@@ -112,14 +115,19 @@ std::int32_t SaveRowsOfType(RPInstance& instance, const SaveAsState& state) {
 
 // The file of an HTML save, written in pieces: its lead (the page's opening tags and head, or a table's head),
 // then the page as the writer sends it. A long page's front and body come while it is made, the rest after it.
+// The body's pieces are encoded and written on a thread of the file's own, in the order they came, while the
+// caller makes the next ones; everything else waits for the pieces handed in before it.
 class HtmlPageFile final : public RPPageStream {
  public:
   HtmlPageFile(runtime::TextFileWriter& file, bool tableOnly, const std::u16string& head)
-      : file_(file), tableOnly_(tableOnly), head_(head) {}
+      : file_(file), tableOnly_(tableOnly), head_(head), pieces_(1, [this](BodyPiece& piece) { WritePiece(piece); }) {}
 
   // Whether the page started coming before it was whole.
   bool Streamed() const { return streamed_; }
-  bool Written() const { return written_; }
+  bool Written() {
+    Finish();
+    return written_;
+  }
 
   void WriteFront(std::u16string_view front) override {
     streamed_ = true;
@@ -128,8 +136,23 @@ class HtmlPageFile final : public RPPageStream {
     Write(front);
     frontTo_ = file_.Written();
   }
-  void WriteBody(std::u16string_view text) override { Write(text); }
+  void WriteBody(std::u16string& text) override {
+    while (pieces_.OldestDone()) Collect(pieces_.TakeOldest());
+    if (pieces_.Pending() >= kPiecesAhead) Collect(pieces_.TakeOldest());
+    BodyPiece piece;
+    if (!spare_.empty()) {
+      piece.text = std::move(spare_.back());
+      spare_.pop_back();
+    }
+    piece.text.swap(text);
+    if (!roomGiven_) {
+      room_ = runtime::WriteRoomLeft();
+      roomGiven_ = true;
+    }
+    pieces_.Hand(std::move(piece));
+  }
   void ReplaceFront(std::u16string_view front) override {
+    Finish();
     written_ = written_ && file_.Replace(frontFrom_, frontTo_, front);
   }
 
@@ -152,6 +175,7 @@ class HtmlPageFile final : public RPPageStream {
   }
 
   void Write(std::u16string_view text) {
+    Finish();
     // A page held whole runs to many megabytes: it is encoded and written in pieces rather than in one more copy.
     constexpr std::size_t kPiece = std::size_t{1} << 20;
     for (std::size_t at = 0; written_ && at < text.size(); at += kPiece) {
@@ -160,6 +184,40 @@ class HtmlPageFile final : public RPPageStream {
   }
 
  private:
+  struct BodyPiece {
+    std::u16string text;
+    bool written = false;
+    // Why the piece could not be written: the file's failure is the writing thread's, and is the caller's to know.
+    std::optional<runtime::FileFailure> failure;
+  };
+
+  // On the file's thread. A piece after a failed one is not written: the file is spoilt already.
+  void WritePiece(BodyPiece& piece) {
+    runtime::SetWriteRoomLeft(room_);
+    piece.written = file_.Write(piece.text);
+    room_ = runtime::WriteRoomLeft();
+    if (!piece.written) piece.failure = runtime::LastFileFailure();
+  }
+  // A written piece's result, and its room for a later piece.
+  void Collect(BodyPiece piece) {
+    if (written_ && !piece.written) {
+      written_ = false;
+      if (piece.failure) runtime::NoteFileFailure(piece.failure->code, piece.failure->target);
+    }
+    piece.text.clear();
+    if (spare_.size() < kPiecesAhead + 1) spare_.push_back(std::move(piece.text));
+  }
+  // Waits for the pieces handed in; the room their writes left is the caller's again.
+  void Finish() {
+    while (pieces_.Pending() != 0) Collect(pieces_.TakeOldest());
+    if (roomGiven_) {
+      runtime::SetWriteRoomLeft(room_);
+      roomGiven_ = false;
+    }
+  }
+
+  // The pieces that may wait for the file's thread.
+  static constexpr std::size_t kPiecesAhead = 4;
   runtime::TextFileWriter& file_;
   bool tableOnly_;
   const std::u16string& head_;
@@ -167,6 +225,12 @@ class HtmlPageFile final : public RPPageStream {
   bool streamed_ = false;
   bool leadWritten_ = false;
   std::uint64_t frontFrom_ = 0, frontTo_ = 0;
+  std::vector<std::u16string> spare_;
+  // The room of the caller's writes (a full disk met on purpose), given to the file's thread while it writes.
+  std::optional<std::size_t> room_;
+  bool roomGiven_ = false;
+  // Last, so that its thread stops before what it writes goes.
+  runtime::OrderedWork<BodyPiece> pieces_;
 };
 
 // An HTML table (the rows only) or a whole HTML page. Written beside the target and renamed over it once whole, so

@@ -717,8 +717,8 @@ bool RPHTML32::StreamBody() {
     WriteFront(streamedFront_);
     stream_->WriteFront(streamedFront_);
   }
-  stream_->WriteBody(body_);
   streamed_ += body_.size();
+  stream_->WriteBody(body_);
   body_.clear();
   return true;
 }

@@ -5,6 +5,7 @@
 // stands when the body starts, and is told if it came out otherwise. A stream that cannot write keeps its failure
 // for its owner to find: the writer goes on with the page.
 
+#include <string>
 #include <string_view>
 
 namespace rp {
@@ -14,8 +15,9 @@ class RPPageStream {
   virtual ~RPPageStream() = default;
   // The text in front of the body, as it stands: first, once.
   virtual void WriteFront(std::u16string_view front) = 0;
-  // Body text, after all that came before.
-  virtual void WriteBody(std::u16string_view text) = 0;
+  // Body text, after all that came before. The stream takes the text and may keep its room: `text` comes back
+  // empty, perhaps with the room of an earlier piece.
+  virtual void WriteBody(std::u16string& text) = 0;
   // The text in front of the body came out other than WriteFront's: `front` takes its place, before the body
   // written so far.
   virtual void ReplaceFront(std::u16string_view front) = 0;

@@ -257,7 +257,10 @@ TEST(Html32Writer, PatchesOnlyWhatOneElementWrote) {
 class CollectedStream : public RPPageStream {
  public:
   void WriteFront(std::u16string_view front) override { texts.push_back(u"front:" + std::u16string(front)); }
-  void WriteBody(std::u16string_view text) override { body += text; }
+  void WriteBody(std::u16string& text) override {
+    body += text;
+    text.clear();
+  }
   void ReplaceFront(std::u16string_view front) override { texts.push_back(u"replaced:" + std::u16string(front)); }
   std::vector<std::u16string> texts;
   std::u16string body;
