@@ -8,7 +8,6 @@
 #include "engine/web/cell_style.h"
 #include "engine/web/html/objects/writer_rules.h"
 #include "engine/web/html_renderer.h"
-#include "engine/web/text_buffer.h"
 #include "engine/web/web_gen_args.h"
 #include "engine/web/xhtml_renderer.h"
 #include "platform/text/font_alias.h"
@@ -95,16 +94,7 @@ void rpXHTMLFontStyle(RPXHTMLRenderer& renderer, RPCellStyle& cell, const RPFont
 
 const std::u16string& RPXHTMLRenderer::CssFontTextOf(std::int32_t points, std::int32_t family, std::int32_t pitch,
                                                      std::u16string_view face) {
-  for (const FontText& known : fontTexts_) {
-    if (known.points == points && known.family == family && known.pitch == pitch && rpSameText(known.face, face)) {
-      return known.text;
-    }
-  }
-  constexpr std::size_t kMostKept = 64;
-  if (fontTexts_.size() >= kMostKept) fontTexts_.clear();
-  fontTexts_.push_back(
-      {points, family, pitch, std::u16string(face), rpCssFontText(points, family, pitch, face, genArgs_->isNetscape)});
-  return fontTexts_.back().text;
+  return fontTexts_.Of(points, family, pitch, face, genArgs_->isNetscape);
 }
 
 }  // namespace rp

@@ -18,6 +18,7 @@
 #include "engine/expr/expr_node.h"
 #include "engine/web/cell_style.h"
 #include "engine/web/client_row_data.h"
+#include "engine/web/css_font_texts.h"
 #include "engine/web/template_args.h"
 #include "engine/web/text_renderer.h"
 
@@ -191,11 +192,7 @@ class RPXHTMLRenderer : public RPTextRenderer {
   std::int32_t currentRow_ = -1;
   bool bandPass_ = false;
   std::u16string_view templateText_;  // empty: no template, every section expands to nothing
-  struct FontText {
-    std::int32_t points = 0, family = 0, pitch = 0;
-    std::u16string face, text;
-  };
-  std::vector<FontText> fontTexts_;
+  RPCssFontTexts fontTexts_;
   struct BlankExtent {
     std::u16string fontText;
     std::int32_t fontHeight = 0;
