@@ -272,7 +272,7 @@ std::string DatabaseReason(RPHwnd control, ReasonLines lines = ReasonLines::One)
 // Whether a describe answer reports an item that cannot be answered: the engine stops there and appends "!" to the
 // answers before it. An answered text can end in "!" too (an evaluated string), so an answer ending in "!" is asked
 // once more with an item after it that always has an answer: a request that stopped still ends in "!".
-bool DescribeFailed(RPHwnd control, const std::u16string& request, const std::u16string& answer) {
+bool DescribeFailed(RPHwnd control, const std::u16string& request, std::u16string_view answer) {
   if (answer.empty() || answer.back() != u'!') {
     return false;
   }
@@ -697,14 +697,17 @@ bool Session::Describe(const std::string& request, std::string& error) {
     error = "the describe could not be run";
     return false;
   }
-  const std::u16string answered = FromUnits(answer.text);
+  // The answer is read where the engine handed it out: a whole page is not copied on its way to the terminal.
+  const std::u16string_view answered(
+      reinterpret_cast<const char16_t*>(answer.text),
+      std::char_traits<char16_t>::length(reinterpret_cast<const char16_t*>(answer.text)));
   if (DescribeFailed(control_, *text, answered)) {
     const std::string unknown = UnknownPropertyNote(control_, *text, RequestKind::Describe);
     error = "an item of \"" + request + "\" cannot be answered" + (unknown.empty() ? "" : ": " + unknown) +
             "; the engine answered: " + Utf16ToUtf8(answered);
     return false;
   }
-  Print(Utf16ToUtf8(answered));
+  ForEachUtf8Piece(answered, Print);
   Print("\n");
   return true;
 }

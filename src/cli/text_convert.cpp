@@ -1,5 +1,6 @@
 #include "text_convert.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace recordpane_cli {
@@ -53,10 +54,17 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view text) {
   return out;
 }
 
-std::string Utf16ToUtf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
+void AppendUtf8(std::string& out, std::u16string_view text) {
+  const std::size_t start = out.size();
+  out.resize(start + text.size());
+  char* at = out.data() + start;
+  std::size_t i = 0;
+  // A run of ASCII goes one byte per unit; the first other unit ends it.
+  while (i < text.size() && text[i] < 0x80) {
+    *at++ = static_cast<char>(text[i++]);
+  }
+  out.resize(static_cast<std::size_t>(at - out.data()));
+  for (; i < text.size(); ++i) {
     std::uint32_t code = text[i];
     if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
       code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
@@ -80,7 +88,27 @@ std::string Utf16ToUtf8(std::u16string_view text) {
       out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
     }
   }
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendUtf8(out, text);
   return out;
+}
+
+void ForEachUtf8Piece(std::u16string_view text, const std::function<void(std::string_view)>& each) {
+  constexpr std::size_t kPiece = 64 * 1024;
+  std::string piece;
+  while (!text.empty()) {
+    std::size_t take = std::min(kPiece, text.size());
+    // A pair of surrogates stays in one piece.
+    if (take < text.size() && text[take - 1] >= 0xD800 && text[take - 1] <= 0xDBFF) --take;
+    piece.clear();
+    AppendUtf8(piece, text.substr(0, take));
+    each(piece);
+    text.remove_prefix(take);
+  }
 }
 
 std::optional<std::u16string> DecodeDefinition(std::string_view bytes) {

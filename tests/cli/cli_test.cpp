@@ -349,6 +349,29 @@ TEST(RecordpaneProgram, DefinitionsAreReadInUtf8OrUtf16) {
   }
 }
 
+// A long answer reaches the terminal in pieces: a character outside the basic plane stays whole wherever the answer
+// is cut.
+TEST(RecordpaneProgram, ALongAnswerKeepsEveryCharacterWhole) {
+  const std::string face = "\xF0\x9F\x98\x80";  // U+1F600, two UTF-16 units
+  const struct {
+    std::size_t before;  // ASCII units before the pair
+    const char* text;    // what follows it
+  } cases[] = {{65535, "b\xC3\xA9"}, {65534, "b"}, {131071, "\xED\x9F\xBF"}, {3, "c"}};
+  for (const auto& c : cases) {
+    const std::string text = std::string(c.before, 'a') + face + c.text;
+    const std::string path = ::testing::TempDir() + "cli_long_answer.rps";
+    std::ofstream(path, std::ios::trunc)
+        << "release 11.5;\nrecordpane(units=1)\nheader(height=22)\ndetail(height=20)\n"
+           "table(column=(type=long name=id dbname=\"id\") retrieve=\"select 1 as id\")\n"
+           "text(name=t band=header x=\"2\" y=\"3\" width=\"60\" height=\"16\" text=\""
+        << text << "\")\n";
+    const ProgramRun run = RunProgram({path, "--describe", "t.text"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(run.out == text + "\n") << "pair after " << c.before << " units: " << run.out.size() << " bytes, "
+                                        << run.out.substr(std::min(run.out.size(), c.before));
+  }
+}
+
 TEST(RecordpaneProgram, ABadDefinitionNamesItsLineAndColumn) {
   const std::string path = ::testing::TempDir() + "cli_broken.rps";
   std::ofstream(path) << "release 10.5;\nrecordpane(units=1\n";

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "engine/api/export_support.h"
 #include "engine/api/host_call.h"
@@ -185,10 +186,10 @@ RP_API RPChar* rpDescribe(RPHwnd window, const RPChar* request) {
     if (entry.Instance() == nullptr) {
       return nullptr;
     }
-    const auto answer = RunHostCall(
+    auto answer = RunHostCall(
         *entry.Instance(), [&] { return DescribeRequest(*entry.Instance(), HostText(request)); },
         std::optional<std::u16string>());
-    return answer ? HandOut(*answer) : nullptr;
+    return answer ? reinterpret_cast<RPChar*>(HandOutText(std::move(*answer))) : nullptr;
   });
 }
 

@@ -72,6 +72,10 @@ RPEngineState& EngineState() {
   return state;
 }
 
+const RPEngineState& EngineSettings() {
+  return StartOnce();
+}
+
 void rpStartGraphDefaults() {
   if (rpOutputHooks().startGraphDefaults != nullptr) rpOutputHooks().startGraphDefaults();
 }

@@ -28,6 +28,9 @@ struct RPEngineState {
 
 // Starts the engine when it has not started (or its window classes were forgotten) and answers its state.
 RPEngineState& EngineState();
+// The same state for reading its settings: started when it has not, without looking for the window classes (a page
+// reads a setting for every cell it writes).
+const RPEngineState& EngineSettings();
 
 // Sets the graphs' process-wide defaults (their text face, from the settings) as the engine starts, through the
 // graph's texts (engine/core/output_hooks.h).

@@ -4,12 +4,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace rp {
 
 // A copy of the text handed to the host, terminated; only FreeHandedText frees it.
 std::uint16_t* HandOutText(std::u16string_view text);
+// The same for a text the engine gives up: handed out where it stands, without a copy (a whole page).
+std::uint16_t* HandOutText(std::u16string&& text);
 // Frees a text that HandOutText made; any other pointer (null included) is ignored. True when one was freed.
 bool FreeHandedText(std::uint16_t* text);
 // Copies at most `capacity` characters; a terminator follows when the text is shorter than the capacity, so a

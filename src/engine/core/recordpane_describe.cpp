@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/core/band.h"
 #include "engine/core/band_keywords.h"
@@ -387,7 +388,7 @@ RPAnswer rpDescribeHtml(RPRecordpane& pane, RPSyntaxOutput& output, const RPReco
 RPAnswer rpDescribeXhtml(RPRecordpane& pane, RPSyntaxOutput& output, const RPRecordpaneProperty& row) {
   std::u16string page;
   if (!pane.GenerateXHTML(row.variant == 1, page)) return RPAnswer::Refused;
-  rpSyntaxWriteText(output, page);
+  rpSyntaxTakeText(output, std::move(page));
   return RPAnswer::Done;
 }
 

@@ -1,5 +1,8 @@
 #include "engine/core/syntax_output.h"
 
+#include <string>
+#include <utility>
+
 #include "engine/core/instance.h"
 #include "engine/data/code_table.h"
 #include "runtime/syntax/syntax_escape.h"
@@ -90,6 +93,15 @@ void rpSyntaxWriteLong(RPSyntaxOutput& output, std::int32_t value) {
 void rpSyntaxWriteText(RPSyntaxOutput& output, std::u16string_view text) {
   output.NewAnswer();
   output.Append(text);
+}
+
+void rpSyntaxTakeText(RPSyntaxOutput& output, std::u16string&& text) {
+  output.NewAnswer();
+  if (output.text.empty()) {
+    output.text = std::move(text);
+  } else {
+    output.text += text;
+  }
 }
 
 void rpSyntaxWriteYesNo(RPSyntaxOutput& output, bool flag) {

@@ -81,6 +81,8 @@ std::optional<std::u16string> rpSyntaxWriteCodeTable(RPSyntaxOutput& output, int
 // Describe answers.
 void rpSyntaxWriteLong(RPSyntaxOutput& output, std::int32_t value);
 void rpSyntaxWriteText(RPSyntaxOutput& output, std::u16string_view text);
+// The same for a text the caller gives up: the first answer takes it whole, without a copy (a page).
+void rpSyntaxTakeText(RPSyntaxOutput& output, std::u16string&& text);
 void rpSyntaxWriteYesNo(RPSyntaxOutput& output, bool flag);
 // An attribute that may be an expression: its source text, quoted when it holds "?", "!", TAB or LF or begins with
 // a double quote; the fallback (or "?") when there is no attribute; "?" for a node that keeps no source.

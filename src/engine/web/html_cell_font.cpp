@@ -186,16 +186,7 @@ void RPHTMLRenderer::EvaluateCellFont(RPCellStyle& cell, const RPFontRecord* fon
 // its style rule. A page has few fonts: each text is made once and found again by its parts.
 const std::u16string& RPHTMLRenderer::CellFontTextOf(std::int32_t points, std::int32_t family, std::int32_t pitch,
                                                      std::u16string_view face) {
-  for (const CellFontText& known : cellFontTexts_) {
-    if (known.points == points && known.family == family && known.pitch == pitch && rpSameText(known.face, face)) {
-      return known.text;
-    }
-  }
-  constexpr std::size_t kMostKept = 64;
-  if (cellFontTexts_.size() >= kMostKept) cellFontTexts_.clear();
-  cellFontTexts_.push_back(
-      {points, family, pitch, std::u16string(face), rpCssFontText(points, family, pitch, face, genArgs_->isNetscape)});
-  return cellFontTexts_.back().text;
+  return cellFontTexts_.Of(points, family, pitch, face, genArgs_->isNetscape);
 }
 
 std::u16string rpCssFontText(std::int32_t points, std::int32_t family, std::int32_t pitch, std::u16string_view face,

@@ -72,7 +72,7 @@ void RPHTMLRenderer::Begin(RPInstance& instance) {
   const RPEngineState& engine = EngineState();
   thinBorder_ = engine.thinBorder;
   clipText_ = engine.clipText;
-  cellFontTexts_.clear();
+  cellFontTexts_.Clear();
   cellMeasureFonts_.clear();
   cellLooks_.clear();
   nextCellLook_ = 0;

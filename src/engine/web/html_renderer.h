@@ -20,6 +20,7 @@
 #include "engine/expr/expr_node.h"
 #include "engine/web/cell_style.h"
 #include "engine/web/client_row_data.h"
+#include "engine/web/css_font_texts.h"
 #include "engine/web/expr_script_translator.h"
 #include "engine/web/html_object_parts.h"
 #include "engine/web/template_args.h"
@@ -335,11 +336,6 @@ class RPHTMLRenderer : public RPTextRenderer {
 
   // What stays the same for every cell of a page, kept from Begin on: the cell fonts' CSS texts by their parts,
   // the measuring fonts by the cell's font, and the process's border and clipping settings.
-  struct CellFontText {
-    std::int32_t points = 0, family = 0, pitch = 0;
-    std::u16string face;
-    std::u16string text;
-  };
   struct CellMeasureFont {
     std::u16string fontText;
     std::int32_t fontHeight = 0;
@@ -386,7 +382,7 @@ class RPHTMLRenderer : public RPTextRenderer {
   const RPWebObjectParts& ObjectParts(RPObjectRecord& object) { return FactsOf(object).parts; }
   bool ThinBorder() const { return thinBorder_; }
   bool ClipText() const { return clipText_; }
-  std::vector<CellFontText> cellFontTexts_;
+  RPCssFontTexts cellFontTexts_;
   std::vector<CellMeasureFont> cellMeasureFonts_;
   std::vector<CellLook> cellLooks_;
   std::size_t nextCellLook_ = 0;

@@ -29,7 +29,7 @@ void Resize(RPCellStyle& cell, int sides, std::int32_t by, bool widthToo = true)
 }  // namespace
 
 bool rpXHTMLThinBorderMode() {
-  return EngineState().thinBorder;
+  return EngineSettings().thinBorder;
 }
 
 void RPXHTMLRenderer::SetBorderFlags(RPCellStyle& cell) {

@@ -89,7 +89,12 @@ void rpXHTMLFontStyle(RPXHTMLRenderer& renderer, RPCellStyle& cell, const RPFont
     if ((family < 1 || family > 5) && pitch != 1) cell.fontText += u", sans-serif";
     return;
   }
-  cell.fontText = rpCssFontText(points, family, pitch, face.View(), args->isNetscape);
+  cell.fontText = renderer.CssFontTextOf(points, family, pitch, face.View());
+}
+
+const std::u16string& RPXHTMLRenderer::CssFontTextOf(std::int32_t points, std::int32_t family, std::int32_t pitch,
+                                                     std::u16string_view face) {
+  return fontTexts_.Of(points, family, pitch, face, genArgs_->isNetscape);
 }
 
 }  // namespace rp

@@ -29,6 +29,7 @@
 #include "engine/web/cell_style.h"
 #include "engine/web/html_label_text.h"
 #include "engine/web/html_object_parts.h"
+#include "engine/web/text_buffer.h"
 #include "engine/web/web_gen_args.h"
 #include "engine/web/xhtml_renderer.h"
 #include "platform/draw/device_context.h"
@@ -163,6 +164,26 @@ bool rpXHTMLMeasureText(RPXHTMLRenderer& renderer, const RPCellStyle& cell, std:
   return true;
 }
 
+bool RPXHTMLRenderer::MeasureBlank(const RPCellStyle& cell, std::int32_t& width, std::int32_t& height) {
+  // What the measure reads of the cell; the page's units and resolution stay while it is made.
+  for (const BlankExtent& known : blankExtents_) {
+    if (known.fontHeight == cell.fontHeight && known.italic == cell.italic && known.underline == cell.underline &&
+        known.strikeOut == cell.strikeOut && rpSameText(known.fontText, cell.fontText)) {
+      width = known.width;
+      height = known.height;
+      return known.measured;
+    }
+  }
+  BlankExtent extent{cell.fontText, cell.fontHeight, cell.italic, cell.underline, cell.strikeOut};
+  extent.measured = rpXHTMLMeasureText(*this, cell, u" ", extent.width, extent.height);
+  constexpr std::size_t kMostKept = 32;
+  if (blankExtents_.size() >= kMostKept) blankExtents_.clear();
+  blankExtents_.push_back(extent);
+  width = extent.width;
+  height = extent.height;
+  return extent.measured;
+}
+
 void rpXHTMLObjectStyle(RPXHTMLRenderer& renderer, RPObjectRecord& object, RPCellStyle& cell, std::u16string& text,
                         RPXHTMLCellState& state, std::int32_t row, std::uint32_t defaultBackground) {
   text.clear();
@@ -279,7 +300,7 @@ void rpXHTMLColumnStyle(RPXHTMLRenderer& renderer, RPObjectRecord& object, RPCel
 
   const std::int32_t h = Length(instance, parts.height);
   std::int32_t spaceWidth = 0, lineHeight = 0;
-  if (!rpXHTMLMeasureText(renderer, cell, u" ", spaceWidth, lineHeight) || lineHeight <= 0) {
+  if (!renderer.MeasureBlank(cell, spaceWidth, lineHeight) || lineHeight <= 0) {
     lineHeight = cell.fontHeight;
   }
   if (lineHeight <= 0) lineHeight = 1;

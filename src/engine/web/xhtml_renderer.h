@@ -18,6 +18,7 @@
 #include "engine/expr/expr_node.h"
 #include "engine/web/cell_style.h"
 #include "engine/web/client_row_data.h"
+#include "engine/web/css_font_texts.h"
 #include "engine/web/template_args.h"
 #include "engine/web/text_renderer.h"
 
@@ -153,6 +154,13 @@ class RPXHTMLRenderer : public RPTextRenderer {
   std::int32_t OnePixel() const { return onePixel_; }
   // Extra height a wrapped single-line column text needs; the region resets it per band and adds it.
   std::int32_t pendingGrowth = 0;
+  // The CSS font text of a cell's font (rpCssFontText). A page has few fonts: each text is made once and found
+  // again by its parts.
+  const std::u16string& CssFontTextOf(std::int32_t points, std::int32_t family, std::int32_t pitch,
+                                      std::u16string_view face);
+  // The extent of one blank in a cell's font (rpXHTMLMeasureText of " "), measured once for each font of the
+  // page: false when the font text cannot be measured.
+  bool MeasureBlank(const RPCellStyle& cell, std::int32_t& width, std::int32_t& height);
 
  protected:
   // A section of the script template expanded with the template arguments as they stand.
@@ -184,6 +192,15 @@ class RPXHTMLRenderer : public RPTextRenderer {
   std::int32_t currentRow_ = -1;
   bool bandPass_ = false;
   std::u16string_view templateText_;  // empty: no template, every section expands to nothing
+  RPCssFontTexts fontTexts_;
+  struct BlankExtent {
+    std::u16string fontText;
+    std::int32_t fontHeight = 0;
+    bool italic = false, underline = false, strikeOut = false;
+    bool measured = false;
+    std::int32_t width = 0, height = 0;
+  };
+  std::vector<BlankExtent> blankExtents_;
   RPHTMLTemplateArgs templateArgs_;
   std::int32_t firstRow_ = -1;
   std::int32_t endRow_ = -1;

@@ -82,7 +82,7 @@ int RPXHTMLRenderer::WriteTextCell(RPObjectRecord* object, RPCellStyle* cell, co
     if (TreeMarker(*object)) events += u" __kfband=\"detail\"";
     appended = EvaluateText(appendedHtml);
   }
-  if (cell != nullptr && EngineState().clipText && !object->flags.Has(ObjectFlag::SizeToDisplay) &&
+  if (cell != nullptr && EngineSettings().clipText && !object->flags.Has(ObjectFlag::SizeToDisplay) &&
       (object->kind == ObjectKind::Column || object->kind == ObjectKind::Compute || object->kind == ObjectKind::Text)) {
     cell->overflowKind = 2;
     std::int32_t h = cell->height;

@@ -369,6 +369,15 @@ void AppendUtf8Piece(std::string& out, std::u16string_view text) {
 }  // namespace
 
 void AppendUtf8(std::string& out, std::u16string_view text) {
+  // A short text of ASCII (a name, a selector, a number) goes straight in: a style sheet appends many of them.
+  constexpr std::size_t kShort = 64;
+  if (text.size() <= kShort && std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
+    const std::size_t at = out.size();
+    out.resize(at + text.size());
+    std::transform(text.begin(), text.end(), out.begin() + static_cast<std::ptrdiff_t>(at),
+                   [](char16_t c) { return static_cast<char>(c); });
+    return;
+  }
   // In pieces, so that a long text never holds room for three times its bytes.
   constexpr std::size_t kPiece = 4096;
   if (text.size() > kPiece) {

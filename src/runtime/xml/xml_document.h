@@ -157,6 +157,9 @@ class XmlDocument {
   std::u16string SerializeNode(const XmlNode& node, XmlMarkupForm form = XmlMarkupForm::Xml) const;
   // The same text, appended to `out` (whose room is made once for the markup the node holds).
   void AppendSerializedNode(std::u16string& out, const XmlNode& node, XmlMarkupForm form = XmlMarkupForm::Xml) const;
+  // The same, giving up the text of the parts written out under the node (WriteOut) as it is appended: their
+  // markup nodes stay, empty, so that a large document is not held twice. For a document read no more after.
+  void TakeSerializedNode(std::u16string& out, XmlNode& node, XmlMarkupForm form = XmlMarkupForm::Xml);
 
   // A new, empty document fragment.
   static std::unique_ptr<XmlNode> CreateDocumentFragment();
@@ -197,6 +200,7 @@ class XmlDocument {
   std::unique_ptr<XmlNode> root_;
   std::shared_ptr<Spool> spool_;
   mutable std::u16string writeFailure_;
+  std::u16string writeOutRoom_;  // where WriteOut makes each part's text
 };
 
 // Escapes a text for element content (&, <, >) or for a double-quoted attribute value (also ", tab, line breaks).

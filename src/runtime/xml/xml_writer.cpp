@@ -5,6 +5,7 @@
 #include <functional>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/text_encoding.h"
@@ -35,6 +36,8 @@ class Writer {
   }
 
   bool failed = false;
+  // Written-out markup gives up its text once appended.
+  bool releaseMarkup = false;
   // Why the text cannot be written, when a character no XML holds made it fail.
   std::u16string failure;
   std::u16string out;
@@ -355,6 +358,8 @@ class Writer {
         } else {
           out += node.Value();
         }
+        // The node is the taker's own (TakeSerializedNode): its text goes at once.
+        if (releaseMarkup) const_cast<XmlNode&>(node).SetValue(std::u16string());
         break;
       case XmlNodeType::Attribute:
         break;
@@ -469,21 +474,44 @@ std::u16string XmlDocument::SerializeNode(const XmlNode& node, XmlMarkupForm for
   return out;
 }
 
-void XmlDocument::AppendSerializedNode(std::u16string& out, const XmlNode& node, XmlMarkupForm form) const {
-  // A node that holds large written-out parts is written once into room for all of them, not grown over them.
+namespace {
+
+// Appends a node's text; `release` gives up the markup of its written-out parts as it goes.
+void AppendNodeText(std::u16string& out, const XmlNode& node, XmlMarkupForm form, const XmlDocument::Spool* spool,
+                    bool release) {
+  // A node that holds large written-out parts (at any depth: a page's rows stand in its form) is written once into
+  // room for all of them, not grown over them.
   std::size_t markup = 0;
-  for (const auto& child : node.Children()) {
-    if (child->Type() == XmlNodeType::Markup) {
-      markup += child->Value().size();
+  std::vector<const XmlNode*> open{&node};
+  while (!open.empty()) {
+    const XmlNode* at = open.back();
+    open.pop_back();
+    for (const auto& child : at->Children()) {
+      if (child->Type() == XmlNodeType::Markup) {
+        markup += child->Value().size();
+      } else if (child->Type() == XmlNodeType::Element) {
+        open.push_back(child.get());
+      }
     }
   }
   if (markup > 0) {
     out.reserve(out.size() + markup + 64 * 1024);
   }
-  Writer writer(false, {}, spool_.get(), {}, form);
+  Writer writer(false, {}, spool, {}, form);
+  writer.releaseMarkup = release;
   writer.out.swap(out);
   writer.Fragment(node);
   out.swap(writer.out);
+}
+
+}  // namespace
+
+void XmlDocument::AppendSerializedNode(std::u16string& out, const XmlNode& node, XmlMarkupForm form) const {
+  AppendNodeText(out, node, form, spool_.get(), false);
+}
+
+void XmlDocument::TakeSerializedNode(std::u16string& out, XmlNode& node, XmlMarkupForm form) {
+  AppendNodeText(out, node, form, spool_.get(), true);
 }
 
 std::optional<std::string> XmlDocument::Encode(const XmlWriteOptions& options) const {
@@ -531,7 +559,18 @@ XmlNode* XmlDocument::WriteOut(XmlNode& node, XmlMarkupForm form) {
     return nullptr;
   }
   Writer writer(false, {}, spool_.get(), {}, form);
+  // The text is made in room kept from the last part: the parts of a large document are many and alike.
+  writer.out.swap(writeOutRoom_);
+  writer.out.clear();
   writer.Fragment(node);
+  struct GiveBack {
+    std::u16string& from;
+    std::u16string& to;
+    ~GiveBack() {
+      from.swap(to);
+      if (to.capacity() > 64 * 1024) std::u16string().swap(to);  // a large part keeps no room
+    }
+  } giveBack{writer.out, writeOutRoom_};
   // The node is usually its parent's last child: it is looked for from the end.
   auto& siblings = parent->children_;
   std::size_t at = siblings.size();

@@ -291,6 +291,41 @@ TEST(XmlDocument, NodesWrittenOutStayAsTheyWereWritten) {
   EXPECT_EQ(many.SerializeNode(manyRoot), manyTree.SerializeNode(manyTreeRoot));
 }
 
+// A page's rows written out inside its form: the page is written once into room for all of them, and taking it
+// gives up their text, leaving the same page behind as its markup nodes, empty.
+TEST(XmlDocument, TakingADocumentWithPartsWrittenOutDeepGivesTheSameTextAtOnce) {
+  XmlDocument written, tree;
+  const auto build = [](XmlDocument& document, bool writeOut) {
+    XmlNode& root = *document.Root().AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"div"));
+    root.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"link"));
+    XmlNode& form = *root.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"form"));
+    for (int r = 0; r < 20000; ++r) {
+      XmlNode& row = *form.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"div"));
+      row.SetAttribute(u"class", u"row_" + std::u16string(static_cast<std::size_t>(r % 41), u'x'));
+      row.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Text, u"", r == 7 ? u"a < \u00e9 & \U0001F600" : u"v"));
+      if (writeOut) document.WriteOut(row, XmlMarkupForm::HtmlCompatible);
+    }
+    return &root;
+  };
+  XmlNode* writtenRoot = build(written, true);
+  const XmlNode* treeRoot = build(tree, false);
+  const std::u16string expected = tree.SerializeNode(*treeRoot, XmlMarkupForm::HtmlCompatible);
+  std::u16string kept = u"<p>";
+  written.AppendSerializedNode(kept, *writtenRoot, XmlMarkupForm::HtmlCompatible);
+  EXPECT_EQ(kept, u"<p>" + expected);
+  std::u16string taken = u"<p>";
+  written.TakeSerializedNode(taken, *writtenRoot, XmlMarkupForm::HtmlCompatible);
+  EXPECT_EQ(taken, u"<p>" + expected);
+  // Room for the rows was made before they were written: the text did not grow by doubling over them.
+  EXPECT_LT(taken.capacity(), taken.size() + 64 * 1024 + 1024) << taken.size();
+  const XmlNode& form = *writtenRoot->Children()[1];
+  ASSERT_GT(form.Children().size(), 1u);
+  for (const auto& child : form.Children()) {
+    EXPECT_EQ(child->Type(), XmlNodeType::Markup);
+    EXPECT_TRUE(child->Value().empty());
+  }
+}
+
 TEST(XmlDocument, FragmentsGiveTheirChildrenAndImportsCopyWhole) {
   XmlDocument source;
   ASSERT_TRUE(source.Parse(u"<a x=\"1\"><b>t</b><!--c--><i/></a>", {}, nullptr));

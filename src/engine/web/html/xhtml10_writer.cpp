@@ -198,9 +198,14 @@ std::int32_t RPXHTML10::GetDocumentText(std::u16string& destination, bool raw) {
     return kXhtmlOk;
   }
   if (page_ == nullptr) return kXhtmlFail;
-  const XmlNode* root = page_->DocumentElement();
+  XmlNode* root = page_->DocumentElement();
   if (root == nullptr) return kXhtmlFail;
-  page_->AppendSerializedNode(destination, *root, runtime::XmlMarkupForm::HtmlCompatible);
+  if (writesBandsOut_) {
+    // Nothing reads the tree after its bands: their text moves into the page, not copied beside it.
+    page_->TakeSerializedNode(destination, *root, runtime::XmlMarkupForm::HtmlCompatible);
+  } else {
+    page_->AppendSerializedNode(destination, *root, runtime::XmlMarkupForm::HtmlCompatible);
+  }
   return kXhtmlOk;
 }
 

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/web_host_callbacks.h"
@@ -76,6 +77,13 @@ class RPTextIndex {
       if (entry.hash == hash && matches(entry.key)) return entry;
     }
   }
+  // Asks the processor to bring in the entry where the search for `text` starts: a sheet of many rows holds an
+  // index far larger than the caches, and the element's look is worked out while the entry comes.
+  void Prefetch(std::u16string_view text) const {
+    if (entries_.empty()) return;
+    const auto hash = static_cast<std::uint32_t>(std::hash<std::u16string_view>{}(text));
+    __builtin_prefetch(&entries_[hash & (entries_.size() - 1)]);
+  }
   void Fill(Entry& entry, std::uint32_t key, std::uint32_t value) {
     if (entry.key == kNone) ++count_;
     entry.key = key;
@@ -108,6 +116,9 @@ struct RPXHTMLStyleSheet {
     std::unordered_set<std::u16string_view> known;  // a shared sheet's selectors of the rule, all of them
   };
   std::unordered_map<std::u16string, KeyedRule> rules;  // by rule key
+  // The rule of a key, or null: the few looks found last are kept (by their key in `rules`) and compared first.
+  KeyedRule* FindLook(const std::u16string& key);
+  std::array<std::pair<const std::u16string*, KeyedRule*>, 4> recentLooks{};
   std::unordered_map<const runtime::XmlNode*, const KeyedRule*> ruleOfNode;
   runtime::XmlNode* defaultRule = nullptr;  // the grid pages' rule of the column separators
   // Every selector text kept beside the tree, where it stays while the sheet lives; answers its number.
@@ -180,7 +191,8 @@ class RPXHTML10 {
   [[nodiscard]] std::int32_t BeginDocument(bool form, bool noForm, std::u16string_view formName);
   // The page's document (null before BeginDocument); shared with whoever imports it.
   const std::shared_ptr<runtime::XmlDocument>& Document() const { return page_; }
-  // The page: with `raw` the raw buffer, else the serialised document tree (HTML-compatible XHTML).
+  // The page: with `raw` the raw buffer, else the serialised document tree (HTML-compatible XHTML). A page whose
+  // bands are written out gives their text up to it: the tree's text is then taken once.
   [[nodiscard]] std::int32_t GetDocumentText(std::u16string& destination, bool raw);
   // The node the next element goes into.
   runtime::XmlNode* CurrentNode() const { return current_; }

@@ -16,6 +16,7 @@
 #include "engine/web/html/html_style_sheet_writer.h"
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/html/xhtml_template.h"
+#include "engine/web/text_buffer.h"
 #include "runtime/text/string_table.h"
 #include "runtime/text/text_basics.h"
 
@@ -67,6 +68,18 @@ std::u16string_view RPXHTMLStyleSheet::KeepText(std::u16string_view text) {
   auto* kept = static_cast<char16_t*>(arena.allocate(text.size() * sizeof(char16_t), alignof(char16_t)));
   std::copy(text.begin(), text.end(), kept);
   return {kept, text.size()};
+}
+
+RPXHTMLStyleSheet::KeyedRule* RPXHTMLStyleSheet::FindLook(const std::u16string& key) {
+  // The cells of a row take turns among a few looks: those found last are compared before the index is asked.
+  for (const auto& [text, rule] : recentLooks) {
+    if (rule != nullptr && rpSameText(*text, key)) return rule;
+  }
+  const auto found = rules.find(key);
+  if (found == rules.end()) return nullptr;
+  std::move_backward(recentLooks.begin(), recentLooks.end() - 1, recentLooks.end());
+  recentLooks.front() = {&found->first, &found->second};
+  return &found->second;
 }
 
 std::uint32_t RPXHTMLStyleSheet::KeepSelector(std::u16string_view text) {
@@ -160,26 +173,31 @@ std::u16string RPXHTML10::MakeRuleKey(const RPCellStyle& cell, bool gridStyle) {
 }
 
 void RPXHTML10::AppendRuleKey(std::u16string& key, const RPCellStyle& cell, bool gridStyle) {
-  key.reserve(key.size() + cell.fontText.size() + 40);
-  key += gridStyle ? u'G' : u'N';
-  key += cell.fontText;
-  key += cell.italic ? u'I' : u'N';
-  key += cell.underline ? u'U' : u'N';
-  key += cell.strikeOut ? u'S' : u'N';
-  key += cell.transparentBackground ? u'T' : u'O';
-  key += cell.hidden ? u'H' : u'V';
+  // After the font: five marks, five codes, the weight, three colours and widths in hex and the cursor, made
+  // here and added at once.
+  char16_t tail[39];
+  std::size_t n = 0;
+  tail[n++] = cell.italic ? u'I' : u'N';
+  tail[n++] = cell.underline ? u'U' : u'N';
+  tail[n++] = cell.strikeOut ? u'S' : u'N';
+  tail[n++] = cell.transparentBackground ? u'T' : u'O';
+  tail[n++] = cell.hidden ? u'H' : u'V';
   for (const std::int32_t code : {static_cast<std::int32_t>(cell.alignment), static_cast<std::int32_t>(cell.borderKind),
                                   cell.namedBorderWidth, cell.overflowKind, cell.wordBreakKind}) {
-    key += static_cast<char16_t>(u'0' + code);
+    tail[n++] = static_cast<char16_t>(u'0' + code);
   }
-  const auto hex = [&key](std::uint32_t value, int digits) {
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) key += u"0123456789ABCDEF"[(value >> shift) & 0xF];
+  const auto hex = [&](std::uint32_t value, int digits) {
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) tail[n++] = u"0123456789ABCDEF"[(value >> shift) & 0xF];
   };
   hex(static_cast<std::uint16_t>(cell.fontWeight), 4);
   hex(static_cast<std::uint32_t>(cell.textColour), 8);
   hex(static_cast<std::uint32_t>(cell.backgroundColour), 8);
   hex(static_cast<std::uint32_t>(cell.borderWidth), 8);
-  key += static_cast<char16_t>(u'0' + cell.cursorKind);
+  tail[n++] = static_cast<char16_t>(u'0' + cell.cursorKind);
+  key.reserve(key.size() + 1 + cell.fontText.size() + n);
+  key += gridStyle ? u'G' : u'N';
+  key += cell.fontText;
+  key.append(tail, n);
 }
 
 void RPXHTML10::MakeClassName(RPCellStyle& cell) const {
@@ -224,8 +242,8 @@ std::int32_t RPXHTML10::BuildStyleRule(XmlNode& element, RPCellStyle& cell, std:
     }
   }
   if (key.empty()) AppendRuleKey(key, cell, gridStyle_);
-  if (auto found = sheet_->rules.find(key); found != sheet_->rules.end()) {
-    RPXHTMLStyleSheet::KeyedRule& rule = found->second;
+  if (RPXHTMLStyleSheet::KeyedRule* found = sheet_->FindLook(key)) {
+    RPXHTMLStyleSheet::KeyedRule& rule = *found;
     std::u16string& selector = sheet_->ruleSelector;
     selector.assign(1, u'.');
     if (!className.empty()) {
@@ -599,6 +617,16 @@ std::int32_t RPXHTML10::ApplyCellStyle(XmlNode& element, RPCellStyle& cell, RPOp
   bool selectorPresent = false;
   // Views: the rule builder names the cell's class only when no class is given, and nothing else changes it here.
   const std::u16string_view given = className ? *className : std::u16string_view();
+  // The place rule's selector is known before the look when the cell's class is: its index entry is brought in
+  // meanwhile.
+  const std::u16string_view placeName = cell.classNameSet ? std::u16string_view(cell.className) : given;
+  if (!dataIsland_ && !placeName.empty() && !cell.noCssRule && sheet_ != nullptr) {
+    std::u16string& selector = sheet_->placeSelector;
+    selector.clear();
+    selector += placed ? u'#' : u'.';
+    selector += placeName;
+    sheet_->lastPosition.Prefetch(selector);
+  }
   if (!dataIsland_ && !placed && !cell.noCssRule && sheet_ != nullptr) {
     const std::u16string_view ruleClass = cell.classNameSet ? std::u16string_view(cell.className) : given;
     const std::int32_t status = BuildStyleRule(element, cell, ruleClass, selectorPresent);

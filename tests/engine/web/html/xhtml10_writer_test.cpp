@@ -126,6 +126,42 @@ TEST_F(XhtmlWriter, EqualLooksShareOneRuleAndTheFirstCellsClassEachElementItsPla
   EXPECT_NE(Page(writer).find("<div class=\"my-page1F\"></div>"), std::string::npos);
 }
 
+// More looks than a row's cells take turns among: each cell still joins the rule of its own look, whichever part
+// of the look tells it from the others.
+TEST_F(XhtmlWriter, ManyLooksInTurnEachKeepTheirOwnRule) {
+  RPXHTML10 writer = Make();
+  ASSERT_EQ(writer.BeginDocument(false, false, u"f"), kXhtmlOk);
+  writer.InitStyleSheet();
+  const auto look = [](int k) {
+    RPCellStyle cell = Style(40 + static_cast<std::uint32_t>(k));
+    cell.fontText = k == 6 ? u"9pt \"Arial\"" : u"10pt \"Arial\"";
+    cell.alignment = static_cast<std::int16_t>(k % 3);
+    cell.italic = k == 3;
+    cell.borderWidth = k == 4 ? 2 : -1;
+    cell.textColour = k == 5 ? 0x00FF00 : 0;
+    cell.y = 10;
+    return cell;
+  };
+  constexpr int kLooks = 7, kRows = 5;
+  for (int row = 0; row < kRows; ++row) {
+    for (int k = 0; k < kLooks; ++k) {
+      RPCellStyle cell = look(k);
+      const std::u16string name = u"c_" + std::u16string(1, u'0' + k) + u"_" + std::u16string(1, u'0' + row);
+      writer.BeginDiv(name, std::nullopt, &cell, std::nullopt, std::nullopt);
+      writer.EndDiv();
+    }
+  }
+  const std::string css = Css(writer);
+  for (int k = 0; k < kLooks; ++k) {
+    std::string selectors;
+    for (int row = 0; row < kRows; ++row) {
+      selectors += (row == 0 ? "." : ",.") + std::string("c_") + std::to_string(k) + "_" + std::to_string(row);
+    }
+    const std::size_t at = css.find(selectors + "{");
+    EXPECT_TRUE(at != std::string::npos && (at == 0 || css[at - 1] == '\n')) << k << "\n" << css;
+  }
+}
+
 TEST_F(XhtmlWriter, ElementsAtOnePlaceShareItsRuleAndALaterPlaceStillWins) {
   RPXHTML10 writer = Make();
   instance_.units = Units::Pixels;
