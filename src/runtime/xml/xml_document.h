@@ -191,7 +191,8 @@ class XmlDocument {
   // Replaces a finished node of the document by the markup it is written as (in `form`, not indented): the text
   // joins a markup node right before it while that has room, or one takes its place. For parts of a large document
   // that nothing looks at again, so that they need not stay nodes. Answers the markup node; null for a node
-  // without a parent. Markup is written as it stands in any encoding: one that lacks a character of it fails.
+  // without a parent, and for a node holding a character that no XML holds, which stays as it is. Markup is written
+  // as it stands in any encoding: one that lacks a character of it fails.
   XmlNode* WriteOut(XmlNode& node, XmlMarkupForm form);
 
   class Spool;

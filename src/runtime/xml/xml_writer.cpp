@@ -36,6 +36,8 @@ class Writer {
   }
 
   bool failed = false;
+  // Written-out markup is checked again as it goes into a file or bytes: a character that no XML holds fails there.
+  bool checkMarkup = false;
   // Written-out markup gives up its text once appended.
   bool releaseMarkup = false;
   // Why the text cannot be written, when a character no XML holds made it fail.
@@ -353,7 +355,7 @@ class Writer {
         break;
       case XmlNodeType::Markup:
         // Written once already: the characters are checked again where the encoding may lack some.
-        if (encodable_) {
+        if (encodable_ || checkMarkup) {
           Raw(node.Value());
         } else {
           out += node.Value();
@@ -417,7 +419,8 @@ std::function<bool(char32_t)> EncodableIn(Target target) {
     case Target::Cp1252:
       return [](char32_t c) { return c <= 0xFFFF && UnicodeToCp1252(static_cast<char16_t>(c)).has_value(); };
     default:
-      return [](char32_t) { return true; };
+      // Every character: no test is asked of each one.
+      return {};
   }
 }
 
@@ -527,6 +530,7 @@ std::optional<std::string> XmlDocument::Encode(const XmlWriteOptions& options) c
         return true;
       },
       options.form);
+  writer.checkMarkup = true;
   writer.Document(*root_);
   writeFailure_ = writer.failure;
   if (writer.failed) {
@@ -548,6 +552,7 @@ bool XmlDocument::SaveToFile(const std::string& path, const XmlWriteOptions& opt
   Writer writer(
       options.indent, EncodableIn(*target), spool_.get(),
       [&](std::u16string_view piece) { return file->Write(BytesIn(*target, piece)); }, options.form);
+  writer.checkMarkup = true;
   writer.Document(*root_);
   writeFailure_ = writer.failure;
   return !writer.failed && file->Commit();
@@ -563,6 +568,11 @@ XmlNode* XmlDocument::WriteOut(XmlNode& node, XmlMarkupForm form) {
   writer.out.swap(writeOutRoom_);
   writer.out.clear();
   writer.Fragment(node);
+  if (writer.failed) {
+    // A character that no XML holds: the node stays, so that whatever writes the document meets it there.
+    writer.out.swap(writeOutRoom_);
+    return nullptr;
+  }
   struct GiveBack {
     std::u16string& from;
     std::u16string& to;
