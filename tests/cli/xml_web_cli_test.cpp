@@ -165,4 +165,83 @@ TEST(XmlWebPages, QuotesAndBracesOfTheDataStayTexts) {
   EXPECT_NE(page.output.find("<option value=\"it's &quot;ok&quot;\""), std::string::npos) << page.output;
 }
 
+// A list of the ids and names of table customer, one row a line.
+std::string IdsAndNames(const std::string& objectName) {
+  return "release 11.5;\nrecordpane(units=1)\ndetail(height=24)\n"
+         "table(column=(type=long name=id dbname=\"customer.id\" key=yes)\n"
+         " column=(type=char(30) name=name dbname=\"customer.name\")\n"
+         " retrieve=\"select id, name from customer order by id\")\n"
+         "column(name=id band=detail id=1 x=\"2\" y=\"2\" width=\"40\" height=\"20\")\n"
+         "column(name=name band=detail id=2 x=\"50\" y=\"2\" width=\"160\" height=\"20\")\n"
+         "htmlgen(objectName=\"" +
+         objectName + "\")\n";
+}
+
+// Pages of thousands of rows whose texts need escaping, one row a line and three labels a line whose last line is
+// short: the published data gives every row of the XHTML page, in order.
+TEST(XmlWebPages, ManyRowsTransformToTheRowsOfTheirXhtmlPage) {
+  if (!HaveXsltproc()) GTEST_SKIP() << "no xsltproc";
+  const std::string folder = ::testing::TempDir() + "xmlweb_many";
+  std::filesystem::create_directories(folder);
+  const auto awkward = [](int i) {
+    static const char* const kTexts[] = {
+        "a & b < c > d", "\xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80", "x]]>y", "q\"uote", "{brace}", "plain"};
+    return std::string(kTexts[i % 6]) + " " + std::to_string(i);
+  };
+  struct Case {
+    const char* name;
+    std::string definition;  // empty: the labels example
+    int rows;
+  };
+  const Case cases[] = {
+      {"list", IdsAndNames("many"), 2500},
+      {"labels", "", 3001},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string sql = "create table customer (id integer primary key, name varchar(30), city varchar(20));\n";
+    for (int i = 1; i <= c.rows; ++i) {
+      sql += "insert into customer values (" + std::to_string(i) + ", '" + awkward(i) + "', 'City " +
+             std::to_string(i % 5) + "');\n";
+    }
+    const std::string database = folder + "/" + c.name + ".sql";
+    WriteFile(database, sql);
+    std::string definition = kExamples + "web/labels.rps";
+    if (!c.definition.empty()) {
+      definition = folder + "/" + c.name + ".rps";
+      WriteFile(definition, c.definition);
+    }
+    const Transformed page = Transform(definition, database, folder + "/" + c.name + "_xml");
+    const std::string xhtmlFolder = folder + "/" + c.name + "_xhtml";
+    const ProgramRun xhtml = Describe(definition, database, xhtmlFolder, "recordpane.data.xhtml");
+    ASSERT_EQ(xhtml.exitCode, 0) << xhtml.err;
+    const std::string expected = Rows(folder, xhtml.out);
+    EXPECT_NE(expected.find(awkward(c.rows)), std::string::npos);
+    const std::string rows = Rows(folder, page.output);
+    EXPECT_EQ(rows, expected);
+    EXPECT_NE(page.data.find("<detail row=\"" + std::to_string(c.rows - 1) + "\">"), std::string::npos);
+  }
+}
+
+// A row whose text holds a character that no XML document can hold, among rows that follow it: the data is not
+// published without that character, as if the text were another.
+TEST(XmlWebPages, DataHoldingACharacterNoXmlHoldsIsNotPublishedAltered) {
+  const std::string folder = ::testing::TempDir() + "xmlweb_control";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder + "/out");
+  std::string sql = "create table customer (id integer primary key, name varchar(30));\n";
+  for (int i = 1; i <= 40; ++i) {
+    sql += "insert into customer values (" + std::to_string(i) + ", 'n" + std::to_string(i) +
+           (i == 5 ? "' || char(1) || 'x');\n" : "x');\n");
+  }
+  WriteFile(folder + "/control.sql", sql);
+  WriteFile(folder + "/control.rps", IdsAndNames("control"));
+  const ProgramRun run =
+      Describe(folder + "/control.rps", folder + "/control.sql", folder + "/out", "recordpane.data.xmlweb");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(FileWith(folder + "/out", ".xsl").empty());
+  const std::string data = FileWith(folder + "/out", ".xml");
+  EXPECT_TRUE(data.empty()) << ReadFile(data);
+}
+
 }  // namespace

@@ -325,6 +325,7 @@ std::int32_t RPXSLTBuilder::BandTemplates(XmlNode& element, bool& discarded) {
   }
   if (data != nullptr) {
     if (!rowText_.empty()) data->SetAttribute(u"row", rowText_);
+    WriteOutFinishedDetail(*data);
     dataCursor_ = dataCursor_->AppendChild(std::move(data));
     bandsStarted_ = true;
   }
@@ -333,6 +334,16 @@ std::int32_t RPXSLTBuilder::BandTemplates(XmlNode& element, bool& discarded) {
     applyPending_ = true;
   }
   return kXsltOk;
+}
+
+void RPXSLTBuilder::WriteOutFinishedDetail(const XmlNode& next) {
+  // A detail row that another follows is finished: nothing adds to it, moves it or reads it again (the regrouping of
+  // an incomplete last line takes the last detail, which stays), so it is kept as its text. Of a tree, whose rows
+  // nest under their groups, every element stays.
+  if (treeStyle_ || next.Name() != u"detail" || dataCursor_ != dataDoc_.DocumentElement()) return;
+  XmlNode* previous = dataCursor_->LastChild();
+  if (previous == nullptr || previous->Type() != XmlNodeType::Element || previous->Name() != u"detail") return;
+  dataDoc_.WriteOut(*previous, runtime::XmlMarkupForm::Xml);
 }
 
 void RPXSLTBuilder::MoveTreeDataCursor(const XmlNode& element) {

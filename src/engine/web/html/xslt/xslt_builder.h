@@ -87,6 +87,8 @@ class RPXSLTBuilder {
   void PlacePendingApply();
   std::int32_t BandTemplates(XmlNode& element, bool& discarded);
   void MoveTreeDataCursor(const XmlNode& element);
+  // Before the data element `next` joins the data: the detail row it follows becomes markup.
+  void WriteOutFinishedDetail(const XmlNode& next);
   std::int32_t CopyWhereItStands(XmlNode& element, Kind kind, bool discarded);
   std::int32_t PlaceStatic(XmlNode& element, Kind kind);
   // `idSuffix` is the suffix of the element's own band id, read before its children were walked.
