@@ -80,7 +80,10 @@ std::int32_t RPXSLTBuilder::TextTemplate(XmlNode& element, bool isMarkup) {
     copy = templ->AppendChild(std::move(made));
   }
   const XmlNode* first = element.FirstChild();
-  if (first != nullptr) {
+  if (first != nullptr && !isMarkup && first->Type() == XmlNodeType::Text && element.Children().size() == 1) {
+    // The box's one text is the row's value: the spent page gives it up to the data rather than a copy.
+    cell->AppendChild(element.RemoveChild(first));
+  } else if (first != nullptr) {
     if (std::unique_ptr<XmlNode> value = Import(*first, isMarkup)) cell->AppendChild(std::move(value));
   }
   // A markup value is all that the box holds, not its first node alone.
