@@ -224,7 +224,7 @@ TEST(XmlWebPages, ManyRowsTransformToTheRowsOfTheirXhtmlPage) {
 }
 
 // A row whose text holds a character that no XML document can hold, among rows that follow it: the data is not
-// published without that character, as if the text were another.
+// published without that character, as if the text were another, and the program says that it was not published.
 TEST(XmlWebPages, DataHoldingACharacterNoXmlHoldsIsNotPublishedAltered) {
   const std::string folder = ::testing::TempDir() + "xmlweb_control";
   std::filesystem::remove_all(folder);
@@ -242,6 +242,8 @@ TEST(XmlWebPages, DataHoldingACharacterNoXmlHoldsIsNotPublishedAltered) {
   EXPECT_FALSE(FileWith(folder + "/out", ".xsl").empty());
   const std::string data = FileWith(folder + "/out", ".xml");
   EXPECT_TRUE(data.empty()) << ReadFile(data);
+  // The data that could not be published is said, not passed over.
+  EXPECT_NE(run.err.find("Unknown DOM exception appending XHTML element."), std::string::npos) << run.err;
 }
 
 }  // namespace

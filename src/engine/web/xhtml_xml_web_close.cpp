@@ -54,6 +54,9 @@ void RPXHTMLRenderer::CloseXmlWebPage(RPXHTML10& writer, std::u16string* output)
     std::u16string data;
     if (!a.inlineXml) {
       dataStatus = builder.SaveData(a.xmlFile.path);
+      // A data file that could not be written is said, as a stylesheet that could not be is: the page would
+      // otherwise point at a file that is not there.
+      if (dataStatus < 0) writer.ReportError(runtime::string_id::kUnknownDOMExceptionAppendingXHTMLElement);
       templateArgs_.body = a.xmlFile.url;
     } else {
       std::u16string text;
