@@ -1,6 +1,7 @@
 // The graph examples over the sample sales database, run through the program as a user runs them.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -32,6 +33,10 @@ struct GraphExample {
   std::string path, name, graph;  // the file, its stem and the name of its graph object
 };
 
+void PrintTo(const GraphExample& example, std::ostream* out) {
+  *out << example.name;
+}
+
 std::vector<GraphExample> GraphExamples() {
   std::vector<GraphExample> examples;
   const std::regex graphName(R"(graph\(name=(\w+))");
@@ -45,35 +50,49 @@ std::vector<GraphExample> GraphExamples() {
   return examples;
 }
 
-// The picture of an example after its rows are retrieved, with `modify` applied first when given; `describe`, when
-// given, is answered into `answer`.
-std::string Snapshot(const GraphExample& example, const std::string& modify = {}, const std::string& describe = {},
-                     std::string* answer = nullptr) {
-  const std::string png = ::testing::TempDir() + "graph_example_" + example.name + ".png";
-  std::remove(png.c_str());
+// The picture of an example after its rows are retrieved, with `modify` applied first when given.
+std::string Snapshot(const GraphExample& example, const std::string& modify = {}) {
+  // Tests run side by side: each process draws into a file of its own.
+  const std::string png =
+      ::testing::TempDir() + "graph_example_" + example.name + "_" + std::to_string(getpid()) + ".png";
   std::vector<std::string> args = {example.path, "--db", kSales, "--retrieve"};
   if (!modify.empty()) args.insert(args.end(), {"--modify", modify});
-  if (!describe.empty()) args.insert(args.end(), {"--describe", describe});
   args.insert(args.end(), {"--snapshot", png});
   const ProgramRun run = RunProgram(args);
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  if (answer != nullptr) *answer = run.out;
-  return ReadFile(png);
+  std::string picture = ReadFile(png);
+  std::remove(png.c_str());
+  return picture;
 }
 
-// Every example draws its graph: its picture differs from the same page with the graph hidden. Between them the
-// examples show all seventeen graph types.
-TEST(GraphExamples, EachDrawsItsGraphAndTogetherTheyShowEveryType) {
+// Every example draws its graph: its picture differs from the same page with the graph hidden. Each example is a
+// test of its own, so that the examples run side by side.
+class GraphExampleDraws : public ::testing::TestWithParam<GraphExample> {};
+
+TEST_P(GraphExampleDraws, ItsGraph) {
+  const GraphExample& example = GetParam();
+  const std::string shown = Snapshot(example);
+  ASSERT_GT(shown.size(), 1000u);
+  EXPECT_TRUE(shown != Snapshot(example, example.graph + ".visible=0")) << "the graph draws nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, GraphExampleDraws, ::testing::ValuesIn(GraphExamples()),
+                         [](const ::testing::TestParamInfo<GraphExample>& info) {
+                           std::string name = info.param.name;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+// Between them the examples show all seventeen graph types.
+TEST(GraphExamples, TogetherTheyShowEveryType) {
   std::set<int> types;
   const std::vector<GraphExample> examples = GraphExamples();
   ASSERT_GE(examples.size(), 17u);
   for (const GraphExample& example : examples) {
     SCOPED_TRACE(example.name);
-    std::string type;
-    const std::string shown = Snapshot(example, {}, example.graph + ".graphtype", &type);
-    ASSERT_GT(shown.size(), 1000u);
-    EXPECT_TRUE(shown != Snapshot(example, example.graph + ".visible=0")) << "the graph draws nothing";
-    types.insert(std::stoi(type));
+    const ProgramRun run = RunProgram({example.path, "--describe", example.graph + ".graphtype"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    types.insert(std::stoi(run.out));
   }
   std::set<int> all;
   for (int type = 1; type <= 17; ++type) all.insert(type);
