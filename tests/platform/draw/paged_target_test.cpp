@@ -343,7 +343,8 @@ TEST_F(PagedDocuments, PostScriptSelectsAFontOnlyWhenItChanges) {
   EXPECT_GT(selections, 0);
   EXPECT_LE(selections, 2 * changes) << "a font selected for every run of text";  // a new font at a new size: two
 
-  // The same document with a font selection at every run of text, as the text operators would make it.
+  // The same document with the prolog's procedure put back to one that makes and selects the font at every run of
+  // text.
   std::ifstream original(path, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(original)), std::istreambuf_iterator<char>());
   const std::size_t end = text.find("\n%%EndProlog\n");
