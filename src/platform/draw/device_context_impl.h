@@ -87,6 +87,7 @@ struct DeviceContext::Impl {
   struct PagedOutput {
     runtime::AtomicFile file;
     std::string pending;
+    bool inProlog = false;  // a PostScript document's prolog is still being written
   };
   std::optional<PagedOutput> output;
   bool documentOpen = false;

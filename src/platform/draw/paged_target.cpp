@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <string_view>
 #include <vector>
@@ -35,11 +36,87 @@ bool FlushOutput(DeviceContext::Impl::PagedOutput& output) {
   return written;
 }
 
+// PostScript prolog procedures replaced by ones that draw the same with less work for the interpreter. Every run
+// of text sets the text matrix and then the font, and each selected the font afresh (a font dictionary made at
+// that matrix): now the font is selected only when its name or matrix changes, and set again only when the
+// font in force is not that one (a grestore may have put back another). Every page's setup forgets the font
+// selected, so a font of the same name defined by a later document is never taken for it. The page setup asked
+// for the page device twice, once is enough.
+struct PrologReplacement {
+  std::string_view from;
+  std::string_view to;
+};
+constexpr PrologReplacement kPrologReplacements[] = {
+    {"/cairo_selectfont { cairo_font_matrix aload pop pop pop 0 0 6 array astore\n"
+     "    cairo_font exch selectfont cairo_point_x cairo_point_y moveto } bind def\n",
+     "/rp_font_name null def\n"
+     "/cairo_selectfont { cairo_font_matrix aload pop pop pop\n"
+     "    cairo_font rp_font_name eq\n"
+     "    { 3 index rp_xx eq 3 index rp_xy eq and 2 index rp_yx eq and 1 index rp_yy eq and } { false } ifelse\n"
+     "    { pop pop pop pop }\n"
+     "    { /rp_yy exch def /rp_yx exch def /rp_xy exch def /rp_xx exch def /rp_font_name cairo_font def\n"
+     "      rp_xx rp_xy rp_yx rp_yy 0 0 6 array astore cairo_font exch selectfont\n"
+     "      /rp_font currentfont def } ifelse\n"
+     "    currentfont rp_font ne { rp_font setfont } if\n"
+     "    cairo_point_x cairo_point_y moveto } bind def\n"},
+    {"/cairo_set_page_size {\n", "/cairo_set_page_size {\n  /rp_font_name null def\n"},
+    {"    pop currentpagedevice\n"
+     "    /PageSize known {\n"
+     "      2 copy\n"
+     "      currentpagedevice /PageSize get aload pop\n"
+     "      exch 4 1 roll\n"
+     "      sub abs 5 gt\n"
+     "      3 1 roll\n"
+     "      sub abs 5 gt\n"
+     "      or\n"
+     "    } {\n"
+     "      true\n"
+     "    } ifelse\n",
+     "    pop currentpagedevice dup\n"
+     "    /PageSize known {\n"
+     "      /PageSize get aload pop\n"
+     "      2 index sub abs 5 gt\n"
+     "      exch 3 index sub abs 5 gt\n"
+     "      or\n"
+     "    } {\n"
+     "      pop true\n"
+     "    } ifelse\n"},
+};
+constexpr std::string_view kEndProlog = "\n%%EndProlog\n";
+
+// Replaces the procedures in the prolog, the first `length` bytes of `text`: all of them, or none when one is not
+// found as it was written (a prolog of another form is kept as it is).
+void ReplacePrologProcedures(std::string& text, std::size_t length) {
+  std::size_t at[std::size(kPrologReplacements)];
+  for (std::size_t i = 0; i < std::size(kPrologReplacements); ++i) {
+    at[i] = std::string_view(text).substr(0, length).find(kPrologReplacements[i].from);
+    if (at[i] == std::string_view::npos) return;
+  }
+  // From the last to the first, so that the places found earlier stay where they are.
+  std::size_t order[std::size(kPrologReplacements)];
+  for (std::size_t i = 0; i < std::size(order); ++i) order[i] = i;
+  std::sort(std::begin(order), std::end(order), [&](std::size_t a, std::size_t b) { return at[a] > at[b]; });
+  for (std::size_t i : order) text.replace(at[i], kPrologReplacements[i].from.size(), kPrologReplacements[i].to);
+}
+
 // Cairo's writer: the bytes go into the document's file, a block at a time; a write that the file does not take
-// fails the document.
+// fails the document. A PostScript prolog is held until its end is written, and its procedures replaced.
 cairo_status_t WriteToOutput(void* closure, const unsigned char* data, unsigned int length) {
   auto& output = *static_cast<DeviceContext::Impl::PagedOutput*>(closure);
   const std::string_view bytes(reinterpret_cast<const char*>(data), length);
+  if (output.inProlog) {
+    const std::size_t searchFrom = output.pending.size() - std::min(output.pending.size(), kEndProlog.size());
+    output.pending.append(bytes);
+    const std::size_t end = output.pending.find(kEndProlog, searchFrom);
+    if (end != std::string::npos) {
+      output.inProlog = false;
+      ReplacePrologProcedures(output.pending, end + 1);
+    } else if (output.pending.size() > kOutputBlock) {
+      output.inProlog = false;  // no prolog of the form known
+    }
+    if (output.pending.size() > kOutputBlock && !FlushOutput(output)) return CAIRO_STATUS_WRITE_ERROR;
+    return CAIRO_STATUS_SUCCESS;
+  }
   if (output.pending.size() + bytes.size() > kOutputBlock && !FlushOutput(output)) {
     return CAIRO_STATUS_WRITE_ERROR;
   }
@@ -73,7 +150,8 @@ const PostScriptParts* PartsFor(const std::string& path) {
 bool OpenSurface(DeviceContext::Impl& impl, const std::string& path) {
   std::optional<runtime::AtomicFile> file = runtime::AtomicFile::Begin(path);
   if (!file) return false;
-  impl.output.emplace(DeviceContext::Impl::PagedOutput{std::move(*file), {}});
+  impl.output.emplace(
+      DeviceContext::Impl::PagedOutput{std::move(*file), {}, impl.pagedFormat == PagedFormat::PostScript});
   impl.output->pending.reserve(kOutputBlock);
   const double widthPoints = impl.size.cx * 72.0 / impl.dpiX;
   const double heightPoints = impl.size.cy * 72.0 / impl.dpiY;

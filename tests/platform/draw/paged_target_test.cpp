@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "platform/draw/picture.h"
+#include "platform/text/font.h"
 #include "platform/text/text_painter.h"
 #include "runtime/files/write_budget.h"
 
@@ -286,6 +287,83 @@ TEST_F(PagedDocuments, PostScriptInParts) {
   ASSERT_EQ(ps->StartPage(), 1);
   EXPECT_EQ(ps->EndPage(), -1);
   EXPECT_EQ(ps->EndDocument(), -1);
+}
+
+// A PostScript document selects a font only when the text's font or size changes, not for every run of text, and
+// draws the same as when every run selects its font afresh: runs of text in one font and in turn, bold, larger,
+// turned, coloured, inside clips (whose end puts back the font in force before them) and over two pages.
+TEST_F(PagedDocuments, PostScriptSelectsAFontOnlyWhenItChanges) {
+  if (Run({"sh", "-c", "command -v gs >/dev/null"}) != 0) GTEST_SKIP() << "no PostScript interpreter";
+  const std::string path = folder_ + "/text.ps";
+  auto ps = CreatePagedContext(PagedFormat::PostScript, 300, 300, {2550, 3300});
+  const auto font = [](int height, int weight, int escapement) {
+    return Font::Create({.face = u"Liberation Sans", .height = height, .weight = weight, .escapement = escapement});
+  };
+  const struct {
+    std::shared_ptr<const Font> font;
+    Colour colour;
+    bool clipped;
+  } runs[] = {
+      {font(-40, 400, 0), Rgb(0, 0, 0), false},  {font(-40, 700, 0), Rgb(0, 0, 0), false},
+      {font(-40, 400, 0), Rgb(128, 0, 0), true}, {font(-60, 400, 0), Rgb(0, 0, 0), true},
+      {font(-40, 400, 0), Rgb(0, 0, 0), false},  {font(-40, 400, 900), Rgb(0, 0, 255), false},
+      {font(-40, 700, 0), Rgb(0, 0, 0), true},   {font(-40, 400, 0), Rgb(0, 0, 0), false},
+  };
+  constexpr int kLinesPerRun = 12;
+  int changes = 0;
+  ASSERT_EQ(ps->StartDocument(u"Text", path), 1);
+  for (int page = 0; page < 2; ++page) {
+    ASSERT_EQ(ps->StartPage(), 1);
+    int y = 100;
+    for (const auto& run : runs) {
+      ps->SelectFont(run.font);
+      ps->SetTextColour(run.colour);
+      ps->SelectClipRegion(run.clipped ? std::optional<Region>(Region(Rect{0, y, 1800, y + kLinesPerRun * 30}))
+                                       : std::nullopt);
+      for (int line = 0; line < kLinesPerRun; ++line, y += 30) {
+        ps->TextOut({150 + 40 * (line % 3), y}, u"Sale " + std::u16string(1, u'A' + line) + u" 1,234.50");
+      }
+      ++changes;
+    }
+    ps->SelectClipRegion(std::nullopt);
+    ASSERT_EQ(ps->EndPage(), 1);
+  }
+  ASSERT_EQ(ps->EndDocument(), 1);
+
+  // The selections counted as the interpreter draws the document.
+  const std::string counted = folder_ + "/selections.txt";
+  ASSERT_EQ(Run({"sh", "-c",
+                 "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage -c '/selections 0 def /selectfont { /selections "
+                 "selections 1 add def selectfont } bind def' -f '" +
+                     path + "' -c 'selections ==' > '" + counted + "'"}),
+            0);
+  std::ifstream in(counted);
+  int selections = -1;
+  in >> selections;
+  EXPECT_GT(selections, 0);
+  EXPECT_LE(selections, 2 * changes) << "a font selected for every run of text";  // a new font at a new size: two
+
+  // The same document with the prolog's procedure put back to one that makes and selects the font at every run of
+  // text.
+  std::ifstream original(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(original)), std::istreambuf_iterator<char>());
+  const std::size_t end = text.find("\n%%EndProlog\n");
+  ASSERT_NE(end, std::string::npos);
+  text.insert(end + 1,
+              "/cairo_selectfont { cairo_font_matrix aload pop pop pop 0 0 6 array astore\n"
+              "    cairo_font exch selectfont cairo_point_x cairo_point_y moveto } bind def\n");
+  const std::string plain = folder_ + "/plain.ps";
+  { std::ofstream(plain, std::ios::binary) << text; }
+  for (const std::string& name : {std::string("text"), std::string("plain")}) {
+    ASSERT_EQ(Run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r50",
+                   "-sOutputFile=" + folder_ + "/" + name + "-%d.png", folder_ + "/" + name + ".ps"}),
+              0);
+  }
+  for (int page = 1; page <= 2; ++page) {
+    const std::string drawn = Head(folder_ + "/text-" + std::to_string(page) + ".png", 1 << 24);
+    EXPECT_GT(drawn.size(), 1000u);
+    EXPECT_EQ(drawn, Head(folder_ + "/plain-" + std::to_string(page) + ".png", 1 << 24)) << "page " << page;
+  }
 }
 
 // A full disk at the first byte, after a short write and at the last byte: the document or picture fails, the file
