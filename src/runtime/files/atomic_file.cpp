@@ -9,9 +9,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <future>
 #include <optional>
 #include <random>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -201,7 +204,9 @@ AtomicFile::AtomicFile(AtomicFile&& other) noexcept
       direct_(other.direct_),
       failed_(other.failed_),
       written_(other.written_),
-      started_(other.started_) {}
+      started_(other.started_),
+      flushed_(other.flushed_),
+      flushing_(std::move(other.flushing_)) {}
 
 AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept {
   if (this != &other) {
@@ -215,6 +220,8 @@ AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept {
     failed_ = other.failed_;
     written_ = other.written_;
     started_ = other.started_;
+    flushed_ = other.flushed_;
+    flushing_ = std::move(other.flushing_);
   }
   return *this;
 }
@@ -243,8 +250,31 @@ bool AtomicFile::Write(std::string_view bytes) {
                         SYNC_FILE_RANGE_WRITE);
       started_ = written_;
     }
+    // The disk's own cache too takes long to empty at Commit when it holds much: it is flushed every stretch.
+    constexpr std::uint64_t kFlushEvery = std::uint64_t{16} << 20;
+    if (!direct_ && written_ - flushed_ >= kFlushEvery) StartFlush();
   }
   return true;
+}
+
+void AtomicFile::StartFlush() {
+  if (flushing_.valid() && flushing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  if (!AwaitFlush()) return;
+  const int fd = fd_;
+  try {
+    flushing_ = std::async(std::launch::async, [fd] { return ::fdatasync(fd) == 0 ? 0 : errno; });
+    flushed_ = written_;
+  } catch (const std::system_error&) {
+    // No thread to be had: Commit flushes it all.
+  }
+}
+
+bool AtomicFile::AwaitFlush() {
+  if (!flushing_.valid()) return true;
+  const int code = flushing_.get();
+  if (code == 0) return true;
+  Failed(code);
+  return false;
 }
 
 bool AtomicFile::PutAll(std::string_view bytes, std::optional<std::uint64_t> at, std::uint64_t& counted) {
@@ -292,7 +322,7 @@ bool AtomicFile::ReadAt(char* into, std::size_t size, std::uint64_t offset) {
 }
 
 bool AtomicFile::Splice(std::uint64_t from, std::uint64_t to, std::string_view bytes) {
-  if (fd_ < 0 || failed_) {
+  if (fd_ < 0 || failed_ || !AwaitFlush()) {
     return false;
   }
   if (direct_ || from > to || to > written_) {
@@ -340,7 +370,7 @@ bool AtomicFile::Splice(std::uint64_t from, std::uint64_t to, std::string_view b
 }
 
 bool AtomicFile::Commit() {
-  if (fd_ < 0 || failed_) {
+  if (fd_ < 0 || failed_ || !AwaitFlush()) {
     Abandon();
     return false;
   }
@@ -441,6 +471,8 @@ int AtomicFile::LinkInPlace() {
 }
 
 void AtomicFile::Abandon() {
+  if (flushing_.valid()) flushing_.wait();
+  flushing_ = {};
   if (fd_ >= 0) {
     ::close(fd_);
   }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +26,9 @@ class AtomicFile {
   // An uncommitted save is abandoned: the private file is removed, the target untouched.
   ~AtomicFile();
 
-  // Appends bytes; false when not all were written. A failed write spoils the save: Commit then fails.
+  // Appends bytes; false when not all were written. A failed write spoils the save: Commit then fails. A long file
+  // is flushed to the disk while it is written, a stretch at a time on a thread of its own, so that the flush of
+  // Commit waits only for the last stretch; a stretch that fails to reach the disk fails the save at Commit.
   bool Write(std::string_view bytes);
   // Puts `bytes` in place of the bytes written from offset `from` to offset `to`, those after them moved to follow:
   // the file is changed where it stands, without a second one. False, with the save spoilt, when that fails; not
@@ -56,6 +59,10 @@ class AtomicFile {
         direct_(kind == Kind::Direct) {}
   // Records why the save failed (an errno value) as the thread's last file failure.
   void Failed(int code);
+  // Starts flushing the bytes written so far on a thread of their own, unless an earlier flush is still under way.
+  void StartFlush();
+  // Waits for the flush under way, if any; false, with the save spoilt, when it failed.
+  bool AwaitFlush();
   // Writes all of `bytes` at the end of the file, or at offset `at`, adding what each write took to `counted`;
   // false, with the save spoilt, when that fails.
   bool PutAll(std::string_view bytes, std::optional<std::uint64_t> at, std::uint64_t& counted);
@@ -77,6 +84,9 @@ class AtomicFile {
   // The bytes written, and those of them whose writing to the disk has been started.
   std::uint64_t written_ = 0;
   std::uint64_t started_ = 0;
+  // The bytes whose flush was started last, and that flush: 0, or the errno value of its failure.
+  std::uint64_t flushed_ = 0;
+  std::future<int> flushing_;
 };
 
 // Which saves of this thread that commit from now on are kept aside, whole and flushed, in place of being put over

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "runtime/files/atomic_file.h"
@@ -304,6 +305,49 @@ TEST_F(Files, ReplacedTextMovesWhatFollowsByAnyLength) {
         page.substr(0, c.before) + std::u16string(c.with) + page.substr(c.before + c.replaced) + u"|end";
     EXPECT_EQ(*ReadWholeFile(path),
               std::string(ByteOrderMark(TextEncoding::Utf8)) + EncodeText(expected, TextEncoding::Utf8));
+  }
+}
+
+// A long save is flushed to the disk while it is written: it still commits whole, moves what follows a replaced
+// range, leaves nothing when abandoned and fails whole on a full disk met after the flushing began.
+TEST_F(Files, LongSavesFlushedWhileWrittenStayWhole) {
+  const std::string path = In("long.bin");
+  ASSERT_TRUE(WriteFileAtomically(path, "old"));
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  std::string piece(kMiB, 'x');
+  for (std::size_t i = 0; i < piece.size(); i += 4096) piece[i] = static_cast<char>('a' + i / 4096 % 26);
+  enum class End { Commit, Splice, Abandon, DiskFull };
+  for (const End end : {End::Commit, End::Splice, End::Abandon, End::DiskFull}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    const std::string before = *ReadWholeFile(path);
+    std::optional<AtomicFile> save = AtomicFile::Begin(path);
+    ASSERT_TRUE(save);
+    std::string expected;
+    constexpr int kPieces = 40;  // past two flushed stretches
+    std::optional<ScopedDiskFull> full;
+    bool written = true;
+    for (int i = 0; i < kPieces && written; ++i) {
+      if (end == End::DiskFull && i == kPieces - 3) full.emplace(kMiB / 2);
+      written = save->Write(piece);
+      expected += piece;
+    }
+    if (end == End::DiskFull) {
+      EXPECT_FALSE(written);
+      EXPECT_FALSE(save->Commit());
+      EXPECT_EQ(ReadWholeFile(path), before);
+    } else if (end == End::Abandon) {
+      save->Abandon();
+      EXPECT_EQ(ReadWholeFile(path), before);
+    } else {
+      if (end == End::Splice) {
+        ASSERT_TRUE(save->Splice(10, 20, "spliced"));
+        expected.replace(10, 10, "spliced");
+      }
+      ASSERT_TRUE(save->Write("|end"));
+      ASSERT_TRUE(save->Commit());
+      EXPECT_TRUE(ReadWholeFile(path) == expected + "|end");
+    }
+    EXPECT_EQ(EntriesInDirectory(), 1u);
   }
 }
 
