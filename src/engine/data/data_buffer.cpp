@@ -43,9 +43,10 @@ bool NearlyInOrder(RPRowRecord* const* first, RPRowRecord* const* end, Before be
 
 // Puts the row pointers in the order of their addresses, or near enough, in time linear in their count: rows
 // still nearly in the order they were made stand as they are, rows nearly in the opposite order are reversed,
-// otherwise a radix sort orders them over the bits in which the addresses differ, sixteen at a time. A comparison
-// sort of ten million rows would cost more than the freeing it speeds up; it serves only when there is no room for
-// the radix sort's second array.
+// otherwise a radix sort orders them over the bits in which the addresses differ, in passes of at most twelve bits:
+// the few places a pass writes to stay in the cache, where sixteen bits at a time would miss it on every row. A
+// comparison sort of ten million rows would cost more than the freeing it speeds up; it serves only when there is no
+// room for the radix sort's second array.
 void SortByAddress(RPRowRecord** first, RPRowRecord** end) {
   if (NearlyInOrder(first, end, std::less<>())) return;
   // Rows that the filter moved out, the last first: descending but for the few blocks placed out of turn.
@@ -68,15 +69,19 @@ void SortByAddress(RPRowRecord** first, RPRowRecord** end) {
     all &= address;
   }
   const std::uintptr_t differ = any ^ all;
+  if (differ == 0) return;
   const int low = std::countr_zero(differ);
   const int high = std::numeric_limits<std::uintptr_t>::digits - std::countl_zero(differ);
+  constexpr int kWidestDigit = 12;
+  const int passes = (high - low + kWidestDigit - 1) / kWidestDigit;
+  const int width = (high - low + passes - 1) / passes;
   RPRowRecord** from = first;
   RPRowRecord** to = scratch.get();
-  std::vector<std::size_t> counts(std::size_t{1} << 16);
-  for (int shift = low; shift < high; shift += 16) {
+  std::vector<std::size_t> counts(std::size_t{1} << width);
+  for (int shift = low; shift < high; shift += width) {
     std::fill(counts.begin(), counts.end(), 0);
-    const auto digit = [shift](const RPRowRecord* row) {
-      return (reinterpret_cast<std::uintptr_t>(row) >> shift) & 0xFFFF;
+    const auto digit = [shift, mask = counts.size() - 1](const RPRowRecord* row) {
+      return (reinterpret_cast<std::uintptr_t>(row) >> shift) & mask;
     };
     for (std::size_t i = 0; i < count; ++i) ++counts[digit(from[i])];
     std::size_t start = 0;

@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <numeric>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,6 +17,7 @@
 #include "engine/core/tree_settings.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/nested_report.h"
+#include "engine/data/rank_order.h"
 #include "engine/data/recompute_schedule.h"
 #include "engine/data/row_record.h"
 #include "engine/data/view_catch_up.h"
@@ -624,39 +624,45 @@ int rpSortPrimary(RPInstance& instance) {
     }
   }
   if (instance.state2.Has(State2::HasNestedReports) && !NestedChild(instance)) rpRowsAboutToMove(instance);
-    // Each row with the next key's packed order beside it (the key after a first text key, which the rows are counted
-    // by), so that the sort reads one array; rows equal on it are ordered by the keys after it.
-#pragma pack(push, 4)
+  // Each row with the next key's packed order beside it (the key after a first text key, which the rows are counted
+  // by), so that the sort reads one array; rows equal on it are ordered by the keys after it. While keys after it
+  // remain, an entry names its row by number, for them; otherwise by its record, which then goes straight into its
+  // new slot rather than being looked up in the slots in sorted order.
   struct Entry {
     std::uint64_t next;
-    std::uint32_t row;
+    std::uintptr_t row;
   };
-#pragma pack(pop)
   const bool textFirst = !keys.empty() && keys.front().kind == SortKeyKind::Text;
   const std::size_t nextKey = textFirst ? 1 : 0;
   std::optional<PackedKey> packed;
   if (nextKey < keys.size()) packed.emplace(keys[nextKey]);
   const bool nextPacked = packed && packed->Usable();
   const std::size_t rest = nextPacked ? nextKey + 1 : nextKey;
-  const auto before = [&keys, nextPacked, rest](const Entry& a, const Entry& b) {
+  const bool byNumber = rest < keys.size();
+  const std::span<RPRowRecord*> slots = primary.Slots();  // its capacity, the rows first
+  const auto rows = static_cast<std::uint32_t>(count);
+  const auto entryOf = [&packed, nextPacked, byNumber, slots](std::uint32_t i) {
+    return Entry{nextPacked ? packed->At(i) : 0U, byNumber ? i : reinterpret_cast<std::uintptr_t>(slots[i])};
+  };
+  const auto before = [&keys, nextPacked, byNumber, rest](const Entry& a, const Entry& b) {
     if (nextPacked && a.next != b.next) return a.next < b.next;
-    return rest < keys.size() && CompareRows(keys, a.row, b.row, rest) < 0;
+    return byNumber && CompareRows(keys, a.row, b.row, rest) < 0;
   };
   // A run of entries in the order of `before`, equal ones as they stand.
-  const auto sortRun = [&before](std::vector<Entry>::iterator run, std::vector<Entry>::iterator end) {
+  const auto sortRun = [&before](Entry* run, Entry* end) {
     constexpr std::ptrdiff_t kShortRun = 24;
     if (end - run > kShortRun) {
       std::stable_sort(run, end, before);
       return;
     }
-    for (auto at = run + 1; at < end; ++at) {
+    for (Entry* at = run + 1; at < end; ++at) {
       const Entry moving = *at;
-      auto hole = at;
+      Entry* hole = at;
       for (; hole != run && before(moving, *(hole - 1)); --hole) *hole = *(hole - 1);
       *hole = moving;
     }
   };
-  std::vector<Entry> entries(static_cast<std::size_t>(count));
+  std::vector<Entry> entries;
   if (textFirst) {
     // The first key's order as one number a row.
     const RPSortKeyValues& lead = keys.front();
@@ -666,38 +672,29 @@ int rpSortPrimary(RPInstance& instance) {
       const std::uint32_t rank = lead.descending ? highest - lead.ranks[i] : lead.ranks[i];
       return lead.textNull[i] != 0 ? 0U : rank + 1;
     };
-    // By the first key alone, counting the rows of each rank (stable, in one pass), then each run of equal first
-    // keys by the others: the rows of a run are few, so their keys stay in the cache while the run is sorted.
-    std::vector<std::uint32_t> start(static_cast<std::size_t>(highest) + 3, 0U);
-    for (std::size_t i = 0; i < entries.size(); ++i) ++start[leadOf(i) + 1];
-    std::partial_sum(start.begin(), start.end(), start.begin());
-    for (std::uint32_t i = 0; i < entries.size(); ++i) {
-      entries[start[leadOf(i)]++] = Entry{nextPacked ? packed->At(i) : 0U, i};
-    }
-    // The packed key's values are read no more.
-    if (nextPacked) keys[nextKey] = RPSortKeyValues{};
-    if (keys.size() > 1) {
-      // Each rank's rows now end where the next rank's begin.
-      std::uint32_t begin = 0;
-      for (std::size_t rank = 0; rank + 1 < start.size(); ++rank) {
-        const std::uint32_t end = start[rank];
-        if (end - begin > 1) sortRun(entries.begin() + begin, entries.begin() + end);
-        begin = std::max(begin, end);
-      }
-    }
+    // By the first key alone, then each run of equal first keys by the others: the rows of a run are few, so their
+    // keys stay in the cache while the run is sorted.
+    const bool runsToSort = keys.size() > 1;
+    entries = rpOrderByRank<Entry>(rows, highest + 2, entryOf, leadOf, [&sortRun, runsToSort](Entry* run, Entry* end) {
+      if (runsToSort && end - run > 1) sortRun(run, end);
+    });
   } else {
-    for (std::uint32_t i = 0; i < entries.size(); ++i) entries[i] = Entry{nextPacked ? packed->At(i) : 0U, i};
+    entries.resize(rows);
+    for (std::uint32_t i = 0; i < entries.size(); ++i) entries[i] = entryOf(i);
     if (nextPacked) keys[nextKey] = RPSortKeyValues{};
     std::stable_sort(entries.begin(), entries.end(), before);
   }
   keys.clear();
-  const std::span<RPRowRecord*> slots = primary.Slots();
-  std::vector<RPRowRecord*> sorted(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    sorted[i] = slots[entries[i].row];
+  if (byNumber) {
+    std::vector<RPRowRecord*> sorted(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      sorted[i] = slots[entries[i].row];
+    }
+    entries = {};
+    std::copy(sorted.begin(), sorted.end(), slots.begin());
+  } else {
+    for (std::size_t i = 0; i < entries.size(); ++i) slots[i] = reinterpret_cast<RPRowRecord*>(entries[i].row);
   }
-  entries = {};
-  std::copy(sorted.begin(), sorted.end(), slots.begin());
   primary.RowsReordered();
   instance.state.Set(State::RecomputePending);  // runs and cumulative sums follow the new order
   // The nodes of a tree presentation (type 1) stand for the rows in their old order.
