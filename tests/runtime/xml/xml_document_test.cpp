@@ -5,6 +5,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "runtime/files/text_encoding.h"
 #include "runtime/xml/xml_document.h"
@@ -324,6 +326,48 @@ TEST(XmlDocument, TakingADocumentWithPartsWrittenOutDeepGivesTheSameTextAtOnce) 
     EXPECT_EQ(child->Type(), XmlNodeType::Markup);
     EXPECT_TRUE(child->Value().empty());
   }
+}
+
+// Nodes freed by the hundred thousand and made again, on one thread and across threads (a node made on one and freed
+// on another, more of them than a thread keeps for reuse): every tree made from reused blocks is written as built,
+// and a thread that ends gives back what it kept.
+TEST(XmlDocument, NodesMadeFromFreedOnesAreWholeOnEveryThread) {
+  const auto build = [](int rows, int salt) {
+    auto root = std::make_unique<XmlNode>(XmlNodeType::Element, u"r");
+    for (int r = 0; r < rows; ++r) {
+      XmlNode& row = *root->AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"row"));
+      row.SetAttribute(u"n", std::u16string(static_cast<std::size_t>((r + salt) % 13), u'x'));
+      row.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Text, u"", r % 2 == 0 ? u"a & b" : u"c"));
+    }
+    return root;
+  };
+  const auto expected = [](int rows, int salt) {
+    std::u16string text = u"<r>";
+    for (int r = 0; r < rows; ++r) {
+      text += u"<row n=\"" + std::u16string(static_cast<std::size_t>((r + salt) % 13), u'x') + u"\">";
+      text += r % 2 == 0 ? u"a &amp; b" : u"c";
+      text += u"</row>";
+    }
+    return text + u"</r>";
+  };
+  XmlDocument document;
+  constexpr int kRows = 40000;  // three nodes a row: far more than a thread keeps
+  for (int salt = 0; salt < 3; ++salt) {
+    std::unique_ptr<XmlNode> tree = build(kRows, salt);
+    EXPECT_EQ(document.SerializeNode(*tree), expected(kRows, salt));
+  }
+  // Made on workers, freed here; made here again, freed on workers.
+  std::vector<std::unique_ptr<XmlNode>> made(4);
+  std::vector<std::thread> workers;
+  for (int k = 0; k < 4; ++k) workers.emplace_back([&, k] { made[k] = build(kRows / 4, k); });
+  for (std::thread& worker : workers) worker.join();
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(document.SerializeNode(*made[k]), expected(kRows / 4, k));
+  made.clear();
+  std::unique_ptr<XmlNode> again = build(kRows, 7);
+  EXPECT_EQ(document.SerializeNode(*again), expected(kRows, 7));
+  std::thread freer([&] { again.reset(); });
+  freer.join();
+  EXPECT_EQ(document.SerializeNode(*build(10, 1)), expected(10, 1));
 }
 
 TEST(XmlDocument, FragmentsGiveTheirChildrenAndImportsCopyWhole) {
