@@ -293,6 +293,36 @@ TEST(XmlDocument, NodesWrittenOutStayAsTheyWereWritten) {
   EXPECT_EQ(many.SerializeNode(manyRoot), manyTree.SerializeNode(manyTreeRoot));
 }
 
+// A part holding a character that no XML holds is not written out, whether or not markup with room stands right
+// before it: that markup keeps exactly what it held, the part stays a node, and the parts after it are written out
+// behind it.
+TEST(XmlDocument, APartThatIsNoXmlStaysANodeAndTheMarkupBeforeItIsKept) {
+  for (const bool markupBefore : {false, true}) {
+    XmlDocument document;
+    XmlNode& root = *document.Root().AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"r"));
+    const auto part = [&](std::u16string_view text) {
+      XmlNode& row = *root.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"p"));
+      row.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Text, u"", std::u16string(text)));
+      return document.WriteOut(row, XmlMarkupForm::Xml);
+    };
+    if (markupBefore) {
+      ASSERT_NE(part(u"a"), nullptr);
+      ASSERT_NE(part(u"b & c"), nullptr);
+    }
+    EXPECT_EQ(part(u"bad \u0001 text"), nullptr);
+    ASSERT_EQ(root.Children().size(), markupBefore ? 2u : 1u);
+    EXPECT_EQ(root.Children().back()->Type(), XmlNodeType::Element);
+    if (markupBefore) {
+      EXPECT_EQ(root.Children().front()->Value(), u"<p>a</p><p>b &amp; c</p>");
+    }
+    ASSERT_NE(part(u"d"), nullptr);
+    ASSERT_EQ(root.Children().size(), markupBefore ? 3u : 2u);
+    EXPECT_EQ(root.Children().back()->Value(), u"<p>d</p>");
+    EXPECT_FALSE(document.Encode(XmlWriteOptions{}));
+    EXPECT_FALSE(document.WriteFailure().empty());
+  }
+}
+
 // A page's rows written out inside its form: the page is written once into room for all of them, and taking it
 // gives up their text, leaving the same page behind as its markup nodes, empty.
 TEST(XmlDocument, TakingADocumentWithPartsWrittenOutDeepGivesTheSameTextAtOnce) {
