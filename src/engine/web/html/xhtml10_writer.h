@@ -152,6 +152,8 @@ class RPSelectorPlaces {
   Numbered& TableOf(std::u16string_view stem);
   RPTextIndex others_;
   std::unordered_map<std::u16string, Numbered, StemHash, std::equal_to<>> tables_;
+  // The tables of names met lately, by a few of their characters: the cells of a row take turns among a few names.
+  std::array<std::pair<std::u16string_view, Numbered*>, 16> recentTables_{};
   bool amongOthers_ = true;       // the entry last found is one of `others_`
   Numbered* numbered_ = nullptr;  // the table of the selector last found: one with a number, new or in the table
 };

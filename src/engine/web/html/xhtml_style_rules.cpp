@@ -78,9 +78,12 @@ std::u16string_view RPSelectorPlaces::SplitNumber(std::u16string_view selector, 
 }
 
 RPSelectorPlaces::Numbered& RPSelectorPlaces::TableOf(std::u16string_view stem) {
-  const auto found = tables_.find(stem);
-  if (found != tables_.end()) return found->second;
-  return tables_.try_emplace(std::u16string(stem)).first->second;
+  auto& recent = recentTables_[(stem.size() * 7 + stem[stem.size() / 2] + stem.back() * 3) % recentTables_.size()];
+  if (recent.second != nullptr && recent.first == stem) return *recent.second;
+  auto found = tables_.find(stem);
+  if (found == tables_.end()) found = tables_.try_emplace(std::u16string(stem)).first;
+  recent = {found->first, &found->second};
+  return found->second;
 }
 
 std::u16string_view RPXHTMLStyleSheet::KeepText(std::u16string_view text) {
