@@ -84,7 +84,7 @@ void* XmlNode::operator new(std::size_t size) {
 void XmlNode::operator delete(void* block, std::size_t size) noexcept {
   if (block == nullptr) return;
   if (size == sizeof(XmlNode) && freeNodes.Keep(block)) return;
-  ::operator delete(block);
+  ::operator delete(block);  // NOLINT(clang-analyzer-cplusplus.NewDelete): a block of operator new above
 }
 
 const XmlNode::Details& XmlNode::Detail() const {
