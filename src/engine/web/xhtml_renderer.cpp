@@ -207,8 +207,8 @@ std::u16string RPXHTMLRenderer::GetObjectId(const RPObjectRecord* object, RPCell
   const std::u16string& name = object->name.empty() ? madeName : object->name;
   const bool rowNumbered = (object->band != nullptr && object->band == instance_->detail.get()) ||
                            (IsTreeStyle(instance_->presentationStyle) && !bandPass_);
-  // Made at its full size at once: the prefix, the name, and room for two numbers and their separators.
-  constexpr std::size_t kNumbersRoom = 24;
+  // Made at once: the prefix, the name, and room for the row number of a page of up to a million rows and its mark.
+  constexpr std::size_t kNumbersRoom = 8;
   std::u16string id;
   id.reserve(prefix.size() + 1 + name.size() + kNumbersRoom);
   id.append(prefix).push_back(u'_');
