@@ -74,6 +74,18 @@ TEST(XhtmlOutput, ANestedReportShowsInsideItsRow) {
   EXPECT_LT(tea, nextRow);
 }
 
+TEST(XhtmlOutput, ARowsElementsAreNamedByTheirPartAndRow) {
+  const ProgramRun run = Page("form.rps", ::testing::TempDir() + "xhtml_row_names");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // Each card's frame is named by the row; its title, the frame's first part, by the part and then the row.
+  for (const std::string row : {"0", "1", "4"}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(CountOf(run.out, "class=\"webRP2_card_" + row + "\""), 1u);
+    EXPECT_EQ(CountOf(run.out, "class=\"webRP2_card_0_" + row + "\""), 1u);
+  }
+  EXPECT_EQ(CountOf(run.out, "class=\"webRP2_card_5\""), 0u) << "a card for each row, no more";
+}
+
 TEST(XhtmlOutput, PagesOfTheExamplesAreWellFormed) {
   if (!std::filesystem::exists("/usr/bin/xmllint")) GTEST_SKIP() << "no xmllint";
   const std::string folder = ::testing::TempDir() + "xhtml_examples";

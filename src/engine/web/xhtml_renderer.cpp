@@ -201,24 +201,28 @@ std::u16string RPXHTMLRenderer::GetBandId(const RPBandRecord* band, std::int32_t
 std::u16string RPXHTMLRenderer::GetObjectId(const RPObjectRecord* object, RPCellStyle* cell, std::int32_t column) {
   const RPXHTMLGenArgs& a = *genArgs_;
   const std::u16string& prefix = a.controlName;
-  const std::u16string name = rpWebElementName(*object);
+  // A named object's name is used in place; only a nameless one is given a name of its own here.
+  std::u16string madeName;
+  if (object->name.empty()) madeName = rpWebElementName(*object);
+  const std::u16string& name = object->name.empty() ? madeName : object->name;
   const bool rowNumbered = (object->band != nullptr && object->band == instance_->detail.get()) ||
                            (IsTreeStyle(instance_->presentationStyle) && !bandPass_);
-  std::u16string id = prefix + u"_" + name;
+  // Made at once: the prefix, the name, and room for the row number of a page of up to a million rows and its mark.
+  constexpr std::size_t kNumbersRoom = 8;
+  std::u16string id;
+  id.reserve(prefix.size() + 1 + name.size() + kNumbersRoom);
+  id.append(prefix).push_back(u'_');
+  id.append(name);
   if (rowNumbered && !a.noTemplate) {
     if (column >= 0) {
       id.push_back(u'_');
       rpBufAppendInt(id, column);
     }
+    const std::size_t classLength = id.size();
     id.push_back(u'_');
     rpBufAppendInt(id, currentRow_ - firstRow_);
-    if (cell != nullptr && (cell->classNameSet || cell->noCssRule)) {
-      cell->className = prefix + u"_" + name;
-      if (column >= 0) {
-        cell->className.push_back(u'_');
-        rpBufAppendInt(cell->className, column);
-      }
-    }
+    // The class is the id without its row number.
+    if (cell != nullptr && (cell->classNameSet || cell->noCssRule)) cell->className.assign(id, 0, classLength);
     return id;
   }
   if (a.quiet) {

@@ -371,12 +371,18 @@ void AppendUtf8Piece(std::string& out, std::u16string_view text) {
 void AppendUtf8(std::string& out, std::u16string_view text) {
   // A short text of ASCII (a name, a selector, a number) goes straight in: a style sheet appends many of them.
   constexpr std::size_t kShort = 64;
-  if (text.size() <= kShort && std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
-    const std::size_t at = out.size();
-    out.resize(at + text.size());
-    std::transform(text.begin(), text.end(), out.begin() + static_cast<std::ptrdiff_t>(at),
-                   [](char16_t c) { return static_cast<char>(c); });
-    return;
+  if (text.size() <= kShort) {
+    // Narrowed in one pass beside the test, then added at once.
+    char narrow[kShort];
+    char16_t any = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      any |= text[i];
+      narrow[i] = static_cast<char>(text[i]);
+    }
+    if (any < 0x80) {
+      out.append(narrow, text.size());
+      return;
+    }
   }
   // In pieces, so that a long text never holds room for three times its bytes.
   constexpr std::size_t kPiece = 4096;

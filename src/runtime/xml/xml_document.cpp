@@ -5,10 +5,59 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define RP_XML_NODES_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RP_XML_NODES_POISON 1
+#endif
+#endif
+#ifdef RP_XML_NODES_POISON
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace rp::runtime {
 namespace {
+
+// The blocks of freed nodes that a thread keeps, a list through their first word. A block on the list is poisoned
+// under the address sanitizer, so that a node used after it was freed is still caught.
+class FreeNodes {
+ public:
+  static constexpr std::size_t kKept = 1 << 16;  // about 9 MB of blocks at most
+  ~FreeNodes() {
+    while (void* block = Take()) ::operator delete(block);
+    count_ = kKept;  // a node freed while the thread ends goes back to the heap
+  }
+  void* Take() {
+    if (first_ == nullptr) return nullptr;
+    void* block = first_;
+#ifdef RP_XML_NODES_POISON
+    ASAN_UNPOISON_MEMORY_REGION(block, sizeof(XmlNode));
+#endif
+    first_ = *static_cast<void**>(block);
+    --count_;
+    return block;
+  }
+  bool Keep(void* block) {
+    if (count_ >= kKept) return false;
+    *static_cast<void**>(block) = first_;
+#ifdef RP_XML_NODES_POISON
+    ASAN_POISON_MEMORY_REGION(block, sizeof(XmlNode));
+#endif
+    first_ = block;
+    ++count_;
+    return true;
+  }
+
+ private:
+  void* first_ = nullptr;
+  std::size_t count_ = 0;
+};
+
+thread_local FreeNodes freeNodes;
 
 bool IsNameStart(char16_t c) {
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u':' || (c >= 0xC0 && c <= 0xD6) ||
@@ -24,6 +73,19 @@ bool IsNameChar(char16_t c) {
 }
 
 }  // namespace
+
+void* XmlNode::operator new(std::size_t size) {
+  if (size == sizeof(XmlNode)) {
+    if (void* block = freeNodes.Take()) return block;
+  }
+  return ::operator new(size);
+}
+
+void XmlNode::operator delete(void* block, std::size_t size) noexcept {
+  if (block == nullptr) return;
+  if (size == sizeof(XmlNode) && freeNodes.Keep(block)) return;
+  ::operator delete(block);  // NOLINT(clang-analyzer-cplusplus.NewDelete): a block of operator new above
+}
 
 const XmlNode::Details& XmlNode::Detail() const {
   static const Details kNone;

@@ -7,6 +7,7 @@
 // internal entity reference becomes the entity's text. Serializing escapes every text and writes attributes in
 // double quotes.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -42,6 +43,11 @@ class XmlNode {
       : type_(type), name_(std::move(name)), value_(std::move(value)) {}
   XmlNode(const XmlNode&) = delete;
   XmlNode& operator=(const XmlNode&) = delete;
+
+  // Nodes come and go by the million in a large page (a band's are freed once it is written out): a freed node's
+  // block is kept by its thread for the next node made there, so that neither goes through the general heap.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
 
   XmlNodeType Type() const { return type_; }
   // Element and attribute: the name as written; processing instruction: the target; document type: its name.

@@ -564,7 +564,34 @@ XmlNode* XmlDocument::WriteOut(XmlNode& node, XmlMarkupForm form) {
     return nullptr;
   }
   Writer writer(false, {}, spool_.get(), {}, form);
-  // The text is made in room kept from the last part: the parts of a large document are many and alike.
+  // The node is usually its parent's last child: it is looked for from the end.
+  auto& siblings = parent->children_;
+  std::size_t at = siblings.size();
+  while (at > 0 && siblings[at - 1].get() != &node) {
+    --at;
+  }
+  if (at == 0) {
+    return nullptr;
+  }
+  --at;
+  // Markup right before it with room to spare takes the text as it is made.
+  constexpr std::size_t kRoomForAPart = 8 * 1024;
+  if (at > 0 && siblings[at - 1]->Type() == XmlNodeType::Markup &&
+      siblings[at - 1]->value_.capacity() - siblings[at - 1]->value_.size() >= kRoomForAPart) {
+    XmlNode* before = siblings[at - 1].get();
+    const std::size_t start = before->value_.size();
+    writer.out.swap(before->value_);
+    writer.Fragment(node);
+    writer.out.swap(before->value_);
+    if (writer.failed) {
+      // A character that no XML holds: the node stays, so that whatever writes the document meets it there.
+      before->value_.resize(start);
+      return nullptr;
+    }
+    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(at));
+    return before;
+  }
+  // Else the text is made in room kept from the last part: the parts of a large document are many and alike.
   writer.out.swap(writeOutRoom_);
   writer.out.clear();
   writer.Fragment(node);
@@ -581,16 +608,6 @@ XmlNode* XmlDocument::WriteOut(XmlNode& node, XmlMarkupForm form) {
       if (to.capacity() > 64 * 1024) std::u16string().swap(to);  // a large part keeps no room
     }
   } giveBack{writer.out, writeOutRoom_};
-  // The node is usually its parent's last child: it is looked for from the end.
-  auto& siblings = parent->children_;
-  std::size_t at = siblings.size();
-  while (at > 0 && siblings[at - 1].get() != &node) {
-    --at;
-  }
-  if (at == 0) {
-    return nullptr;
-  }
-  --at;
   // The markup gathers in pieces of a fixed room, each made once: a large document is neither grown by copying
   // nor held in twice the room it needs.
   constexpr std::size_t kPiece = 512 * 1024;

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "runtime/files/text_encoding.h"
 #include "runtime/xml/xml_document.h"
@@ -291,6 +293,36 @@ TEST(XmlDocument, NodesWrittenOutStayAsTheyWereWritten) {
   EXPECT_EQ(many.SerializeNode(manyRoot), manyTree.SerializeNode(manyTreeRoot));
 }
 
+// A part holding a character that no XML holds is not written out, whether or not markup with room stands right
+// before it: that markup keeps exactly what it held, the part stays a node, and the parts after it are written out
+// behind it.
+TEST(XmlDocument, APartThatIsNoXmlStaysANodeAndTheMarkupBeforeItIsKept) {
+  for (const bool markupBefore : {false, true}) {
+    XmlDocument document;
+    XmlNode& root = *document.Root().AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"r"));
+    const auto part = [&](std::u16string_view text) {
+      XmlNode& row = *root.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"p"));
+      row.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Text, u"", std::u16string(text)));
+      return document.WriteOut(row, XmlMarkupForm::Xml);
+    };
+    if (markupBefore) {
+      ASSERT_NE(part(u"a"), nullptr);
+      ASSERT_NE(part(u"b & c"), nullptr);
+    }
+    EXPECT_EQ(part(u"bad \u0001 text"), nullptr);
+    ASSERT_EQ(root.Children().size(), markupBefore ? 2u : 1u);
+    EXPECT_EQ(root.Children().back()->Type(), XmlNodeType::Element);
+    if (markupBefore) {
+      EXPECT_EQ(root.Children().front()->Value(), u"<p>a</p><p>b &amp; c</p>");
+    }
+    ASSERT_NE(part(u"d"), nullptr);
+    ASSERT_EQ(root.Children().size(), markupBefore ? 3u : 2u);
+    EXPECT_EQ(root.Children().back()->Value(), u"<p>d</p>");
+    EXPECT_FALSE(document.Encode(XmlWriteOptions{}));
+    EXPECT_FALSE(document.WriteFailure().empty());
+  }
+}
+
 // A page's rows written out inside its form: the page is written once into room for all of them, and taking it
 // gives up their text, leaving the same page behind as its markup nodes, empty.
 TEST(XmlDocument, TakingADocumentWithPartsWrittenOutDeepGivesTheSameTextAtOnce) {
@@ -324,6 +356,48 @@ TEST(XmlDocument, TakingADocumentWithPartsWrittenOutDeepGivesTheSameTextAtOnce) 
     EXPECT_EQ(child->Type(), XmlNodeType::Markup);
     EXPECT_TRUE(child->Value().empty());
   }
+}
+
+// Nodes freed by the hundred thousand and made again, on one thread and across threads (a node made on one and freed
+// on another, more of them than a thread keeps for reuse): every tree made from reused blocks is written as built,
+// and a thread that ends gives back what it kept.
+TEST(XmlDocument, NodesMadeFromFreedOnesAreWholeOnEveryThread) {
+  const auto build = [](int rows, int salt) {
+    auto root = std::make_unique<XmlNode>(XmlNodeType::Element, u"r");
+    for (int r = 0; r < rows; ++r) {
+      XmlNode& row = *root->AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"row"));
+      row.SetAttribute(u"n", std::u16string(static_cast<std::size_t>((r + salt) % 13), u'x'));
+      row.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Text, u"", r % 2 == 0 ? u"a & b" : u"c"));
+    }
+    return root;
+  };
+  const auto expected = [](int rows, int salt) {
+    std::u16string text = u"<r>";
+    for (int r = 0; r < rows; ++r) {
+      text += u"<row n=\"" + std::u16string(static_cast<std::size_t>((r + salt) % 13), u'x') + u"\">";
+      text += r % 2 == 0 ? u"a &amp; b" : u"c";
+      text += u"</row>";
+    }
+    return text + u"</r>";
+  };
+  XmlDocument document;
+  constexpr int kRows = 40000;  // three nodes a row: far more than a thread keeps
+  for (int salt = 0; salt < 3; ++salt) {
+    std::unique_ptr<XmlNode> tree = build(kRows, salt);
+    EXPECT_EQ(document.SerializeNode(*tree), expected(kRows, salt));
+  }
+  // Made on workers, freed here; made here again, freed on workers.
+  std::vector<std::unique_ptr<XmlNode>> made(4);
+  std::vector<std::thread> workers;
+  for (int k = 0; k < 4; ++k) workers.emplace_back([&, k] { made[k] = build(kRows / 4, k); });
+  for (std::thread& worker : workers) worker.join();
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(document.SerializeNode(*made[k]), expected(kRows / 4, k));
+  made.clear();
+  std::unique_ptr<XmlNode> again = build(kRows, 7);
+  EXPECT_EQ(document.SerializeNode(*again), expected(kRows, 7));
+  std::thread freer([&] { again.reset(); });
+  freer.join();
+  EXPECT_EQ(document.SerializeNode(*build(10, 1)), expected(10, 1));
 }
 
 TEST(XmlDocument, FragmentsGiveTheirChildrenAndImportsCopyWhole) {

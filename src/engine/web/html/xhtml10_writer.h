@@ -77,13 +77,6 @@ class RPTextIndex {
       if (entry.hash == hash && matches(entry.key)) return entry;
     }
   }
-  // Asks the processor to bring in the entry where the search for `text` starts: a sheet of many rows holds an
-  // index far larger than the caches, and the element's look is worked out while the entry comes.
-  void Prefetch(std::u16string_view text) const {
-    if (entries_.empty()) return;
-    const auto hash = static_cast<std::uint32_t>(std::hash<std::u16string_view>{}(text));
-    __builtin_prefetch(&entries_[hash & (entries_.size() - 1)]);
-  }
   void Fill(Entry& entry, std::uint32_t key, std::uint32_t value) {
     if (entry.key == kNone) ++count_;
     entry.key = key;
@@ -94,6 +87,75 @@ class RPTextIndex {
   void Grow();
   std::vector<Entry> entries_;
   std::size_t count_ = 0;
+};
+
+// The last place rule of each selector, by the selector's text. Most selectors of a long page are a name and a
+// row number (".sales_id_12345"): those are held by number in a table of their name, so that the next row's entry
+// lies beside this row's, not anywhere in an index far larger than the caches; every other selector (and one whose
+// number runs far ahead of its name's table) is in a text index.
+class RPSelectorPlaces {
+ public:
+  using Entry = RPTextIndex::Entry;
+  // The entry of `selector` (`textOf(key)` gives the text of a selector's number), or the free entry where it
+  // would go, which Fill takes. The entry stays valid until the next Find.
+  template <typename TextOf>
+  Entry& Find(std::u16string_view selector, const TextOf& textOf) {
+    amongOthers_ = true;
+    numbered_ = nullptr;
+    std::uint32_t number = 0;
+    const std::u16string_view stem = SplitNumber(selector, number);
+    if (stem.empty()) return others_.Find(selector, textOf);
+    Numbered& table = TableOf(stem);
+    if (number < table.entries.size() && table.entries[number].key != RPTextIndex::kNone) {
+      numbered_ = &table;
+      amongOthers_ = false;
+      return table.entries[number];
+    }
+    if (table.amongOthers > 0) {
+      Entry& other = others_.Find(selector, textOf);
+      if (other.key != RPTextIndex::kNone) return other;
+    }
+    numbered_ = &table;
+    if (number >= table.entries.size()) {
+      // The table holds at most twice the entries filled in it, and a little room.
+      if (number >= 2 * std::size_t{table.filled} + kAhead) return others_.Find(selector, textOf);
+      table.entries.resize(std::size_t{number} + 1);
+    }
+    amongOthers_ = false;
+    return table.entries[number];
+  }
+  void Fill(Entry& entry, std::uint32_t key, std::uint32_t value) {
+    if (!amongOthers_) {
+      if (entry.key == RPTextIndex::kNone) ++numbered_->filled;
+      entry.key = key;
+      entry.value = value;
+      return;
+    }
+    if (numbered_ != nullptr && entry.key == RPTextIndex::kNone) ++numbered_->amongOthers;
+    others_.Fill(entry, key, value);
+  }
+
+ private:
+  static constexpr std::size_t kAhead = 4096;
+  struct Numbered {
+    std::vector<Entry> entries;     // by number
+    std::uint32_t filled = 0;       // entries of `entries` filled
+    std::uint32_t amongOthers = 0;  // selectors of this name kept in `others_`: a lookup of the name asks them too
+  };
+  struct StemHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view stem) const { return std::hash<std::u16string_view>{}(stem); }
+  };
+  // The name before a selector's row number, and the number: a run of at most nine digits without a leading zero
+  // (so that a text has one name and number) after at least one other character; empty when there is none.
+  static std::u16string_view SplitNumber(std::u16string_view selector, std::uint32_t& number);
+  Numbered& TableOf(std::u16string_view stem);
+  RPTextIndex others_;
+  std::unordered_map<std::u16string, Numbered, StemHash, std::equal_to<>> tables_;
+  // The tables of names met lately, by a few of their characters: the cells of a row take turns among a few names.
+  std::array<std::pair<std::u16string_view, Numbered*>, 16> recentTables_{};
+  bool amongOthers_ = true;       // the entry last found is one of `others_`
+  Numbered* numbered_ = nullptr;  // the table of the selector last found: one with a number, new or in the table
 };
 
 // The style sheet of a page as a tree: root "Stylesheet", "rule" elements with "selector" children (".class" or
@@ -154,7 +216,7 @@ struct RPXHTMLStyleSheet {
   std::vector<PlaceLink> placeLinks;
   // The last place rule of each selector (by the selector's number), and the newest rule of each place (by a rule's
   // number).
-  RPTextIndex lastPosition;
+  RPSelectorPlaces lastPosition;
   RPTextIndex newestPosition;
   // The selector of the place being added and the declarations of a new place rule, kept here so that each place
   // does not make texts of its own.

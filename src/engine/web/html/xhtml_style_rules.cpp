@@ -63,6 +63,29 @@ void RPTextIndex::Grow() {
   }
 }
 
+std::u16string_view RPSelectorPlaces::SplitNumber(std::u16string_view selector, std::uint32_t& number) {
+  std::size_t digits = 0;
+  while (digits < selector.size() && digits < 10 && selector[selector.size() - 1 - digits] >= u'0' &&
+         selector[selector.size() - 1 - digits] <= u'9') {
+    ++digits;
+  }
+  if (digits == 0 || digits > 9 || digits == selector.size()) return {};
+  const std::size_t at = selector.size() - digits;
+  if (digits > 1 && selector[at] == u'0') return {};
+  number = 0;
+  for (std::size_t i = at; i < selector.size(); ++i) number = number * 10 + (selector[i] - u'0');
+  return selector.substr(0, at);
+}
+
+RPSelectorPlaces::Numbered& RPSelectorPlaces::TableOf(std::u16string_view stem) {
+  auto& recent = recentTables_[(stem.size() * 7 + stem[stem.size() / 2] + stem.back() * 3) % recentTables_.size()];
+  if (recent.second != nullptr && recent.first == stem) return *recent.second;
+  auto found = tables_.find(stem);
+  if (found == tables_.end()) found = tables_.try_emplace(std::u16string(stem)).first;
+  recent = {found->first, &found->second};
+  return found->second;
+}
+
 std::u16string_view RPXHTMLStyleSheet::KeepText(std::u16string_view text) {
   if (text.empty()) return {};
   auto* kept = static_cast<char16_t*>(arena.allocate(text.size() * sizeof(char16_t), alignof(char16_t)));
@@ -617,16 +640,6 @@ std::int32_t RPXHTML10::ApplyCellStyle(XmlNode& element, RPCellStyle& cell, RPOp
   bool selectorPresent = false;
   // Views: the rule builder names the cell's class only when no class is given, and nothing else changes it here.
   const std::u16string_view given = className ? *className : std::u16string_view();
-  // The place rule's selector is known before the look when the cell's class is: its index entry is brought in
-  // meanwhile.
-  const std::u16string_view placeName = cell.classNameSet ? std::u16string_view(cell.className) : given;
-  if (!dataIsland_ && !placeName.empty() && !cell.noCssRule && sheet_ != nullptr) {
-    std::u16string& selector = sheet_->placeSelector;
-    selector.clear();
-    selector += placed ? u'#' : u'.';
-    selector += placeName;
-    sheet_->lastPosition.Prefetch(selector);
-  }
   if (!dataIsland_ && !placed && !cell.noCssRule && sheet_ != nullptr) {
     const std::u16string_view ruleClass = cell.classNameSet ? std::u16string_view(cell.className) : given;
     const std::int32_t status = BuildStyleRule(element, cell, ruleClass, selectorPresent);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/instance.h"
 #include "engine/web/cell_style.h"
@@ -192,6 +194,68 @@ TEST_F(XhtmlWriter, ElementsAtOnePlaceShareItsRuleAndALaterPlaceStillWins) {
                      ".b_0,.c_0{position:absolute;left:10px;top:2px;}\n"),
             std::string::npos)
       << css;
+}
+
+// Long runs of selectors of every form that a row number can take, placed again and moved about: the sheet's
+// place rules are those of a plain list of every selector's last rule and every place's newest rule. A number
+// with a leading zero names another selector than the number without it; a number far past the others of its
+// name, or of ten digits, is still found when met again, also after the rows have caught up with it.
+TEST_F(XhtmlWriter, PlaceRulesOfNumberedSelectorsAreThoseOfAPlainList) {
+  RPXHTML10 writer = Make();
+  instance_.units = Units::Pixels;
+  ASSERT_EQ(writer.BeginDocument(false, false, u"f"), kXhtmlOk);
+  writer.InitStyleSheet();
+  struct Rule {
+    std::int32_t x;
+    std::string selectors;
+  };
+  std::vector<Rule> rules;
+  std::map<std::string, std::size_t> lastOf;
+  std::map<std::int32_t, std::size_t> newestOf;
+  std::uint32_t seed = 12345;
+  const auto place = [&](const std::string& name) {
+    seed = seed * 1103515245u + 12345u;
+    const std::int32_t x = static_cast<std::int32_t>((seed >> 16) % 3) * 10;
+    RPCellStyle cell = Style(7);
+    cell.fontText = u"9pt x";
+    cell.x = x;
+    cell.y = 2;
+    const std::u16string wide(name.begin(), name.end());
+    writer.BeginDiv(wide, std::nullopt, &cell, std::nullopt, std::nullopt);
+    writer.EndDiv();
+    const auto last = lastOf.find(name);
+    if (last != lastOf.end() && rules[last->second].x == x) return;
+    const auto newest = newestOf.find(x);
+    std::size_t at = 0;
+    if (newest != newestOf.end() && (last == lastOf.end() || newest->second > last->second)) {
+      at = newest->second;
+    } else {
+      at = rules.size();
+      rules.push_back({x, ""});
+      newestOf[x] = at;
+    }
+    rules[at].selectors += (rules[at].selectors.empty() ? "." : ",.") + name;
+    lastOf[name] = at;
+  };
+  for (int r = 0; r < 9000; ++r) {
+    const std::string n = std::to_string(r);
+    place("a_" + n);
+    place("a_0" + n);                                                  // "a_00", "a_01" ...: not "a_0", "a_1"
+    if (r % 3 == 0) place("a_" + std::to_string(r / 3));               // an earlier row of the name again
+    if (r % 500 == 0) place("b_" + std::to_string(r * 100));           // ever farther ahead of its name's rows
+    if (r % 700 == 0) place("a_" + std::to_string(r + 6000));          // ahead of the rows, which catch up with it
+    if (r % 1000 == 0) place("c_" + std::to_string(4000000000u + r));  // ten digits
+    if (r % 1500 == 0) place("d");
+    if (r % 1500 == 0) place("7");
+  }
+  std::string expected;
+  for (const Rule& rule : rules) {
+    expected += rule.selectors + "{position:absolute;left:" + std::to_string(rule.x) + "px;top:2px;}\n";
+  }
+  const std::string css = Css(writer);
+  const std::size_t places = css.find("}\n") + 2;
+  ASSERT_EQ(css.size() - places, expected.size());
+  EXPECT_TRUE(css.compare(places, std::string::npos, expected) == 0);
 }
 
 // A page whose bands go out as text when they end is the page of the whole tree, escapes, void elements, a nested
