@@ -354,7 +354,7 @@ TEST_F(PageState, KeysFindTheirRowsAfterEarlierChangesOfThePostMovedThem) {
 
 // A long post readies the lookups of the changes ahead of the one it applies: rows that a delete or an insert
 // moves in between, a key changed before its original is named, keys that match nothing or two rows, a change
-// that stops the post, are all met as a post without readying meets them.
+// that stops the post, a key of a row the post inserted, are all met as a post without readying meets them.
 TEST_F(PageState, ALongPostFindsEachRowByKeyWhileRowsMoveAheadOfItsLookups) {
   std::string definition = Definition(false);
   definition = definition.substr(0, definition.find("data(")) +
@@ -381,7 +381,8 @@ TEST_F(PageState, ALongPostFindsEachRowByKeyWhileRowsMoveAheadOfItsLookups) {
                            "(ModifyRow 0 ((1 0 '4')) ((2 0 'late')))"
                            "(ModifyRow 0 ((1 0 '2')) ((2 0 'later')))")),
             -1);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"a11", "n4", "a1", "a7", "a5", "n2", "a8", "n5b", "n6"}));
+  // The inserted row has no original key yet: the change naming its key finds no row.
+  EXPECT_EQ(Names(), (std::vector<std::string>{"n11", "n4", "a1", "a7", "a5", "n2", "a8", "n5b", "n6"}));
   EXPECT_EQ(Item(4, 1), "70");
   EXPECT_EQ(instance->presentation->DeletedCount(), 2);
 }
