@@ -412,11 +412,24 @@ std::int32_t RPPostedKeyIndex::Find(const RPDataBuffer& rows, const std::vector<
   const std::vector<std::int16_t>& tableKeys = instance_.table->keyColumns;
   // Only a post that names the table's own key columns, in their order, uses the index.
   if (columns != tableKeys) return Scan(rows, keys);
-  const auto wanted = PostedKey(keys);
+  std::optional<std::u16string> wanted;
+  std::uint64_t hash = 0;
+  bool readied = false;
+  // A lookup readied before has its key worked out; those readied before it were not made.
+  for (std::size_t i = 0; i < readied_.size() && !readied; ++i) {
+    if (readied_[i].rows != &rows || readied_[i].keys != &keys) continue;
+    wanted = std::move(readied_[i].wanted);
+    hash = readied_[i].hash;
+    readied = true;
+    readied_.erase(readied_.begin(), readied_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+  }
+  if (!readied) {
+    wanted = PostedKey(keys);
+    if (wanted) hash = KeyHash(*wanted);
+  }
   if (!wanted) return 0;
   Built& built = built_[&rows];
   if (built.rowCount == 0 || built.columns != columns) Build(rows, columns, built);
-  const std::uint64_t hash = KeyHash(*wanted);
   std::u16string key;
   for (bool first = true;; first = false) {
     const std::size_t mask = built.slots.size() - 1;
@@ -437,6 +450,41 @@ std::int32_t RPPostedKeyIndex::Find(const RPDataBuffer& rows, const std::vector<
     if (!moved || !first) return 0;
     // Rows moved since the table was made (inserted, deleted, sorted): make it again.
     Build(rows, columns, built);
+  }
+}
+
+void RPPostedKeyIndex::Ready(const RPDataBuffer& rows, const std::vector<RPHTMLContextItem>& keys) {
+  if (keys.empty() || instance_.table == nullptr) return;
+  const auto found = built_.find(&rows);
+  if (found == built_.end() || found->second.rowCount == 0) return;
+  const Built& built = found->second;
+  // Only a lookup that the index answers is readied.
+  if (built.columns != instance_.table->keyColumns || keys.size() != built.columns.size()) return;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i].column != built.columns[i]) return;
+  }
+  // Lookups that were readied and never made are dropped, so that finding one stays short.
+  constexpr std::size_t kKept = 4 * kReadyAhead;
+  if (readied_.size() >= kKept) readied_.pop_front();
+  const std::size_t mask = built.slots.size() - 1;
+  Readied entry{&rows, &keys, PostedKey(keys), 0};
+  if (entry.wanted) {
+    entry.hash = KeyHash(*entry.wanted);
+    __builtin_prefetch(&built.slots[static_cast<std::size_t>(entry.hash) & mask]);
+  }
+  readied_.push_back(std::move(entry));
+  // The slots of an earlier one have come by now: the row they name is asked for.
+  constexpr std::size_t kGap = kReadyAhead - kProbeAhead;
+  if (readied_.size() <= kGap) return;
+  const Readied& earlier = readied_[readied_.size() - 1 - kGap];
+  if (!earlier.wanted || earlier.rows != &rows) return;
+  for (std::size_t slot = static_cast<std::size_t>(earlier.hash) & mask; built.slots[slot].position != 0;
+       slot = (slot + 1) & mask) {
+    if (built.slots[slot].hash != static_cast<std::uint32_t>(earlier.hash >> 32)) continue;
+    const char* record = reinterpret_cast<const char*>(built.slots[slot].record);
+    __builtin_prefetch(record);
+    __builtin_prefetch(record + 64);
+    return;
   }
 }
 
@@ -551,6 +599,30 @@ void EnsureQueryMode(RPInstance& instance, bool querySort) {
   if (querySort && !instance.state2.Has(State2::QuerySort)) presentation.ModifyRequest(u"Recordpane.QuerySort= yes ");
 }
 
+// Readies the lookup by keys of the change kReadyAhead after change `i` of `changes`, if it makes one in the
+// Primary buffer.
+void ReadyAhead(RPInstance& instance, RPPostedKeyIndex& index,
+                const std::vector<std::unique_ptr<RPHTMLRowChange>>& changes, std::size_t i) {
+  if (i + RPPostedKeyIndex::kReadyAhead >= changes.size() || instance.table == nullptr) return;
+  const RPHTMLRowChange& change = *changes[i + RPPostedKeyIndex::kReadyAhead];
+  if (change.keys.empty()) return;
+  const bool positional = !change.keys.front().text && change.row != -1;
+  switch (change.code) {
+    case RowChangeCode::Modify:
+    case RowChangeCode::ModifyInFilter:
+    case RowChangeCode::QueryCriteria:
+      if (positional) return;
+      break;
+    case RowChangeCode::Delete:
+    case RowChangeCode::Select:
+    case RowChangeCode::KeyedRow:
+      break;
+    default:
+      return;
+  }
+  if (const RPDataBuffer* primary = Buffer(instance, BufferId::Primary)) index.Ready(*primary, change.keys);
+}
+
 }  // namespace
 
 std::int16_t RPHTMLRowChange::Apply(RPInstance& instance, RPPostedKeyIndex& index,
@@ -652,16 +724,21 @@ RPAppliedPageState rpApplyPageState(RPInstance& instance, std::u16string_view te
   const bool replay = context.pageNumber && *context.pageNumber != static_cast<std::int64_t>(instance.webPageNumber);
   std::int16_t status = 0;
   if (replay) {
-    for (const auto& change : context.serverChanges) {
-      status = change->Apply(instance, index, nullptr);
+    const auto& changes = context.serverChanges;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+      ReadyAhead(instance, index, changes, i);
+      status = changes[i]->Apply(instance, index, nullptr);
       if (status != 0) break;
     }
   }
   if (status == 0) {
-    for (const auto& change : context.clientChanges) {
-      status = change->Apply(instance, index, replay ? &context.serverChanges : nullptr);
+    const auto& changes = context.clientChanges;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+      ReadyAhead(instance, index, changes, i);
+      RPHTMLRowChange& change = *changes[i];
+      status = change.Apply(instance, index, replay ? &context.serverChanges : nullptr);
       if (status != 0) break;
-      if (change->code == RowChangeCode::KeyedRow) context.actionRow = change->target - 1;
+      if (change.code == RowChangeCode::KeyedRow) context.actionRow = change.target - 1;
     }
   }
   RPHTMLGenRuntime* runtime =

@@ -4,6 +4,7 @@
 // script completes it with what the user did.
 
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <memory>
 #include <optional>
@@ -64,6 +65,12 @@ class RPPostedKeyIndex {
   // The 1-based row of `rows` whose key items hold the posted texts; 0 when none does or no text can be read as
   // its column's type; with no key items, 0.
   std::int32_t Find(const RPDataBuffer& rows, const std::vector<RPHTMLContextItem>& keys);
+  // Readies a lookup that comes a few changes later, so that it seldom waits for memory: the key of `keys` is
+  // worked out now and kept for its Find, and the index's slots for it are asked for; the rows of the lookup
+  // readied kProbeAhead calls before are asked for too. Nothing is readied before the index is made.
+  void Ready(const RPDataBuffer& rows, const std::vector<RPHTMLContextItem>& keys);
+  static constexpr std::size_t kReadyAhead = 4;
+  static constexpr std::size_t kProbeAhead = 2;
 
  private:
   // An open-addressed table of the rows by the hash of their key: one flat array, no allocation per row. A slot
@@ -88,6 +95,14 @@ class RPPostedKeyIndex {
 
   RPInstance& instance_;
   std::unordered_map<const RPDataBuffer*, Built> built_;
+  // Lookups readied and not yet made, in the order of their changes.
+  struct Readied {
+    const RPDataBuffer* rows = nullptr;
+    const std::vector<RPHTMLContextItem>* keys = nullptr;
+    std::optional<std::u16string> wanted;
+    std::uint64_t hash = 0;
+  };
+  std::deque<Readied> readied_;
 };
 
 // The parsed page state.

@@ -352,6 +352,41 @@ TEST_F(PageState, KeysFindTheirRowsAfterEarlierChangesOfThePostMovedThem) {
   EXPECT_EQ(Item(2, 1), "20");
 }
 
+// A long post readies the lookups of the changes ahead of the one it applies: rows that a delete or an insert
+// moves in between, a key changed before its original is named, keys that match nothing or two rows, a change
+// that stops the post, a key of a row the post inserted, are all met as a post without readying meets them.
+TEST_F(PageState, ALongPostFindsEachRowByKeyWhileRowsMoveAheadOfItsLookups) {
+  std::string definition = Definition(false);
+  definition = definition.substr(0, definition.find("data(")) +
+               "data(4, \"n4\", 1, 2024-01-01, 9, \"n9\", 1, 2024-01-01, 1, \"n1\", 1, 2024-01-01, "
+               "7, \"n7\", 1, 2024-01-01, 5, \"n5\", 1, 2024-01-01, 2, \"n2\", 1, 2024-01-01, "
+               "8, \"n8\", 1, 2024-01-01, 5, \"n5b\", 1, 2024-01-01, 3, \"n3\", 1, 2024-01-01, "
+               "6, \"n6\", 1, 2024-01-01)\n";
+  Open(definition);
+  ASSERT_EQ(Names(), (std::vector<std::string>{"n4", "n9", "n1", "n7", "n5", "n2", "n8", "n5b", "n3", "n6"}));
+  EXPECT_EQ(Post("", State(0, "",
+                           "(ModifyRow 0 ((1 0 '1')) ((2 0 'a1')))"
+                           "(ModifyRow 0 ((1 0 '7')) ((1 0 '70')))"
+                           "(ModifyRow 0 ((1 0 '5')) ((2 0 'a5')))"
+                           "(ModifyRow 0 ((1 0 'x')) ((2 0 'bad')))"
+                           "(DeleteRow ((1 0 '9')))"
+                           "(ModifyRow 0 ((1 0 '8')) ((2 0 'a8')))"
+                           "(ModifyRow 0 ((1 0 '7')) ((2 0 'a7')))"
+                           "(ModifyRow 0 ((1 0 '70')) ((2 0 'new key')))"
+                           "(DeleteRow ((1 0 '3')))"
+                           "(ModifyRow 0 ((1 0 '3')) ((2 0 'deleted')))"
+                           "(InsertRow 0 ((1 0 '11')(2 0 'n11')))"
+                           "(ModifyRow 0 ((1 0 '11')) ((2 0 'a11')))"
+                           "(ModifyRow 0 ((1 0 '6')) ((3 0 '-1')))"
+                           "(ModifyRow 0 ((1 0 '4')) ((2 0 'late')))"
+                           "(ModifyRow 0 ((1 0 '2')) ((2 0 'later')))")),
+            -1);
+  // The inserted row has no original key yet: the change naming its key finds no row.
+  EXPECT_EQ(Names(), (std::vector<std::string>{"n11", "n4", "a1", "a7", "a5", "n2", "a8", "n5b", "n6"}));
+  EXPECT_EQ(Item(4, 1), "70");
+  EXPECT_EQ(instance->presentation->DeletedCount(), 2);
+}
+
 TEST_F(PageState, RowsWithDateKeysAreFoundForEditsAndDeletes) {
   Open(Definition(true));
   EXPECT_EQ(Post("", State(0, "", "(ModifyRow 0 ((1 0 '2')(4 0 '2024-02-02')) ((2 0 'feb')))")), 0);
