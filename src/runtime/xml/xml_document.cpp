@@ -22,8 +22,9 @@
 namespace rp::runtime {
 namespace {
 
-// The blocks of freed nodes that a thread keeps, a list through their first word. A block on the list is poisoned
-// under the address sanitizer, so that a node used after it was freed is still caught.
+// The blocks of freed nodes that a thread keeps, a list through their first word. Under the address sanitizer the
+// rest of a block on the list is poisoned, so that a node used after it was freed is still caught; the link itself
+// stays readable, for the leak checker finds the kept blocks only through it.
 class FreeNodes {
  public:
   static constexpr std::size_t kKept = 1 << 16;  // about 9 MB of blocks at most
@@ -35,7 +36,7 @@ class FreeNodes {
     if (first_ == nullptr) return nullptr;
     void* block = first_;
 #ifdef RP_XML_NODES_POISON
-    ASAN_UNPOISON_MEMORY_REGION(block, sizeof(XmlNode));
+    ASAN_UNPOISON_MEMORY_REGION(Past(block), sizeof(XmlNode) - sizeof(void*));
 #endif
     first_ = *static_cast<void**>(block);
     --count_;
@@ -45,7 +46,7 @@ class FreeNodes {
     if (count_ >= kKept) return false;
     *static_cast<void**>(block) = first_;
 #ifdef RP_XML_NODES_POISON
-    ASAN_POISON_MEMORY_REGION(block, sizeof(XmlNode));
+    ASAN_POISON_MEMORY_REGION(Past(block), sizeof(XmlNode) - sizeof(void*));
 #endif
     first_ = block;
     ++count_;
@@ -53,6 +54,9 @@ class FreeNodes {
   }
 
  private:
+#ifdef RP_XML_NODES_POISON
+  static void* Past(void* block) { return static_cast<char*>(block) + sizeof(void*); }
+#endif
   void* first_ = nullptr;
   std::size_t count_ = 0;
 };
