@@ -55,7 +55,9 @@ class FreeNodes {
 
  private:
 #ifdef RP_XML_NODES_POISON
-  static void* Past(void* block) { return static_cast<char*>(block) + sizeof(void*); }
+  static void* Past(void* block) {
+    return static_cast<char*>(block) + sizeof(void*);
+  }
 #endif
   void* first_ = nullptr;
   std::size_t count_ = 0;
