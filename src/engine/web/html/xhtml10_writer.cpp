@@ -93,8 +93,7 @@ void RPXHTML10::ShowMessage(RPInstance& instance, std::u16string_view text) {
 
 // --- The element model.
 
-std::int32_t RPXHTML10::AddElement(std::u16string_view name, bool open,
-                                   const std::function<std::int32_t(XmlNode&)>& fill) {
+std::int32_t RPXHTML10::AddElement(std::u16string_view name, bool open, ElementFill fill) {
   if (current_ == nullptr) {
     ReportError(runtime::string_id::kUnknownDOMExceptionAppendingXHTMLElement);
     return kXhtmlFail;

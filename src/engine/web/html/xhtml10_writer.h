@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -408,9 +409,26 @@ class RPXHTML10 {
   const std::u16string& ControlName() const { return controlName_; }
 
  protected:
+  // What sets an element's attributes: a reference to a callable that outlives the call it is passed to (a lambda
+  // written in the call), so that the millions of elements of a long page make no function object of their own.
+  class ElementFill {
+   public:
+    ElementFill() = default;
+    template <typename Fill>
+      requires std::is_invocable_r_v<std::int32_t, Fill&, runtime::XmlNode&>
+    ElementFill(Fill&& fill)  // NOLINT(google-explicit-constructor): written in place as a lambda
+        : fill_(static_cast<void*>(&fill)), call_([](void* f, runtime::XmlNode& element) -> std::int32_t {
+            return (*static_cast<std::remove_reference_t<Fill>*>(f))(element);
+          }) {}
+    explicit operator bool() const { return call_ != nullptr; }
+    std::int32_t operator()(runtime::XmlNode& element) const { return call_(fill_, element); }
+
+   private:
+    void* fill_ = nullptr;
+    std::int32_t (*call_)(void*, runtime::XmlNode&) = nullptr;
+  };
   // Makes an element with attributes set by `fill`; appends it to the current node and, with `open`, enters it.
-  std::int32_t AddElement(std::u16string_view name, bool open,
-                          const std::function<std::int32_t(runtime::XmlNode&)>& fill);
+  std::int32_t AddElement(std::u16string_view name, bool open, ElementFill fill);
   std::int32_t CloseElement();
   void SetAttributeText(runtime::XmlNode& element, RPOptText text);
   void ApplyButtonBackground(RPCellStyle& cell) const;
