@@ -40,6 +40,9 @@ class Writer {
   bool checkMarkup = false;
   // Written-out markup gives up its text once appended.
   bool releaseMarkup = false;
+  // Written-out markup whose room holds the whole text: the text takes the room over, the text written before it
+  // moving up into it, instead of being copied (with releaseMarkup).
+  const XmlNode* adopted = nullptr;
   // Why the text cannot be written, when a character no XML holds made it fail.
   std::u16string failure;
   std::u16string out;
@@ -357,6 +360,10 @@ class Writer {
         // Written once already: the characters are checked again where the encoding may lack some.
         if (encodable_ || checkMarkup) {
           Raw(node.Value());
+        } else if (&node == adopted) {
+          std::u16string room = const_cast<XmlNode&>(node).TakeValue();
+          room.insert(0, out);
+          out.swap(room);
         } else {
           out += node.Value();
         }
@@ -485,6 +492,7 @@ void AppendNodeText(std::u16string& out, const XmlNode& node, XmlMarkupForm form
   // A node that holds large written-out parts (at any depth: a page's rows stand in its form) is written once into
   // room for all of them, not grown over them.
   std::size_t markup = 0;
+  const XmlNode* roomiest = nullptr;
   std::vector<const XmlNode*> open{&node};
   while (!open.empty()) {
     const XmlNode* at = open.back();
@@ -492,16 +500,22 @@ void AppendNodeText(std::u16string& out, const XmlNode& node, XmlMarkupForm form
     for (const auto& child : at->Children()) {
       if (child->Type() == XmlNodeType::Markup) {
         markup += child->Value().size();
+        if (roomiest == nullptr || child->Value().capacity() > roomiest->Value().capacity()) roomiest = child.get();
       } else if (child->Type() == XmlNodeType::Element) {
         open.push_back(child.get());
       }
     }
   }
-  if (markup > 0) {
-    out.reserve(out.size() + markup + 64 * 1024);
-  }
+  // Room for what the tree itself writes around its markup.
+  constexpr std::size_t kRoomAround = 64 * 1024;
   Writer writer(false, {}, spool, {}, form);
   writer.releaseMarkup = release;
+  if (release && roomiest != nullptr && roomiest->Value().capacity() >= out.size() + markup + kRoomAround) {
+    // The markup that was given room for the whole text (XmlDocument::ForeseeWriteOut) becomes the text.
+    writer.adopted = roomiest;
+  } else if (markup > 0) {
+    out.reserve(out.size() + markup + kRoomAround);
+  }
   writer.out.swap(out);
   writer.Fragment(node);
   out.swap(writer.out);
@@ -588,6 +602,7 @@ XmlNode* XmlDocument::WriteOut(XmlNode& node, XmlMarkupForm form) {
       before->value_.resize(start);
       return nullptr;
     }
+    writtenOut_ += before->value_.size() - start;
     siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(at));
     return before;
   }
@@ -608,6 +623,7 @@ XmlNode* XmlDocument::WriteOut(XmlNode& node, XmlMarkupForm form) {
       if (to.capacity() > 64 * 1024) std::u16string().swap(to);  // a large part keeps no room
     }
   } giveBack{writer.out, writeOutRoom_};
+  writtenOut_ += writer.out.size();
   // The markup gathers in pieces of a fixed room, each made once: a large document is neither grown by copying
   // nor held in twice the room it needs.
   constexpr std::size_t kPiece = 512 * 1024;
@@ -625,6 +641,16 @@ XmlNode* XmlDocument::WriteOut(XmlNode& node, XmlMarkupForm form) {
   markup->parent_ = parent;
   siblings[at] = std::move(markup);
   return siblings[at].get();
+}
+
+void XmlDocument::ForeseeWriteOut(XmlNode& parent, std::size_t characters) {
+  if (parent.children_.empty() || parent.children_.back()->Type() != XmlNodeType::Markup) {
+    return;
+  }
+  std::u16string& text = parent.children_.back()->value_;
+  if (text.capacity() - text.size() < characters) {
+    text.reserve(text.size() + characters);
+  }
 }
 
 bool XmlDocument::IsEncodingSupported(std::u16string_view encoding) {
