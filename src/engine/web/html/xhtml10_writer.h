@@ -170,6 +170,12 @@ struct RPXHTMLStyleSheet {
   // The characters of the texts the sheet keeps beside the tree live here and go with the sheet at once.
   std::pmr::monotonic_buffer_resource arena;
   runtime::XmlDocument document;
+  // The document element of `document` (null before the sheet is begun): asked for by every element, found once.
+  runtime::XmlNode* Root() {
+    if (root == nullptr) root = document.DocumentElement();
+    return root;
+  }
+  runtime::XmlNode* root = nullptr;
   struct KeyedRule {
     std::uint32_t uniqueNumber = 0;  // of the first cell style with the key: later cells take its class
     runtime::XmlNode* rule = nullptr;
