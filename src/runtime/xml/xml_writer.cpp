@@ -120,6 +120,12 @@ class Writer {
 
   // A text that must stand as it is (a name, a comment, a CDATA section): every character must be encodable.
   void Raw(std::u16string_view text) {
+    Check(text);
+    out += text;
+  }
+
+  // Whether a text can stand as it is: `failed` (and `failure`) when it cannot.
+  void Check(std::u16string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (!encodable_ && text[i] >= 0x20 && text[i] < 0xD800) continue;
       const char32_t c = CodePoint(text, i);
@@ -129,7 +135,19 @@ class Writer {
         failed = true;
       }
     }
-    out += text;
+  }
+
+  // A large text that stands as it is goes to the sink in pieces of its own, not gathered in `out` first; a
+  // surrogate pair stays whole.
+  void RawToSink(std::u16string_view text) {
+    Check(text);
+    if (!out.empty()) Drain(true);
+    while (!text.empty() && !failed) {
+      std::size_t step = std::min(text.size(), kChunk);
+      if (step < text.size() && text[step - 1] >= 0xD800 && text[step - 1] < 0xDC00) ++step;
+      if (!sink_(text.substr(0, step))) failed = true;
+      text.remove_prefix(step);
+    }
   }
 
   void NoXml(char32_t c) {
@@ -358,7 +376,9 @@ class Writer {
         break;
       case XmlNodeType::Markup:
         // Written once already: the characters are checked again where the encoding may lack some.
-        if (encodable_ || checkMarkup) {
+        if ((encodable_ || checkMarkup) && sink_ && node.Value().size() > kChunk) {
+          RawToSink(node.Value());
+        } else if (encodable_ || checkMarkup) {
           Raw(node.Value());
         } else if (&node == adopted) {
           std::u16string room = const_cast<XmlNode&>(node).TakeValue();
