@@ -425,8 +425,8 @@ class RPXHTML10 {
    public:
     ElementFill() = default;
     template <typename Fill>
-      requires std::is_invocable_r_v<std::int32_t, Fill&, runtime::XmlNode&>
-    ElementFill(Fill&& fill)  // NOLINT(google-explicit-constructor): written in place as a lambda
+    requires std::is_invocable_r_v<std::int32_t, Fill&, runtime::XmlNode&> ElementFill(
+        Fill&& fill)  // NOLINT(google-explicit-constructor): written in place as a lambda
         : fill_(static_cast<void*>(&fill)), call_([](void* f, runtime::XmlNode& element) -> std::int32_t {
             return (*static_cast<std::remove_reference_t<Fill>*>(f))(element);
           }) {}
