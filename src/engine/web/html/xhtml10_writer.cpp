@@ -265,13 +265,13 @@ std::int32_t RPXHTML10::EndBand() {
 
 void RPXHTML10::ForeseeBandsOut(std::size_t bands) {
   if (!writesBandsOut_ || page_ == nullptr || current_ == nullptr || bandsWrittenOut_ == 0) return;
-  // Half as much again as the bands so far: the row numbers in the ids grow longer down a long page, and room
-  // that stays unused is never touched. A page too large for room of its own grows in pieces, as without.
-  constexpr std::size_t kMostForeseen = std::size_t{1} << 29;
+  // A quarter more than the bands so far: the row numbers in the ids grow longer down a long page, and room that
+  // stays unused is never touched. A page too large for room of its own grows in pieces, as without.
+  constexpr std::size_t kMostForeseen = std::size_t{1} << 31;
   const std::size_t perBand = page_->WrittenOutSize() / bandsWrittenOut_ + 1;
-  if (bands == 0 || perBand > kMostForeseen / 2 / bands) return;
+  if (bands == 0 || perBand > kMostForeseen / 5 * 4 / bands) return;
   try {
-    page_->ForeseeWriteOut(*current_, perBand * bands / 2 * 3);
+    page_->ForeseeWriteOut(*current_, perBand * bands / 4 * 5);
   } catch (const std::bad_alloc&) {
     // No room at once: the text gathers in pieces.
   }
