@@ -1,12 +1,15 @@
 #include "engine/web/html_abs_position_renderer.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "engine/core/band_record.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
+#include "engine/data/table.h"
 #include "engine/data/view_metrics.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
@@ -101,6 +104,8 @@ void RPHTMLAbsPositionRenderer::OpenDocument() {
     RPHTMLRenderer::OpenDocument();
   }
   runningHeight_ = 0;
+  heightBeforeRows_ = 0;
+  rowsEnded_ = 0;
   contentWidth_ = 0;
   gridEdges_.reset();
   if (HasResourceCallback(*instance_) && a.gridStyle && instance_->gridLayout) {
@@ -181,8 +186,48 @@ void RPHTMLAbsPositionRenderer::CloseDocument(std::u16string* output) {
     out += u"\r\n";
     return;
   }
+  const std::int32_t height =
+      instance_->presentationStyle == PresentationStyle::Graph ? ClientHeightInOutputUnits() : runningHeight_;
+  Writer().AddHeadText(ContainerText(height), false);
+  Writer().AddTailText(u"</DIV>\r\n", true);
+  RPHTMLRenderer::CloseDocument(&out);
+  out += u"\r\n";
+}
+
+void RPHTMLAbsPositionRenderer::EndRow(std::int32_t row, bool bandPass) {
+  if (bandPass) {
+    if (rowsEnded_ == 0) heightBeforeRows_ = runningHeight_;
+  } else {
+    ++rowsEnded_;
+    if (Writer().StartsStreaming() && !UsesLayers()) {
+      const std::optional<std::int32_t> height =
+          instance_->presentationStyle == PresentationStyle::Graph ? ClientHeightInOutputUnits() : ForeseenHeight(row);
+      // What CloseDocument puts before the front and at the end of the head.
+      if (height) Writer().ExpectFront(u"\r\n", ContainerText(*height));
+    }
+  }
+  RPHTMLRenderer::EndRow(row, bandPass);
+}
+
+std::optional<std::int32_t> RPHTMLAbsPositionRenderer::ForeseenHeight(std::int32_t row) {
+  if (rowsEnded_ < 1) return std::nullopt;
+  const std::int64_t perRow = (static_cast<std::int64_t>(runningHeight_) - heightBeforeRows_) / rowsEnded_;
+  const std::int64_t rowsLeft = std::max<std::int64_t>(0, (std::int64_t{endRow_} - row - 1 + rowStep_ - 1) / rowStep_);
+  std::int64_t height = runningHeight_ + rowsLeft * perRow;
+  const RPInstance& in = *instance_;
+  const auto bandHeight = [&](const std::unique_ptr<RPBandRecord>& band) -> std::int64_t {
+    return band && !band->objects.empty() ? rpUnitsToPixelsY(in, band->height) : 0;
+  };
+  const std::int32_t rowCount = rpTableRowCount(in);
+  if (endRow_ >= rowCount && rowCount > 0) height += bandHeight(in.summary);
+  height += bandHeight(in.footer);
+  if (height < INT32_MIN || height > INT32_MAX) return std::nullopt;
+  return static_cast<std::int32_t>(height);
+}
+
+std::u16string RPHTMLAbsPositionRenderer::ContainerText(std::int32_t height) {
+  RPHTMLGenArgs& a = *genArgs_;
   const PresentationStyle style = instance_->presentationStyle;
-  const std::int32_t height = style == PresentationStyle::Graph ? ClientHeightInOutputUnits() : runningHeight_;
   std::u16string container = u"<DIV STYLE=\"position:relative; height:";
   container += Length(height);
   container += u"; width:";
@@ -214,10 +259,7 @@ void RPHTMLAbsPositionRenderer::CloseDocument(std::u16string* output) {
     container += u'"';
   }
   container += u" >\r\n";
-  Writer().AddHeadText(container, false);
-  Writer().AddTailText(u"</DIV>\r\n", true);
-  RPHTMLRenderer::CloseDocument(&out);
-  out += u"\r\n";
+  return container;
 }
 
 RPHTMLAbsPositionRegion::RPHTMLAbsPositionRegion(RPHTMLAbsPositionRenderer& renderer, RPInstance& instance,

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ class RPHTMLAbsPositionRenderer : public RPHTMLRenderer {
   void RenderBand(RPBandRecord& band, std::int32_t row, bool fixedBand) override;
   std::unique_ptr<RPTextRegion> CreateRegion(RPBandRecord& band) override;
   void CloseDocument(std::u16string* output) override;
+  // A data row's end: before a long page's body first goes to its file, the container that its end will put in
+  // front of the body is foreseen from the rows so far.
+  void EndRow(std::int32_t row, bool bandPass) override;
   // A grid page's object is first clipped to its band.
   int WriteObjectIfVisible(RPObjectRecord* object, RPCellStyle* cell, const RPCellStyle* band,
                            const std::u16string& text) override;
@@ -49,8 +53,17 @@ class RPHTMLAbsPositionRenderer : public RPHTMLRenderer {
   // The instance's client-area height in output units.
   std::int32_t ClientHeightInOutputUnits();
   std::u16string Length(std::int32_t value) const;
+  // The start tag of the division that holds the page, `height` high.
+  std::u16string ContainerText(std::int32_t height);
+  // The page's height once all its bands are written, foreseen after data row `row`: the rows to come as high as
+  // those written so far are on average, then the summary and the footer at their heights. None when it would not
+  // fit in 32 bits.
+  std::optional<std::int32_t> ForeseenHeight(std::int32_t row);
 
   std::int32_t runningHeight_ = 0;
+  // The height of the bands before the first data row, and the data rows ended since.
+  std::int32_t heightBeforeRows_ = 0;
+  std::int32_t rowsEnded_ = 0;
   std::int32_t contentWidth_ = 0;  // the largest right edge of a visible object, or a label page's width
   std::unique_ptr<RPHTMLGridColumnEdges> gridEdges_;
 };

@@ -228,9 +228,10 @@ void RPXHTMLAbsPositionRegion::Render(std::int32_t row, bool fixedBand, std::int
                                      [](const auto& o) { return o->kind == ObjectKind::Report; });
   if (!a.dataIsland && (grows || hasNested || IsGridStyle(style))) {
     r.pendingGrowth = 0;
+    // One style serves every object in turn: it keeps the room of its texts from one object to the next.
+    RPCellStyle measured;
     for (const auto& owned : band_.objects) {
       RPObjectRecord& object = *owned;
-      RPCellStyle measured;
       rpInitCellStyle(measured);
       if (object.kind == ObjectKind::Report) {
         rpXHTMLNestedReportFrame(r, object, measured, row);
@@ -299,9 +300,10 @@ void RPXHTMLAbsPositionRegion::Render(std::int32_t row, bool fixedBand, std::int
   std::vector<bool> rowMet;
   std::int32_t labelIndex = 0;
   std::uint32_t ruleCount = 0;
+  // One style serves every object in turn: it keeps the room of its texts from one object to the next.
+  RPCellStyle cell;
   for (const auto& owned : band_.objects) {
     RPObjectRecord& object = *owned;
-    RPCellStyle cell;
     rpInitCellStyle(cell);
     bool rowMoved = false;
     const std::int32_t savedRow = r.currentRow_;

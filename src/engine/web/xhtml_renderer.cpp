@@ -112,6 +112,7 @@ void RPXHTMLRenderer::OpenDocument() {
   RPXHTMLGenArgs& a = *genArgs_;
   clientDefinitions_.clear();
   currentRow_ = -1;
+  rowsEnded_ = 0;
   RPXHTML10* writer = Writer();
   if (writer == nullptr) return;
   if (writer->BeginDocument(a.noTemplate, a.quiet, formName_) < 0) return;
@@ -162,7 +163,14 @@ void RPXHTMLRenderer::SetRow(std::int32_t row, bool bandPass) {
   }
 }
 
-void RPXHTMLRenderer::EndRow(std::int32_t /*row*/, bool /*bandPass*/) {}
+void RPXHTMLRenderer::EndRow(std::int32_t row, bool bandPass) {
+  if (bandPass) return;
+  // Once the first rows show how long the text of a row is, the writer learns how many rows are still to come.
+  constexpr std::int32_t kRowsMeasured = 256;
+  if (++rowsEnded_ == kRowsMeasured && Writer() != nullptr && endRow_ > row + 1) {
+    Writer()->ForeseeBandsOut(static_cast<std::size_t>(endRow_ - row - 1));
+  }
+}
 
 void RPXHTMLRenderer::WriteRegionAttributes(std::u16string& buffer, RPBandRecord& band) {
   RPXHTMLGenArgs& a = *genArgs_;

@@ -204,6 +204,7 @@ class RPXHTMLRenderer : public RPTextRenderer {
   RPHTMLTemplateArgs templateArgs_;
   std::int32_t firstRow_ = -1;
   std::int32_t endRow_ = -1;
+  std::int32_t rowsEnded_ = 0;
   std::set<std::u16string, std::less<>> includedSections_;
   std::u16string pendingMarkup_;
   std::u16string scriptBuffer_;

@@ -111,7 +111,10 @@ int RPXHTMLRenderer::WriteTextCell(RPObjectRecord* object, RPCellStyle* cell, co
       anchor = true;
     }
   }
-  const std::u16string content = label ? rpLabelToPlainText(text) : text;
+  // A label's text is made plain; any other text is written as it is, without a copy.
+  std::u16string plain;
+  if (label) plain = rpLabelToPlainText(text);
+  const std::u16string& content = label ? plain : text;
   if (cell == nullptr || cell->height != 0) {
     if (valueIsHtml != nullptr && rpEvalNumAttr(*instance_, valueIsHtml) != 0) {
       writer.WriteHtmlValue(content, a.xmlWeb);

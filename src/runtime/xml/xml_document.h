@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rp::runtime {
@@ -56,6 +57,8 @@ class XmlNode {
   // Text, CDATA, comment: the text; processing instruction: the data; attribute: the value.
   const std::u16string& Value() const { return value_; }
   void SetValue(std::u16string value) { value_ = std::move(value); }
+  // The text, given up with its room: the node is left empty.
+  std::u16string TakeValue() { return std::exchange(value_, std::u16string()); }
 
   // What only a few kinds of node hold, kept apart so that the many elements and texts of a large document carry
   // no room for it: an XML declaration's version, encoding and standalone; a document type's public id, system id
@@ -200,6 +203,13 @@ class XmlDocument {
   // without a parent, and for a node holding a character that no XML holds, which stays as it is. Markup is written
   // as it stands in any encoding: one that lacks a character of it fails.
   XmlNode* WriteOut(XmlNode& node, XmlMarkupForm form);
+  // The characters that WriteOut has written out so far.
+  std::size_t WrittenOutSize() const { return writtenOut_; }
+  // Says that about `characters` more are to be written out under `parent` (WriteOut of its children): the markup
+  // node at its end is given that room at once, so that the parts join it in one piece, which the text of a
+  // document read no more after (TakeSerializedNode) then takes over as it stands instead of copying it. Room that
+  // stays unused is never touched. Nothing when `parent` does not end with a markup node.
+  void ForeseeWriteOut(XmlNode& parent, std::size_t characters);
 
   class Spool;
 
@@ -208,6 +218,7 @@ class XmlDocument {
   std::shared_ptr<Spool> spool_;
   mutable std::u16string writeFailure_;
   std::u16string writeOutRoom_;  // where WriteOut makes each part's text
+  std::size_t writtenOut_ = 0;
 };
 
 // Escapes a text for element content (&, <, >) or for a double-quoted attribute value (also ", tab, line breaks).

@@ -40,6 +40,9 @@ class Writer {
   bool checkMarkup = false;
   // Written-out markup gives up its text once appended.
   bool releaseMarkup = false;
+  // Written-out markup whose room holds the whole text: the text takes the room over, the text written before it
+  // moving up into it, instead of being copied (with releaseMarkup).
+  const XmlNode* adopted = nullptr;
   // Why the text cannot be written, when a character no XML holds made it fail.
   std::u16string failure;
   std::u16string out;
@@ -117,6 +120,12 @@ class Writer {
 
   // A text that must stand as it is (a name, a comment, a CDATA section): every character must be encodable.
   void Raw(std::u16string_view text) {
+    Check(text);
+    out += text;
+  }
+
+  // Whether a text can stand as it is: `failed` (and `failure`) when it cannot.
+  void Check(std::u16string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (!encodable_ && text[i] >= 0x20 && text[i] < 0xD800) continue;
       const char32_t c = CodePoint(text, i);
@@ -126,7 +135,19 @@ class Writer {
         failed = true;
       }
     }
-    out += text;
+  }
+
+  // A large text that stands as it is goes to the sink in pieces of its own, not gathered in `out` first; a
+  // surrogate pair stays whole.
+  void RawToSink(std::u16string_view text) {
+    Check(text);
+    if (!out.empty()) Drain(true);
+    while (!text.empty() && !failed) {
+      std::size_t step = std::min(text.size(), kChunk);
+      if (step < text.size() && text[step - 1] >= 0xD800 && text[step - 1] < 0xDC00) ++step;
+      if (!sink_(text.substr(0, step))) failed = true;
+      text.remove_prefix(step);
+    }
   }
 
   void NoXml(char32_t c) {
@@ -355,8 +376,14 @@ class Writer {
         break;
       case XmlNodeType::Markup:
         // Written once already: the characters are checked again where the encoding may lack some.
-        if (encodable_ || checkMarkup) {
+        if ((encodable_ || checkMarkup) && sink_ && node.Value().size() > kChunk) {
+          RawToSink(node.Value());
+        } else if (encodable_ || checkMarkup) {
           Raw(node.Value());
+        } else if (&node == adopted) {
+          std::u16string room = const_cast<XmlNode&>(node).TakeValue();
+          room.insert(0, out);
+          out.swap(room);
         } else {
           out += node.Value();
         }
@@ -485,6 +512,7 @@ void AppendNodeText(std::u16string& out, const XmlNode& node, XmlMarkupForm form
   // A node that holds large written-out parts (at any depth: a page's rows stand in its form) is written once into
   // room for all of them, not grown over them.
   std::size_t markup = 0;
+  const XmlNode* roomiest = nullptr;
   std::vector<const XmlNode*> open{&node};
   while (!open.empty()) {
     const XmlNode* at = open.back();
@@ -492,16 +520,22 @@ void AppendNodeText(std::u16string& out, const XmlNode& node, XmlMarkupForm form
     for (const auto& child : at->Children()) {
       if (child->Type() == XmlNodeType::Markup) {
         markup += child->Value().size();
+        if (roomiest == nullptr || child->Value().capacity() > roomiest->Value().capacity()) roomiest = child.get();
       } else if (child->Type() == XmlNodeType::Element) {
         open.push_back(child.get());
       }
     }
   }
-  if (markup > 0) {
-    out.reserve(out.size() + markup + 64 * 1024);
-  }
+  // Room for what the tree itself writes around its markup.
+  constexpr std::size_t kRoomAround = 64 * 1024;
   Writer writer(false, {}, spool, {}, form);
   writer.releaseMarkup = release;
+  if (release && roomiest != nullptr && roomiest->Value().capacity() >= out.size() + markup + kRoomAround) {
+    // The markup that was given room for the whole text (XmlDocument::ForeseeWriteOut) becomes the text.
+    writer.adopted = roomiest;
+  } else if (markup > 0) {
+    out.reserve(out.size() + markup + kRoomAround);
+  }
   writer.out.swap(out);
   writer.Fragment(node);
   out.swap(writer.out);
@@ -588,6 +622,7 @@ XmlNode* XmlDocument::WriteOut(XmlNode& node, XmlMarkupForm form) {
       before->value_.resize(start);
       return nullptr;
     }
+    writtenOut_ += before->value_.size() - start;
     siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(at));
     return before;
   }
@@ -608,6 +643,7 @@ XmlNode* XmlDocument::WriteOut(XmlNode& node, XmlMarkupForm form) {
       if (to.capacity() > 64 * 1024) std::u16string().swap(to);  // a large part keeps no room
     }
   } giveBack{writer.out, writeOutRoom_};
+  writtenOut_ += writer.out.size();
   // The markup gathers in pieces of a fixed room, each made once: a large document is neither grown by copying
   // nor held in twice the room it needs.
   constexpr std::size_t kPiece = 512 * 1024;
@@ -625,6 +661,16 @@ XmlNode* XmlDocument::WriteOut(XmlNode& node, XmlMarkupForm form) {
   markup->parent_ = parent;
   siblings[at] = std::move(markup);
   return siblings[at].get();
+}
+
+void XmlDocument::ForeseeWriteOut(XmlNode& parent, std::size_t characters) {
+  if (parent.children_.empty() || parent.children_.back()->Type() != XmlNodeType::Markup) {
+    return;
+  }
+  std::u16string& text = parent.children_.back()->value_;
+  if (text.capacity() - text.size() < characters) {
+    text.reserve(text.size() + characters);
+  }
 }
 
 bool XmlDocument::IsEncodingSupported(std::u16string_view encoding) {

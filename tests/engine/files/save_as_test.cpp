@@ -214,9 +214,10 @@ std::u16string ClassesFromZero(std::u16string_view page) {
 }
 
 // A long page goes to its file while it is made: the file holds the page its text answers, whether what goes in
-// front of the body is complete with the first rows or changes by the end (the classes of a summary and a footer,
-// the positioned page's container), in any encoding. A disk that fills at any point of such a save, the rewriting
-// of the front included, fails it and leaves the earlier file whole, with nothing beside it.
+// front of the body is complete with the first rows or changes by the end (the classes of a summary and a footer),
+// in any encoding. The positioned page's container, as high as all its bands, is foreseen from the first rows: a
+// page of rows of one height is written once. A disk that fills at any point of such a save, the rewriting of the
+// front included, fails it and leaves the earlier file whole, with nothing beside it.
 TEST(LongHtmlSave, HoldsThePageItsTextAnswersAndFailsWhole) {
   std::string rows;
   for (int i = 1; i <= 2000; ++i) {
@@ -260,6 +261,7 @@ TEST(LongHtmlSave, HoldsThePageItsTextAnswersAndFailsWhole) {
       {"units=1", true, "", 16, 8},
       {"units=1 processing=1", true, "", 14, 9},
       {"units=1", false, " htmlVersion=\"4.0\"", 16, 4},
+      {"units=1", true, " htmlVersion=\"4.0\"", 16, 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.style) + c.version + (c.withEnds ? " with a summary" : "") + " type " +
@@ -285,9 +287,11 @@ TEST(LongHtmlSave, HoldsThePageItsTextAnswersAndFailsWhole) {
     EXPECT_EQ(ClassesFromZero(runtime::DecodeText(expected.substr(runtime::ByteOrderMark(encoding).size()), encoding)),
               ClassesFromZero(lead + text + close));
     std::vector<std::size_t> rooms{100, expected.size() / 2, expected.size() - 10};
-    if (c.withEnds || *c.version != 0) {
+    // Room on the disk for the page and a little more (its classes are numbered anew by each save).
+    const std::size_t roomForOne = expected.size() + 4000;
+    if (c.withEnds) {
       // The front is written again once the page is whole: the save writes the file a second time.
-      rooms.insert(rooms.end(), {expected.size() + 4000, expected.size() * 3 / 2});
+      rooms.insert(rooms.end(), {roomForOne, expected.size() * 3 / 2});
     }
     for (const std::size_t room : rooms) {
       runtime::ScopedDiskFull full(room);
@@ -303,6 +307,16 @@ TEST(LongHtmlSave, HoldsThePageItsTextAnswersAndFailsWhole) {
           std::distance(std::filesystem::directory_iterator(directory->Path()), std::filesystem::directory_iterator()),
           1)
           << room;
+    }
+    if (!c.withEnds && *c.version != 0) {
+      // The container came out as foreseen: the page is written once.
+      runtime::ScopedDiskFull full(roomForOne);
+      request = {runtime::Utf8ToUtf16(path), c.type, c.encoding};
+      EXPECT_EQ(rpSaveAs(instance, request), 2000);
+      const std::optional<std::string> again = runtime::ReadWholeFile(path);
+      ASSERT_TRUE(again);
+      EXPECT_TRUE(ClassesFromZero(runtime::DecodeText(*again, encoding)) ==
+                  ClassesFromZero(runtime::DecodeText(expected, encoding)));
     }
   }
 }

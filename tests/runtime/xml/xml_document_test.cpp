@@ -358,6 +358,70 @@ TEST(XmlDocument, TakingADocumentWithPartsWrittenOutDeepGivesTheSameTextAtOnce) 
   }
 }
 
+// Rows foreseen after the first of them gather in the room made for them, and taking the page takes that room over
+// with the text before it moved up into it; room foreseen too small leaves the rows in pieces, copied as before.
+TEST(XmlDocument, ForeseenRowsAreTakenInTheRoomMadeForThem) {
+  constexpr int kRows = 20000;
+  const auto build = [](XmlDocument& document, std::size_t foreseen) {
+    XmlNode& root = *document.Root().AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"div"));
+    root.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"link"));
+    XmlNode& form = *root.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"form"));
+    for (int r = 0; r < kRows; ++r) {
+      XmlNode& row = *form.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"div"));
+      row.SetAttribute(u"class", u"row_" + std::u16string(static_cast<std::size_t>(r % 41), u'x'));
+      row.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Text, u"", r == 700 ? u"a < \u00e9 & \U0001F600" : u"v"));
+      if (foreseen > 0) document.WriteOut(row, XmlMarkupForm::HtmlCompatible);
+      if (r == 255) document.ForeseeWriteOut(form, foreseen);
+    }
+    root.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"span"));
+    return &root;
+  };
+  XmlDocument tree;
+  const std::u16string expected = u"<p>" + tree.SerializeNode(*build(tree, 0), XmlMarkupForm::HtmlCompatible);
+  for (const bool enough : {true, false}) {
+    XmlDocument written;
+    XmlNode* root = build(written, enough ? 2 * expected.size() : 1000);
+    const XmlNode& form = *root->Children()[1];
+    EXPECT_EQ(written.WrittenOutSize(),
+              expected.size() - std::u16string_view(u"<p><div><link /><form></form><span></span></div>").size());
+    ASSERT_EQ(form.Children().size() == 1, enough);
+    const char16_t* room = form.Children().front()->Value().data();
+    std::u16string taken = u"<p>";
+    written.TakeSerializedNode(taken, *root, XmlMarkupForm::HtmlCompatible);
+    EXPECT_EQ(taken, expected) << enough;
+    EXPECT_EQ(taken.data() == room, enough);
+    for (const auto& child : form.Children()) EXPECT_TRUE(child->Value().empty());
+  }
+}
+
+// A written-out part far larger than the pieces a file is written in goes to it in pieces of its own: the bytes
+// are those of the tree, also where a piece would end on the first half of a surrogate pair.
+TEST(XmlDocument, ALargeWrittenOutPartIsEncodedAsTheTreeIs) {
+  // The pair stands at the end of the first piece of the part's markup, "<p>" and 65,532 letters before it.
+  const std::u16string text = std::u16string(65532, u'a') + u"\U0001F600" + std::u16string(70000, u'b') + u" & <";
+  XmlDocument written, tree;
+  for (XmlDocument* document : {&written, &tree}) {
+    XmlNode& root = *document->Root().AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"r"));
+    root.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"lead"));
+    XmlNode& part = *root.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"p"));
+    part.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Text, u"", text));
+    if (document == &written) {
+      ASSERT_NE(written.WriteOut(part, XmlMarkupForm::Xml), nullptr);
+    }
+    root.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"end"));
+  }
+  for (const char16_t* encoding : {u"UTF-8", u"UTF-16LE"}) {
+    XmlWriteOptions options;
+    options.encoding = encoding;
+    const std::optional<std::string> bytes = written.Encode(options);
+    ASSERT_TRUE(bytes) << A(encoding);
+    EXPECT_EQ(*bytes, tree.Encode(options).value_or("")) << A(encoding);
+  }
+  XmlWriteOptions latin;
+  latin.encoding = u"ISO-8859-1";
+  EXPECT_FALSE(written.Encode(latin));
+}
+
 // Nodes freed by the hundred thousand and made again, on one thread and across threads (a node made on one and freed
 // on another, more of them than a thread keeps for reuse): every tree made from reused blocks is written as built,
 // and a thread that ends gives back what it kept.

@@ -706,15 +706,21 @@ void RPHTML32::WriteBack(std::u16string& output) {
   WriteBlocks(trailingScripts_, output);
 }
 
+void RPHTML32::ExpectFront(std::u16string_view lead, std::u16string_view headText) {
+  expectedLead_ = lead;
+  expectedHeadText_ = headText;
+}
+
 bool RPHTML32::StreamBody() {
   if (stream_ == nullptr) return false;
-  // A piece small enough to stay in the processor's cache, large enough that the writes to the disk are few.
-  constexpr std::size_t kStreamedPiece = std::size_t{1} << 16;
   if (body_.size() < kStreamedPiece) return true;
   if (!streaming_) {
     streaming_ = true;
-    streamedFront_.clear();
+    streamedFront_ = expectedLead_;
+    const std::size_t headSize = head_.size();
+    head_ += expectedHeadText_;
     WriteFront(streamedFront_);
+    head_.resize(headSize);
     stream_->WriteFront(streamedFront_);
   }
   streamed_ += body_.size();

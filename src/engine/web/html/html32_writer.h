@@ -177,6 +177,12 @@ class RPHTML32 {
   // front as it stands before it, the first time) and is emptied. True while a stream takes the body, which then
   // needs no room for the whole page.
   bool StreamBody();
+  // Whether the next StreamBody hands the body to the stream for the first time, with the front.
+  bool StartsStreaming() const { return stream_ != nullptr && !streaming_ && body_.size() >= kStreamedPiece; }
+  // What the page's end is expected to put in front of the body: `lead` before the front, `headText` after the
+  // head. The front that a page stream takes first is written with them, so that a page whose end comes out as
+  // expected has its front written once.
+  void ExpectFront(std::u16string_view lead, std::u16string_view headText);
 
   // How far the body and the style element are written: two marks bound what one element wrote.
   struct WrittenMark {
@@ -266,6 +272,10 @@ class RPHTML32 {
   ScriptBlock* lastScript_ = nullptr;
   RPScriptPlacement scriptPlacement_ = RPScriptPlacement::Leading;
   RPPageStream* stream_ = nullptr;
+  // A piece of body for the stream: small enough to stay in the processor's cache, large enough that the writes to
+  // the disk are few.
+  static constexpr std::size_t kStreamedPiece = std::size_t{1} << 16;
+  std::u16string expectedLead_, expectedHeadText_;
   // Once the stream took body text: the front it took, and how much of the body it took.
   bool streaming_ = false;
   std::u16string streamedFront_;

@@ -5,6 +5,7 @@
 #include "engine/web/html/xhtml10_writer.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 #include "engine/core/instance.h"
@@ -93,8 +94,7 @@ void RPXHTML10::ShowMessage(RPInstance& instance, std::u16string_view text) {
 
 // --- The element model.
 
-std::int32_t RPXHTML10::AddElement(std::u16string_view name, bool open,
-                                   const std::function<std::int32_t(XmlNode&)>& fill) {
+std::int32_t RPXHTML10::AddElement(std::u16string_view name, bool open, ElementFill fill) {
   if (current_ == nullptr) {
     ReportError(runtime::string_id::kUnknownDOMExceptionAppendingXHTMLElement);
     return kXhtmlFail;
@@ -256,10 +256,25 @@ std::int32_t RPXHTML10::BeginBand(std::uint32_t number, RPOptText attr, RPCellSt
 std::int32_t RPXHTML10::EndBand() {
   XmlNode* band = current_;
   const std::int32_t status = EndDiv();
-  if (status >= 0 && writesBandsOut_ && band != nullptr && page_ != nullptr) {
-    page_->WriteOut(*band, runtime::XmlMarkupForm::HtmlCompatible);
+  if (status >= 0 && writesBandsOut_ && band != nullptr && page_ != nullptr &&
+      page_->WriteOut(*band, runtime::XmlMarkupForm::HtmlCompatible) != nullptr) {
+    ++bandsWrittenOut_;
   }
   return status;
+}
+
+void RPXHTML10::ForeseeBandsOut(std::size_t bands) {
+  if (!writesBandsOut_ || page_ == nullptr || current_ == nullptr || bandsWrittenOut_ == 0) return;
+  // A quarter more than the bands so far: the row numbers in the ids grow longer down a long page, and room that
+  // stays unused is never touched. A page too large for room of its own grows in pieces, as without.
+  constexpr std::size_t kMostForeseen = std::size_t{1} << 31;
+  const std::size_t perBand = page_->WrittenOutSize() / bandsWrittenOut_ + 1;
+  if (bands == 0 || perBand > kMostForeseen / 5 * 4 / bands) return;
+  try {
+    page_->ForeseeWriteOut(*current_, perBand * bands / 4 * 5);
+  } catch (const std::bad_alloc&) {
+    // No room at once: the text gathers in pieces.
+  }
 }
 
 std::int32_t RPXHTML10::WriteLineBreak() {

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -169,6 +170,12 @@ struct RPXHTMLStyleSheet {
   // The characters of the texts the sheet keeps beside the tree live here and go with the sheet at once.
   std::pmr::monotonic_buffer_resource arena;
   runtime::XmlDocument document;
+  // The document element of `document` (null before the sheet is begun): asked for by every element, found once.
+  runtime::XmlNode* Root() {
+    if (root == nullptr) root = document.DocumentElement();
+    return root;
+  }
+  runtime::XmlNode* root = nullptr;
   struct KeyedRule {
     std::uint32_t uniqueNumber = 0;  // of the first cell style with the key: later cells take its class
     runtime::XmlNode* rule = nullptr;
@@ -244,6 +251,10 @@ class RPXHTML10 {
   // bands end (not a nested report's, which its parent imports; not an XML web page's, which the transform
   // walks), so that the rows of a large page do not all stay nodes.
   void SetWritesBandsOut(bool writesOut) { writesBandsOut_ = writesOut; }
+  // Says that about `bands` more bands are to come into the current node: a page whose bands are written out makes
+  // room for their text at once, as long as the bands written so far are, so that the page's text is gathered in
+  // one piece and taken over whole, not copied.
+  void ForeseeBandsOut(std::size_t bands);
   // Called with (0, kind, text) whenever client resources are written (XhtmlResource).
   void SetResourceCallback(RPHostTextCallback callback) { resourceCallback_ = std::move(callback); }
   const RPHostTextCallback& ResourceCallback() const { return resourceCallback_; }
@@ -408,9 +419,26 @@ class RPXHTML10 {
   const std::u16string& ControlName() const { return controlName_; }
 
  protected:
+  // What sets an element's attributes: a reference to a callable that outlives the call it is passed to (a lambda
+  // written in the call), so that the millions of elements of a long page make no function object of their own.
+  class ElementFill {
+   public:
+    ElementFill() = default;
+    template <typename Fill>
+    requires std::is_invocable_r_v<std::int32_t, Fill&, runtime::XmlNode&> ElementFill(
+        Fill&& fill)  // NOLINT(google-explicit-constructor): written in place as a lambda
+        : fill_(static_cast<void*>(&fill)), call_([](void* f, runtime::XmlNode& element) -> std::int32_t {
+            return (*static_cast<std::remove_reference_t<Fill>*>(f))(element);
+          }) {}
+    explicit operator bool() const { return call_ != nullptr; }
+    std::int32_t operator()(runtime::XmlNode& element) const { return call_(fill_, element); }
+
+   private:
+    void* fill_ = nullptr;
+    std::int32_t (*call_)(void*, runtime::XmlNode&) = nullptr;
+  };
   // Makes an element with attributes set by `fill`; appends it to the current node and, with `open`, enters it.
-  std::int32_t AddElement(std::u16string_view name, bool open,
-                          const std::function<std::int32_t(runtime::XmlNode&)>& fill);
+  std::int32_t AddElement(std::u16string_view name, bool open, ElementFill fill);
   std::int32_t CloseElement();
   void SetAttributeText(runtime::XmlNode& element, RPOptText text);
   void ApplyButtonBackground(RPCellStyle& cell) const;
@@ -430,6 +458,7 @@ class RPXHTML10 {
   bool isInternetExplorer_, isNetscape_, gridStyle_;
   bool sharedSheet_ = false;
   bool writesBandsOut_ = false;
+  std::size_t bandsWrittenOut_ = 0;
   bool choiceInput_ = false;  // a radio button or check box is being written
   std::int32_t browserVersion_ = 0;
   RPHostTextCallback resourceCallback_;

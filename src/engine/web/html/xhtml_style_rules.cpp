@@ -80,6 +80,10 @@ std::u16string_view RPSelectorPlaces::SplitNumber(std::u16string_view selector, 
 RPSelectorPlaces::Numbered& RPSelectorPlaces::TableOf(std::u16string_view stem) {
   auto& recent = recentTables_[(stem.size() * 7 + stem[stem.size() / 2] + stem.back() * 3) % recentTables_.size()];
   if (recent.second != nullptr && recent.first == stem) return *recent.second;
+  // Names that share a place among the recent ones are found among the others before the table is asked.
+  for (const auto& [name, table] : recentTables_) {
+    if (table != nullptr && name.size() == stem.size() && name == stem) return *table;
+  }
   auto found = tables_.find(stem);
   if (found == tables_.end()) found = tables_.try_emplace(std::u16string(stem)).first;
   recent = {found->first, &found->second};
@@ -146,6 +150,7 @@ std::int32_t RPXHTML10::InitStyleSheet() {
   }
   XmlNode* root = sheet_->document.DocumentElement();
   if (root == nullptr) root = AppendElement(sheet_->document.Root(), u"Stylesheet");
+  sheet_->root = root;
   currentRule_ = root;
   if (gridStyle_ && sheet_->defaultRule == nullptr) return AddDefaultRule();
   return kXhtmlOk;
@@ -247,7 +252,7 @@ std::int32_t RPXHTML10::AddCursorDeclaration(std::int32_t cursorKind) {
 std::int32_t RPXHTML10::BuildStyleRule(XmlNode& element, RPCellStyle& cell, std::u16string_view className,
                                        bool& selectorPresent) {
   selectorPresent = false;
-  XmlNode* root = sheet_ != nullptr ? sheet_->document.DocumentElement() : nullptr;
+  XmlNode* root = sheet_ != nullptr ? sheet_->Root() : nullptr;
   if (root == nullptr) {
     ReportError(runtime::string_id::kUnknownDOMExceptionAppendingCSSStyleRule);
     return kXhtmlFail;
@@ -449,7 +454,7 @@ std::int32_t RPXHTML10::BuildStyleRule(XmlNode& element, RPCellStyle& cell, std:
 
 std::int32_t RPXHTML10::AddPositionRule(const RPCellStyle& cell, std::u16string_view name, bool idSelector,
                                         bool noMargin) {
-  XmlNode* root = sheet_ != nullptr ? sheet_->document.DocumentElement() : nullptr;
+  XmlNode* root = sheet_ != nullptr ? sheet_->Root() : nullptr;
   if (root == nullptr) {
     ReportError(runtime::string_id::kUnknownDOMExceptionAppendingCSSStyleRule);
     return kXhtmlFail;

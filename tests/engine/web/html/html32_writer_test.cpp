@@ -309,6 +309,42 @@ TEST(Html32Writer, ALongBodyGoesToAPageStreamAsItIsWritten) {
   }
 }
 
+// A front foreseen before the body first goes to the stream (what the page's end will put before the front and at
+// the end of the head) is the front the stream takes: a page that ends as foreseen leaves it as it is; one that
+// ends otherwise replaces it.
+TEST(Html32Writer, AForeseenFrontGoesToThePageStreamFirst) {
+  const struct {
+    const char16_t* lead;
+    const char16_t* headText;  // foreseen and added at the end
+    const char16_t* addedHeadText;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {u"\r\n", u"<DIV 9px>", u"<DIV 9px>", {"front:\r\n<HEAD><DIV 9px>"}},
+      {u"\r\n", u"<DIV 9px>", u"<DIV 10px>", {"front:\r\n<HEAD><DIV 9px>", "replaced:\r\n<HEAD><DIV 10px>"}},
+      {u"", u"", u"<DIV 9px>", {"front:<HEAD>", "replaced:\r\n<HEAD><DIV 9px>"}},
+  };
+  for (const auto& c : cases) {
+    RPHTML32 writer(true, false, false);
+    CollectedStream stream;
+    writer.SetPageStream(&stream);
+    writer.AddHeadText(u"<HEAD>", false);
+    writer.ExpectFront(c.lead, c.headText);
+    const std::u16string row(70000, u'r');
+    writer.WriteText(row);
+    EXPECT_TRUE(writer.StartsStreaming());
+    writer.StreamBody();
+    EXPECT_FALSE(writer.StartsStreaming());
+    writer.AddHeadText(c.addedHeadText, false);
+    std::u16string rest = u"\r\n";
+    writer.WriteDocument(rest);
+    std::vector<std::string> texts;
+    for (const std::u16string& text : stream.texts) texts.push_back(Utf8(text));
+    EXPECT_EQ(texts, c.texts) << Utf8(c.addedHeadText);
+    EXPECT_EQ(stream.body + rest, row);
+    EXPECT_EQ(Utf8(writer.Head()), "<HEAD>" + Utf8(c.addedHeadText));
+  }
+}
+
 TEST(Html32Writer, FormatsLengthsForCss) {
   struct Case {
     std::int32_t value, units;

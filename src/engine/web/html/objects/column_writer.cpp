@@ -127,8 +127,11 @@ int RPXHTMLRenderer::WriteColumn(RPObjectRecord* object, RPCellStyle* cell, cons
   const bool password = style == kEdit && (word & kEditPassword) != 0;
   auto textCell = [&] {
     // A password shows one "*" for each of its characters wherever it is not an input.
-    const std::u16string shown = password ? std::u16string(text.size(), u'*') : text;
-    return WriteTextCell(object, cell, shown, parts.link, parts.valueIsHtml, parts.appendedHtml, false, false);
+    if (password) {
+      const std::u16string shown(text.size(), u'*');
+      return WriteTextCell(object, cell, shown, parts.link, parts.valueIsHtml, parts.appendedHtml, false, false);
+    }
+    return WriteTextCell(object, cell, text, parts.link, parts.valueIsHtml, parts.appendedHtml, false, false);
   };
   if (a.inputForm) {
     bool editable = !rpWebIsProtectedCell(cell);
