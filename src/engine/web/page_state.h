@@ -72,8 +72,8 @@ class RPPostedKeyIndex {
   // is readied before the index is made.
   void Ready(const RPDataBuffer& rows, const std::vector<RPHTMLContextItem>& keys,
              const std::vector<RPHTMLContextItem>& values);
-  static constexpr std::size_t kReadyAhead = 4;
-  static constexpr std::size_t kProbeAhead = 2;
+  static constexpr std::size_t kReadyAhead = 6;
+  static constexpr std::size_t kProbeAhead = 4;
   static constexpr std::size_t kValueAhead = 1;
 
  private:
