@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/instance.h"
@@ -233,21 +234,23 @@ class TextRanks {
       values_.textNull[row] = 1;
     }
   }
-  // The texts of rows `first` on, as many as `items` holds, their look-ups begun together so that their waits for
+  // A row's text as AddSeveral takes it: where it lies, or null.
+  struct SeveralText {
+    std::u16string_view text;
+    bool null = true;
+  };
+  // The texts of rows `first` on, as many as `texts` holds, their look-ups begun together so that their waits for
   // memory overlap.
-  void AddSeveral(std::size_t first, std::span<const RPItemValue> items) {
+  void AddSeveral(std::size_t first, std::span<const SeveralText> texts) {
     std::array<std::uint64_t, kSeveral> hashes{};
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      if (const auto* text = std::get_if<TextRef>(&items[i]); text != nullptr && !text->IsNull()) {
-        hashes[i] = distinct_.Expect(text->View());
-      }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      if (!texts[i].null) hashes[i] = distinct_.Expect(texts[i].text);
     }
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      const auto* text = std::get_if<TextRef>(&items[i]);
-      if (text == nullptr || text->IsNull()) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      if (texts[i].null) {
         values_.textNull[first + i] = 1;
       } else {
-        values_.ranks[first + i] = distinct_.NumberOfText(text->View(), hashes[i]);
+        values_.ranks[first + i] = distinct_.NumberOfText(texts[i].text, hashes[i]);
       }
     }
   }
@@ -512,21 +515,30 @@ RPSortKeyValues rpEvaluateSortKey(const RPEvalContext& context, const RPSortKey&
     };
     if (values.kind == SortKeyKind::Text && layout != nullptr) {
       // Texts are read some rows at a time, so that the rows' texts and their look-ups are asked from memory
-      // together.
-      std::array<RPItemValue, TextRanks::kSeveral> several;
+      // together. A text held in memory is read where it lies, with no copy and its count untouched; one read
+      // back from the swap file is held meanwhile.
+      std::array<TextRanks::SeveralText, TextRanks::kSeveral> several;
+      std::array<TextRef, TextRanks::kSeveral> held;
       for (std::size_t first = 0; first < n; first += several.size()) {
         const std::size_t count = std::min(several.size(), n - first);
         for (std::size_t i = 0; i < count; ++i) {
           const auto row = static_cast<std::int32_t>(first + i);
-          if (!rpSlotSwapped(*primary->Row(row), *layout, column->column)) {
-            rpReadResidentSlot(*primary->Row(row), *layout, column->column, several[i]);
+          const RPRowRecord& record = *primary->Row(row);
+          several[i] = TextRanks::SeveralText{};
+          if (!rpSlotSwapped(record, *layout, column->column)) {
+            rpVisitResidentSlot(record, *layout, column->column, [&several, i]<class T>(const T& value) {
+              if constexpr (std::is_same_v<T, TextRef>) {
+                if (!value.IsNull()) several[i] = TextRanks::SeveralText{value.View(), false};
+              }
+            });
           } else {
             rpEvalReadItem(context, column->column, row, false, item);
             const auto* text = std::get_if<TextRef>(&item);
-            several[i] = text != nullptr ? RPItemValue{*text} : RPItemValue{};
+            held[i] = text != nullptr ? *text : TextRef();
+            if (!held[i].IsNull()) several[i] = TextRanks::SeveralText{held[i].View(), false};
           }
         }
-        texts.AddSeveral(first, std::span<const RPItemValue>(several.data(), count));
+        texts.AddSeveral(first, std::span<const TextRanks::SeveralText>(several.data(), count));
       }
       texts.Finish();
       return values;

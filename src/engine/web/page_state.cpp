@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <type_traits>
 
 #include "engine/core/generator_records.h"
 #include "engine/core/instance.h"
@@ -396,7 +397,7 @@ void RPPostedKeyIndex::Build(const RPDataBuffer& rows, const std::vector<std::in
   constexpr std::size_t kAhead = 16;
   for (std::size_t r = 0; r < hashes.size(); ++r) {
     if (r + kAhead < hashes.size())
-      __builtin_prefetch(&built.slots[static_cast<std::size_t>(hashes[r + kAhead]) & mask], 1);
+      __builtin_prefetch(&built.slots[static_cast<std::size_t>(hashes[r + kAhead]) & mask]);
     const std::uint64_t hash = hashes[r];
     std::size_t slot = static_cast<std::size_t>(hash) & mask;
     while (built.slots[slot].position != 0) slot = (slot + 1) & mask;
@@ -453,7 +454,23 @@ std::int32_t RPPostedKeyIndex::Find(const RPDataBuffer& rows, const std::vector<
   }
 }
 
-void RPPostedKeyIndex::Ready(const RPDataBuffer& rows, const std::vector<RPHTMLContextItem>& keys) {
+namespace {
+
+// Asks for the memory of the text that item `column` of row `index` (0-based) holds, if it holds one: a change of
+// the item reads it to keep it as the original.
+void PrefetchText(const RPDataBuffer& rows, std::int32_t index, int column) {
+  const TextRef* text = nullptr;
+  rows.VisitItemOrOriginal(index, column, false, [&text]<class T>(const T& value) {
+    if constexpr (std::is_same_v<T, TextRef>) text = &value;
+  });
+  // Asked for here, not in the visit: a visit that only asked for memory would count as doing nothing.
+  if (text != nullptr && !text->IsNull()) __builtin_prefetch(text->CStr());
+}
+
+}  // namespace
+
+void RPPostedKeyIndex::Ready(const RPDataBuffer& rows, const std::vector<RPHTMLContextItem>& keys,
+                             const std::vector<RPHTMLContextItem>& values) {
   if (keys.empty() || instance_.table == nullptr) return;
   const auto found = built_.find(&rows);
   if (found == built_.end() || found->second.rowCount == 0) return;
@@ -467,21 +484,35 @@ void RPPostedKeyIndex::Ready(const RPDataBuffer& rows, const std::vector<RPHTMLC
   constexpr std::size_t kKept = 4 * kReadyAhead;
   if (readied_.size() >= kKept) readied_.pop_front();
   const std::size_t mask = built.slots.size() - 1;
-  Readied entry{&rows, &keys, PostedKey(keys), 0};
+  Readied entry{&rows, &keys, &values, PostedKey(keys), 0, nullptr, 0};
   if (entry.wanted) {
     entry.hash = KeyHash(*entry.wanted);
     __builtin_prefetch(&built.slots[static_cast<std::size_t>(entry.hash) & mask]);
   }
   readied_.push_back(std::move(entry));
+  // The row of a later one has come by now: the memory of the items its change writes is asked for, since
+  // keeping the originals reads them.
+  constexpr std::size_t kValueGap = kReadyAhead - kValueAhead;
+  if (readied_.size() > kValueGap) {
+    const Readied& later = readied_[readied_.size() - 1 - kValueGap];
+    // Only a row that still stands there is read (the changes between may have moved or removed it), and only
+    // items held in memory.
+    if (later.record != nullptr && later.rows == &rows && rows.storageMode == StorageMode::Memory &&
+        rows.Row(later.position) == later.record) {
+      for (const RPHTMLContextItem& item : *later.values) PrefetchText(rows, later.position, item.column);
+    }
+  }
   // The slots of an earlier one have come by now: the row they name is asked for.
   constexpr std::size_t kGap = kReadyAhead - kProbeAhead;
   if (readied_.size() <= kGap) return;
-  const Readied& earlier = readied_[readied_.size() - 1 - kGap];
+  Readied& earlier = readied_[readied_.size() - 1 - kGap];
   if (!earlier.wanted || earlier.rows != &rows) return;
   for (std::size_t slot = static_cast<std::size_t>(earlier.hash) & mask; built.slots[slot].position != 0;
        slot = (slot + 1) & mask) {
     if (built.slots[slot].hash != static_cast<std::uint32_t>(earlier.hash >> 32)) continue;
-    const char* record = reinterpret_cast<const char*>(built.slots[slot].record);
+    earlier.record = built.slots[slot].record;
+    earlier.position = built.slots[slot].position - 1;
+    const char* record = reinterpret_cast<const char*>(earlier.record);
     __builtin_prefetch(record);
     __builtin_prefetch(record + 64);
     return;
@@ -620,7 +651,9 @@ void ReadyAhead(RPInstance& instance, RPPostedKeyIndex& index,
     default:
       return;
   }
-  if (const RPDataBuffer* primary = Buffer(instance, BufferId::Primary)) index.Ready(*primary, change.keys);
+  if (const RPDataBuffer* primary = Buffer(instance, BufferId::Primary)) {
+    index.Ready(*primary, change.keys, change.values);
+  }
 }
 
 }  // namespace

@@ -65,12 +65,16 @@ class RPPostedKeyIndex {
   // The 1-based row of `rows` whose key items hold the posted texts; 0 when none does or no text can be read as
   // its column's type; with no key items, 0.
   std::int32_t Find(const RPDataBuffer& rows, const std::vector<RPHTMLContextItem>& keys);
-  // Readies a lookup that comes a few changes later, so that it seldom waits for memory: the key of `keys` is
-  // worked out now and kept for its Find, and the index's slots for it are asked for; the rows of the lookup
-  // readied kProbeAhead calls before are asked for too. Nothing is readied before the index is made.
-  void Ready(const RPDataBuffer& rows, const std::vector<RPHTMLContextItem>& keys);
-  static constexpr std::size_t kReadyAhead = 4;
-  static constexpr std::size_t kProbeAhead = 2;
+  // Readies a lookup that comes a few changes later, so that it and the change that follows it seldom wait for
+  // memory: the key of `keys` is worked out now and kept for its Find, and the index's slots for it are asked
+  // for; the row of the lookup readied kProbeAhead calls before is asked for, and the items of the columns of
+  // `values` (the change's new values) that the row readied kValueAhead calls before holds apart from it. Nothing
+  // is readied before the index is made.
+  void Ready(const RPDataBuffer& rows, const std::vector<RPHTMLContextItem>& keys,
+             const std::vector<RPHTMLContextItem>& values);
+  static constexpr std::size_t kReadyAhead = 6;
+  static constexpr std::size_t kProbeAhead = 4;
+  static constexpr std::size_t kValueAhead = 1;
 
  private:
   // An open-addressed table of the rows by the hash of their key: one flat array, no allocation per row. A slot
@@ -99,8 +103,12 @@ class RPPostedKeyIndex {
   struct Readied {
     const RPDataBuffer* rows = nullptr;
     const std::vector<RPHTMLContextItem>* keys = nullptr;
+    const std::vector<RPHTMLContextItem>* values = nullptr;
     std::optional<std::u16string> wanted;
     std::uint64_t hash = 0;
+    // The row the slots named when it was asked for and its position then; null before.
+    const RPRowRecord* record = nullptr;
+    std::int32_t position = 0;
   };
   std::deque<Readied> readied_;
 };
