@@ -717,10 +717,13 @@ class SqliteStatement final : public DriverStatement, public ReadsAhead {
 
   static constexpr std::size_t kFirstBlockRows = 16;
   static constexpr std::size_t kBlockGrowth = 4;
-  static constexpr std::size_t kMaxBlockRows = 256;
-  // Blocks read ahead: a few, so that the reader seldom waits while the caller stores rows or grows its arrays,
-  // and few enough that they and their spare buffers stay small beside the rows.
-  static constexpr std::size_t kBlocksAhead = 4;
+  // A long result goes over in blocks of 1,024 rows: every block handed over costs both threads a wake-up and
+  // its buffers a trip between their caches, so that ten million rows handed over 256 at a time took an eighth
+  // longer.
+  static constexpr std::size_t kMaxBlockRows = 1024;
+  // Blocks read ahead: two of that size are enough that the reader seldom waits while the caller stores rows or
+  // grows its arrays, and few enough that they and their spare buffers stay small beside the rows.
+  static constexpr std::size_t kBlocksAhead = 2;
 
   sqlite3* db_;
   std::shared_ptr<ReadAheads> readers_;
