@@ -175,6 +175,7 @@ void RPXHTML10::ParseAttributeText(XmlNode& element, std::u16string_view text) {
 
 std::int32_t RPXHTML10::BeginDocument(bool form, bool noForm, std::u16string_view formName) {
   page_ = std::make_shared<runtime::XmlDocument>();
+  bandsWrittenOut_ = 0;  // of this page: a writer may make another after it
   lastVerticalRule_ = nullptr;
   const bool asForm = form && !noForm;
   XmlNode* root = page_->Root().AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, asForm ? u"form" : u"div"));
