@@ -3,10 +3,16 @@
 // The graph is kept in the object until the data change.
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <map>
+#include <numeric>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -122,6 +128,107 @@ struct RowValue {
     }
   }
 };
+
+// The ranks of RankKeys by one kind of key: each key's id among the distinct ones as they are first met, then
+// those ids put in order. Answers the number of ranks.
+template <class Key, class Hash = std::hash<Key>, class KeyOf>
+std::uint32_t RankBy(const std::vector<RowValue>& keys, std::vector<std::uint32_t>& ranks, KeyOf keyOf) {
+  std::unordered_map<Key, std::uint32_t, Hash> ids;
+  std::vector<Key> met;
+  bool nulls = false;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i].null) {
+      nulls = true;
+      continue;
+    }
+    const auto [at, fresh] = ids.try_emplace(keyOf(keys[i]), static_cast<std::uint32_t>(met.size()));
+    if (fresh) met.push_back(at->first);
+    ranks[i] = at->second;
+  }
+  std::vector<std::uint32_t> byRank(met.size());
+  std::iota(byRank.begin(), byRank.end(), 0U);
+  std::sort(byRank.begin(), byRank.end(), [&](std::uint32_t a, std::uint32_t b) { return met[a] < met[b]; });
+  std::vector<std::uint32_t> rankOfId(met.size());
+  const std::uint32_t first = nulls ? 1 : 0;
+  for (std::size_t r = 0; r < byRank.size(); ++r) rankOfId[byRank[r]] = first + static_cast<std::uint32_t>(r);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (!keys[i].null) ranks[i] = rankOfId[ranks[i]];
+  }
+  return first + static_cast<std::uint32_t>(met.size());
+}
+
+// Numbers and moments as pairs of unsigned words that order as the values do.
+using Ordinal = std::pair<std::uint64_t, std::uint64_t>;
+struct OrdinalHash {
+  std::size_t operator()(const Ordinal& o) const noexcept {
+    return std::hash<std::uint64_t>()((o.first * 0x9E3779B97F4A7C15ULL) ^ o.second);
+  }
+};
+
+// Dense ranks of a list of keys of one kind: keys that Compare finds equal share a rank, and the ranks follow its
+// order, nulls first (rank 0). `distinct` is the number of ranks. False, with `ranks` empty, where the keys hold no
+// such order: a number that is no number is neither below, above nor equal to any other.
+bool RankKeys(const std::vector<RowValue>& keys, std::vector<std::uint32_t>& ranks, std::uint32_t& distinct) {
+  ranks.assign(keys.size(), 0);
+  distinct = 0;
+  if (keys.empty()) return true;
+  switch (keys.front().kind) {
+    case ValueKind::Number:
+    case ValueKind::Decimal:
+      for (const RowValue& key : keys) {
+        if (!key.null && std::isnan(key.number)) {
+          ranks.clear();
+          return false;
+        }
+      }
+      distinct = RankBy<Ordinal, OrdinalHash>(keys, ranks, [](const RowValue& key) {
+        // Minus zero is zero; a negative number with all its bits flipped, a positive one with its sign bit set,
+        // orders as an unsigned word.
+        const auto bits = std::bit_cast<std::uint64_t>(key.number + 0.0);
+        return Ordinal((bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63), 0);
+      });
+      return true;
+    case ValueKind::Time:
+    case ValueKind::DateTime:
+      distinct = RankBy<Ordinal, OrdinalHash>(keys, ranks, [](const RowValue& key) {
+        const runtime::DateTime& d = key.moment;
+        const auto year = static_cast<std::uint64_t>(std::int64_t{d.year} + 32768);
+        return Ordinal(year << 40 | std::uint64_t{d.month} << 32 | std::uint64_t{d.day} << 24 |
+                           std::uint64_t{d.hour} << 16 | std::uint64_t{d.minute} << 8 | d.second,
+                       d.microseconds);
+      });
+      return true;
+    default:
+      distinct = RankBy<std::u16string_view>(keys, ranks, [](const RowValue& key) { return key.text.View(); });
+      return true;
+  }
+}
+
+// The positions 0 to n - 1 ordered by their series ranks (none: one series), then their category ranks, positions
+// of equal ranks as they stand: the order a stable sort by series, then category, gives.
+std::vector<std::int32_t> OrderByRanks(const std::vector<std::uint32_t>& series, std::uint32_t seriesDistinct,
+                                       const std::vector<std::uint32_t>& category, std::uint32_t categoryDistinct) {
+  const std::size_t n = category.size();
+  const auto key = [&](std::size_t i) {
+    return (series.empty() ? 0 : std::uint64_t{series[i]}) * categoryDistinct + category[i];
+  };
+  std::vector<std::int32_t> order(n);
+  const std::uint64_t buckets = std::uint64_t{std::max<std::uint32_t>(seriesDistinct, 1)} * categoryDistinct;
+  if (buckets <= 2 * n + 1024) {
+    // Few keys for the rows: counted into their places.
+    std::vector<std::uint32_t> starts(static_cast<std::size_t>(buckets) + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) ++starts[static_cast<std::size_t>(key(i)) + 1];
+    for (std::size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+    for (std::size_t i = 0; i < n; ++i)
+      order[starts[static_cast<std::size_t>(key(i))]++] = static_cast<std::int32_t>(i);
+    return order;
+  }
+  std::vector<std::pair<std::uint64_t, std::int32_t>> keyed(n);
+  for (std::size_t i = 0; i < n; ++i) keyed[i] = {key(i), static_cast<std::int32_t>(i)};
+  std::sort(keyed.begin(), keyed.end());
+  for (std::size_t i = 0; i < n; ++i) order[i] = keyed[i].second;
+  return order;
+}
 
 // The host value record of a value; `hostMoment` holds a date-time it points to.
 BGRHostValue HostRecord(RowValue& value, RPDateTime& hostMoment) {
@@ -571,9 +678,19 @@ void GraphBuild::LoadData(BGRGraphHandle graph, RangeRows& rows, std::size_t s) 
     return c != 0 ? c : (scatter ? -1 : 0);
   };
   if (aggregates) {
-    std::vector<std::int32_t> positions(static_cast<std::size_t>(n));
-    for (std::int32_t i = 0; i < n; ++i) positions[static_cast<std::size_t>(i)] = i;
-    bgrMergeSort(positions, [&](std::int32_t later, std::int32_t earlier) { return compare(later, earlier) < 0; });
+    // Ranked keys order the rows without comparing texts row by row; a scatter compare (never equal) and numbers
+    // that hold no order go through the merge sort, which asks only the compare.
+    std::vector<std::uint32_t> categoryRanks, seriesRanks;
+    std::uint32_t categoryDistinct = 0, seriesDistinct = 0;
+    std::vector<std::int32_t> positions;
+    if (!scatter && RankKeys(categoryKeys, categoryRanks, categoryDistinct) &&
+        (series == nullptr || RankKeys(seriesKeys, seriesRanks, seriesDistinct))) {
+      positions = OrderByRanks(seriesRanks, seriesDistinct, categoryRanks, categoryDistinct);
+    } else {
+      positions.resize(static_cast<std::size_t>(n));
+      for (std::int32_t i = 0; i < n; ++i) positions[static_cast<std::size_t>(i)] = i;
+      bgrMergeSort(positions, [&](std::int32_t later, std::int32_t earlier) { return compare(later, earlier) < 0; });
+    }
     std::vector<std::int32_t> order(positions.size());
     std::vector<RowValue> sortedCategories(positions.size()), sortedSeries(seriesKeys.empty() ? 0 : positions.size());
     for (std::size_t i = 0; i < positions.size(); ++i) {

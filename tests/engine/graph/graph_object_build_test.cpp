@@ -53,7 +53,15 @@ constexpr const char* kShop =
     "insert into sale values (1, 'Lyon', 'pear', 3, '2026-01-05'), (2, 'Oslo', 'Apple', 4, '2026-01-05'),\n"
     " (3, 'Lyon', 'Apple', 2.5, '2026-01-06'), (4, 'Oslo', 'pear', 1, '2026-01-07'),\n"
     " (5, 'Lyon', 'pear', 6, '2026-01-07'), (6, 'Lyon', 'fig', null, '2026-01-08'),\n"
-    " (7, 'Oslo', null, 2, '2026-01-08'), (8, 'Oslo', 'Apple', 10, '2026-01-09');\n";
+    " (7, 'Oslo', null, 2, '2026-01-08'), (8, 'Oslo', 'Apple', 10, '2026-01-09');\n"
+    // Three thousand rows whose products and number keys come in scattered order, with nulls beside empty texts, a
+    // city of non-ASCII letters, negative numbers and both zeros.
+    "create table mix (id integer primary key, city varchar(20), product varchar(20), qty double, k double);\n"
+    "insert into mix with recursive c(i) as (select 1 union all select i + 1 from c where i < 3000)\n"
+    " select i, case i % 3 when 0 then 'Lyon' when 1 then 'Z\u00fcrich' else 'Oslo' end,\n"
+    "  case when i % 53 = 0 then null when i % 41 = 0 then '' else 'p' || ((i * 7919) % 211) end,\n"
+    "  ((i * 31) % 17) - 8 + 0.25,\n"
+    "  case i % 10 when 0 then -0.0 when 1 then 0.0 else ((i * 13) % 23) - 11.5 end from c;\n";
 
 class GraphObjects : public EngineFixture {
  protected:
@@ -290,6 +298,61 @@ TEST_F(GraphObjects, AxisAndLegendCodesOfTheDefinitionMapToTheGraphs) {
     std::int32_t unit = -1;
     BGR_GetAxisRoundToUnit(graph, 1, &unit);
     EXPECT_EQ(unit, c.roundToUnit) << c.clause;
+  }
+}
+
+// Aggregated graphs order their rows by series and category: over many scattered keys the sums per key come out in
+// the order, and with the figures, that the database's grouping gives; minus zero is zero.
+TEST_F(GraphObjects, ManyScatteredKeysSumAsTheDatabaseGroupsThem) {
+  const std::string columns =
+      "column=(type=long name=id dbname=\"mix.id\") column=(type=char(20) name=city dbname=\"mix.city\") "
+      "column=(type=char(20) name=product dbname=\"mix.product\") column=(type=number name=qty dbname=\"mix.qty\") "
+      "column=(type=number name=k dbname=\"mix.k\")";
+  const auto open = [&](const std::string& graph) {
+    return Graph(Open(columns, "select id, city, product, qty, k from mix order by id",
+                      "graph(name=g band=summary x=\"1\" y=\"2\" width=\"300\" height=\"200\" " + graph + ")\n"));
+  };
+  const auto figures = [](const std::vector<std::pair<std::string, std::string>>& rows) {
+    std::vector<std::string> values;
+    for (const auto& row : rows) values.push_back(row.second);
+    return values;
+  };
+
+  const BGRGraphHandle byProduct = open("category=\"product\" values=\"sum(qty for graph)\"");
+  ASSERT_NE(byProduct, nullptr);
+  auto points = Points(byProduct, 1);
+  ASSERT_FALSE(points.empty());
+  EXPECT_EQ(points.back(), (std::pair<std::string, std::string>{"", "null"})) << "the null product's point";
+  points.pop_back();
+  EXPECT_EQ(points, Query("select product as k, total(qty) as v from mix where product is not null group by product "
+                          "order by product"));
+
+  // Even rows turn their keys round, so that zero comes as minus zero too.
+  const BGRGraphHandle byNumber = open("category=\"if(mod(id, 2) = 0, k * -1, k)\" values=\"sum(qty for graph)\"");
+  ASSERT_NE(byNumber, nullptr);
+  const auto numbers = Query(
+      "select x as k, total(qty) as v from (select case when id % 2 = 0 then -k else k end + 0.0 as x, qty from mix) "
+      "group by x order by x");
+  EXPECT_EQ(BGR_GetCategoryCount(byNumber), static_cast<int>(numbers.size()));
+  EXPECT_EQ(figures(Points(byNumber, 1)), figures(numbers));
+
+  const BGRGraphHandle byCity = open("series=\"city\" category=\"product\" values=\"sum(qty for graph)\"");
+  ASSERT_EQ(BGR_GetSeriesCount(byCity), 3);
+  const std::u16string cities[] = {u"Lyon", u"Oslo", u"Z\u00fcrich"};
+  const char* const chosen[] = {"city = 'Lyon'", "city = 'Oslo'", "city like 'Z%'"};
+  for (int series = 1; series <= 3; ++series) {
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(BGR_GetSeriesName(byCity, series))), cities[series - 1]);
+    std::map<std::string, std::string> sums;
+    for (const auto& [label, value] : Points(byCity, series)) {
+      if (value != "null") sums[label] = value;
+    }
+    std::map<std::string, std::string> expected;
+    for (const auto& [product, sum] :
+         Query("select product as k, total(qty) as v from mix where product is not null and " +
+               std::string(chosen[series - 1]) + " group by product")) {
+      expected[product] = sum;
+    }
+    EXPECT_EQ(sums, expected) << series;
   }
 }
 
