@@ -228,7 +228,7 @@ void XmlNode::SetAttribute(std::u16string_view name, std::u16string_view value) 
   attributes_.emplace_back(std::u16string(name), std::u16string(value));
 }
 
-void XmlNode::SetAttributeText(std::u16string name, std::u16string value) {
+void XmlNode::PutAttribute(std::u16string name, std::u16string value) {
   if (XmlAttribute* attribute = Attribute(name)) {
     attribute->SetValue(std::move(value));
     return;
@@ -240,7 +240,7 @@ void XmlNode::SetAttributeNode(std::unique_ptr<XmlNode> attribute) {
   if (attribute == nullptr || attribute->type_ != XmlNodeType::Attribute || attribute->parent_ != nullptr) {
     return;
   }
-  SetAttributeText(std::move(attribute->name_), std::move(attribute->value_));
+  PutAttribute(std::move(attribute->name_), std::move(attribute->value_));
 }
 
 bool XmlNode::RemoveAttribute(std::u16string_view name) {

@@ -125,9 +125,9 @@ class XmlNode {
   // Sets a value, replacing the value of an attribute of the same name in its place.
   void SetAttribute(std::u16string_view name, std::u16string_view value);
   // The same, taking over the texts.
-  void SetAttributeText(std::u16string name, std::u16string value);
+  void PutAttribute(std::u16string name, std::u16string value);
   // Takes the name and value of an attribute node (XmlNodeType::Attribute, made apart from any element) as
-  // SetAttributeText does; the node is freed. Nothing for a node of another kind.
+  // PutAttribute does; the node is freed. Nothing for a node of another kind.
   void SetAttributeNode(std::unique_ptr<XmlNode> attribute);
   // Takes the attribute of that name out, the others keeping their order; false when there is none.
   bool RemoveAttribute(std::u16string_view name);

@@ -159,12 +159,12 @@ struct Converter {
           for (xmlAttrPtr attribute = node->properties; attribute != nullptr; attribute = attribute->next) ++attributes;
           element->ReserveAttributes(attributes);
           for (xmlNsPtr ns = node->nsDef; ns != nullptr; ns = ns->next) {
-            element->SetAttributeText(ns->prefix != nullptr ? u"xmlns:" + FromXmlChars(ns->prefix) : u"xmlns",
-                                      FromXmlChars(ns->href));
+            element->PutAttribute(ns->prefix != nullptr ? u"xmlns:" + FromXmlChars(ns->prefix) : u"xmlns",
+                                  FromXmlChars(ns->href));
           }
           for (xmlAttrPtr attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
             xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute));
-            element->SetAttributeText(QualifiedName(attribute->name, attribute->ns), FromXmlChars(value));
+            element->PutAttribute(QualifiedName(attribute->name, attribute->ns), FromXmlChars(value));
             xmlFree(value);
           }
           XmlNode* added = parent.AppendChild(std::move(element));

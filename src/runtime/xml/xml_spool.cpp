@@ -122,7 +122,7 @@ std::unique_ptr<XmlNode> Thaw(std::string_view& in) {
     if (!TakeText(in, attributeName) || !TakeText(in, attributeValue)) {
       return nullptr;
     }
-    node->SetAttributeText(std::move(attributeName), std::move(attributeValue));
+    node->PutAttribute(std::move(attributeName), std::move(attributeValue));
   }
   if (!Take(in, count)) {
     return nullptr;

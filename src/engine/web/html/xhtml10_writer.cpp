@@ -167,7 +167,7 @@ void RPXHTML10::ParseAttributeText(XmlNode& element, std::u16string_view text) {
       }
     }
     if (name.empty() || !runtime::XmlDocument::IsValidName(name)) continue;  // no attribute can carry it
-    element.SetAttribute(name, value);
+    element.PutAttribute(std::move(name), std::move(value));
   }
 }
 
