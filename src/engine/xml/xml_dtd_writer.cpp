@@ -99,8 +99,8 @@ void RPXMLDTD::ProcessElement(const XmlNode& element, std::deque<Declaration>& p
     ProcessElement(*child, pending);
   }
   for (const auto& attribute : element.Attributes()) {
-    if (!rpXmlLookupCachedNames(attribute->Name(), attribute->Value())) {
-      declaration.attributes.push_back(attribute->Name());
+    if (!rpXmlLookupCachedNames(attribute.Name(), attribute.Value())) {
+      declaration.attributes.push_back(attribute.Name());
     }
   }
   pending.push_front(std::move(declaration));

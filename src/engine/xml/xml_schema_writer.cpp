@@ -153,7 +153,7 @@ ChildScan Scan(const XmlNode& element) {
   return scan;
 }
 
-bool IsPlainAttribute(const XmlNode& attribute) {
+bool IsPlainAttribute(const runtime::XmlAttribute& attribute) {
   return !rpXmlLookupCachedNames(attribute.Name(), attribute.Value());
 }
 
@@ -161,7 +161,7 @@ bool IsPlainAttribute(const XmlNode& attribute) {
 
 bool rpXmlHasBandMarker(const XmlNode& node) {
   for (const auto& attribute : node.Attributes()) {
-    if (!IsPlainAttribute(*attribute)) return true;
+    if (!IsPlainAttribute(attribute)) return true;
   }
   return false;
 }
@@ -169,7 +169,7 @@ bool rpXmlHasBandMarker(const XmlNode& node) {
 int rpXmlCountPlainAttributes(const XmlNode& node) {
   int count = 0;
   for (const auto& attribute : node.Attributes()) {
-    if (IsPlainAttribute(*attribute)) ++count;
+    if (IsPlainAttribute(attribute)) ++count;
   }
   return count;
 }
@@ -216,7 +216,7 @@ void RPXMLSchema::AddLeafItem(const XmlNode& element) {
   leaf.name = element.Name();
   if (const XmlNode* text = rpXmlFirstChildOfType(element, XmlNodeType::Text)) leaf.text = text->Value();
   for (const auto& attribute : element.Attributes()) {
-    if (IsPlainAttribute(*attribute)) leaf.attributes.push_back(attribute->Name());
+    if (IsPlainAttribute(attribute)) leaf.attributes.push_back(attribute.Name());
   }
   leaves_.push_back(std::move(leaf));
 }
@@ -433,9 +433,9 @@ void RPXMLSchema2001::AddParticle(const XmlNode& child, XmlNode& sequence, bool 
 
 void RPXMLSchema2001::WriteAttributes(const XmlNode& element, XmlNode& complexType) {
   for (const auto& attribute : element.Attributes()) {
-    if (!IsPlainAttribute(*attribute)) continue;
+    if (!IsPlainAttribute(attribute)) continue;
     XmlNode* declaration = AppendElement(complexType, XmlName::XsAttribute);
-    declaration->SetAttribute(rpXmlName(XmlName::Name), attribute->Name());
+    declaration->SetAttribute(rpXmlName(XmlName::Name), attribute.Name());
     declaration->SetAttribute(rpXmlName(XmlName::Type), rpXmlName(XmlName::XsString));
   }
 }

@@ -24,7 +24,7 @@ std::u16string Name(XmlName name) {
   return std::u16string(rpXmlName(name));
 }
 
-bool IsBandMarker(const XmlNode& attribute, XmlName value) {
+bool IsBandMarker(const runtime::XmlAttribute& attribute, XmlName value) {
   return attribute.Name() == rpXmlName(XmlName::BandMarker) && attribute.Value() == rpXmlName(value);
 }
 
@@ -114,7 +114,7 @@ std::int32_t RPXMLRPTemplateParser::Generate(RPXML& templateDocument) {
           return failure_ != kXmlOk ? failure_ : kXmlFail;
         }
         for (const auto& attribute : child->Attributes()) {
-          CopyAttribute(*attribute, *output_.contentParent);
+          CopyAttribute(attribute, *output_.contentParent);
         }
         CopyHeader(*child, output_.contentParent);
         break;
@@ -201,7 +201,7 @@ std::int32_t RPXMLRPTemplateParser::CreateOutputDocument(const XmlNode& template
   return kXmlOk;
 }
 
-void RPXMLRPTemplateParser::CopyAttribute(const XmlNode& attribute, XmlNode& output) {
+void RPXMLRPTemplateParser::CopyAttribute(const runtime::XmlAttribute& attribute, XmlNode& output) {
   const std::u16string& value = attribute.Value();
   if (RPObjectRecord* object = rpFindObjectByXmlNodeName(instance_, value)) {
     RPXMLRPControlItem item(*instance_, *object, false, attribute.Name());
@@ -261,10 +261,10 @@ void RPXMLRPTemplateParser::CopyHeader(const XmlNode& element, XmlNode* outputPa
         XmlNode* copy = outputParent->AppendChild(RPXML::CreateElement(ElementName(child->Name())));
         bool detail = false;
         for (const auto& attribute : child->Attributes()) {
-          if (IsBandMarker(*attribute, XmlName::Detail)) {
+          if (IsBandMarker(attribute, XmlName::Detail)) {
             detail = true;
-          } else if (!IsBandMarker(*attribute, XmlName::Group)) {
-            CopyAttribute(*attribute, *copy);
+          } else if (!IsBandMarker(attribute, XmlName::Group)) {
+            CopyAttribute(attribute, *copy);
           }
         }
         if (!detail) {
@@ -363,18 +363,18 @@ void RPXMLRPTemplateParser::BuildDetailItems(RPXMLItemList& items, RPXMLElementI
 
 void RPXMLRPTemplateParser::BuildAttributeItems(RPXMLElementItem& item, const XmlNode& element, bool skipGroupMarkers) {
   for (const auto& attribute : element.Attributes()) {
-    if (IsBandMarker(*attribute, XmlName::Detail) || (skipGroupMarkers && IsBandMarker(*attribute, XmlName::Group))) {
+    if (IsBandMarker(attribute, XmlName::Detail) || (skipGroupMarkers && IsBandMarker(attribute, XmlName::Group))) {
       continue;
     }
-    const std::u16string& value = attribute->Value();
+    const std::u16string& value = attribute.Value();
     std::u16string expression;
     if (RPObjectRecord* object = rpFindObjectByXmlNodeName(instance_, value)) {
-      item.attributes.push_back(std::make_unique<RPXMLRPControlItem>(*instance_, *object, false, attribute->Name()));
+      item.attributes.push_back(std::make_unique<RPXMLRPControlItem>(*instance_, *object, false, attribute.Name()));
     } else if (rpXmlSplitExpressionText(value, nullptr, &expression)) {
       item.attributes.push_back(std::make_unique<RPXMLRPExprItem>(XmlItemKind::ExprAttribute, *instance_, expression,
-                                                                  false, attribute->Name()));
+                                                                  false, attribute.Name()));
     } else {
-      item.attributes.push_back(std::make_unique<RPXMLLiteralItem>(XmlItemKind::Attribute, attribute->Name(), value));
+      item.attributes.push_back(std::make_unique<RPXMLLiteralItem>(XmlItemKind::Attribute, attribute.Name(), value));
     }
   }
 }

@@ -54,7 +54,7 @@ class RPXMLRPTemplateParser {
   void Spool(XmlNode& parent, std::size_t first);
   void WriteItem(RPXMLItem& item, XmlNode& parent, std::int32_t row);
   void WriteAttributes(RPXMLElementItem& item, XmlNode& node, bool nil, std::int32_t row);
-  void CopyAttribute(const XmlNode& attribute, XmlNode& output);
+  void CopyAttribute(const runtime::XmlAttribute& attribute, XmlNode& output);
   std::unique_ptr<RPXMLItem> MakeTextItem(const std::u16string& text, bool* nillable);
   std::u16string ElementName(const std::u16string& name) const;
   bool NilRuleApplies(const RPXMLItem& item) const;

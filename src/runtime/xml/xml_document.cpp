@@ -143,9 +143,8 @@ XmlNode* XmlNode::InsertBefore(std::unique_ptr<XmlNode> child, const XmlNode* re
     if (type_ != XmlNodeType::Element) {
       return nullptr;
     }
-    XmlNode* attribute = child.get();
     SetAttributeNode(std::move(child));
-    return attribute;
+    return this;
   }
   // The reference is looked for from the end: writers insert before a node near the end (a rule's declarations
   // behind its many selectors), so a long list is not walked from its start each time.
@@ -182,9 +181,7 @@ std::unique_ptr<XmlNode> XmlDocument::ImportNode(const XmlNode& node, bool deep)
   if (node.details_ != nullptr) {
     copy->details_ = std::make_unique<XmlNode::Details>(*node.details_);
   }
-  for (const auto& attribute : node.Attributes()) {
-    copy->SetAttributeNode(std::make_unique<XmlNode>(XmlNodeType::Attribute, attribute->Name(), attribute->Value()));
-  }
+  copy->attributes_ = node.attributes_;
   if (deep) {
     for (const auto& child : node.Children()) {
       std::unique_ptr<XmlNode> part = ImportNode(*child, true);
@@ -198,53 +195,62 @@ std::unique_ptr<XmlNode> XmlDocument::ImportNode(const XmlNode& node, bool deep)
 }
 
 std::unique_ptr<XmlNode> XmlNode::RemoveChild(const XmlNode* child) {
-  for (auto* list : {&children_, &attributes_}) {
-    for (auto at = list->begin(); at != list->end(); ++at) {
-      if (at->get() == child) {
-        std::unique_ptr<XmlNode> taken = std::move(*at);
-        list->erase(at);
-        taken->parent_ = nullptr;
-        return taken;
-      }
+  for (auto at = children_.begin(); at != children_.end(); ++at) {
+    if (at->get() == child) {
+      std::unique_ptr<XmlNode> taken = std::move(*at);
+      children_.erase(at);
+      taken->parent_ = nullptr;
+      return taken;
     }
   }
   return nullptr;
 }
 
-XmlNode* XmlNode::Attribute(std::u16string_view name) const {
-  for (const auto& attribute : attributes_) {
-    if (attribute->Name() == name) {
-      return attribute.get();
+const XmlAttribute* XmlNode::Attribute(std::u16string_view name) const {
+  for (const XmlAttribute& attribute : attributes_) {
+    if (attribute.Name() == name) {
+      return &attribute;
     }
   }
   return nullptr;
+}
+
+XmlAttribute* XmlNode::Attribute(std::u16string_view name) {
+  return const_cast<XmlAttribute*>(std::as_const(*this).Attribute(name));
 }
 
 void XmlNode::SetAttribute(std::u16string_view name, std::u16string_view value) {
-  if (XmlNode* attribute = Attribute(name)) {
+  if (XmlAttribute* attribute = Attribute(name)) {
     attribute->SetValue(std::u16string(value));
     return;
   }
-  SetAttributeNode(std::make_unique<XmlNode>(XmlNodeType::Attribute, std::u16string(name), std::u16string(value)));
+  // Both texts are copied before the list grows: either may be a view of one of its attributes.
+  attributes_.emplace_back(std::u16string(name), std::u16string(value));
 }
 
-std::unique_ptr<XmlNode> XmlNode::SetAttributeNode(std::unique_ptr<XmlNode> attribute) {
+void XmlNode::PutAttribute(std::u16string name, std::u16string value) {
+  if (XmlAttribute* attribute = Attribute(name)) {
+    attribute->SetValue(std::move(value));
+    return;
+  }
+  attributes_.emplace_back(std::move(name), std::move(value));
+}
+
+void XmlNode::SetAttributeNode(std::unique_ptr<XmlNode> attribute) {
   if (attribute == nullptr || attribute->type_ != XmlNodeType::Attribute || attribute->parent_ != nullptr) {
-    return nullptr;
+    return;
   }
-  std::unique_ptr<XmlNode> replaced;
-  for (auto& existing : attributes_) {
-    if (existing->Name() == attribute->Name()) {
-      replaced = std::move(existing);
-      replaced->parent_ = nullptr;
-      attribute->parent_ = this;
-      existing = std::move(attribute);
-      return replaced;
-    }
+  PutAttribute(std::move(attribute->name_), std::move(attribute->value_));
+}
+
+bool XmlNode::RemoveAttribute(std::u16string_view name) {
+  const auto at = std::find_if(attributes_.begin(), attributes_.end(),
+                               [&](const XmlAttribute& attribute) { return attribute.Name() == name; });
+  if (at == attributes_.end()) {
+    return false;
   }
-  attribute->parent_ = this;
-  attributes_.push_back(std::move(attribute));
-  return nullptr;
+  attributes_.erase(at);
+  return true;
 }
 
 std::u16string XmlNode::TextContent() const {

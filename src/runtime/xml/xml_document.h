@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,6 +22,8 @@ namespace rp::runtime {
 // Node types with the numbers of the standard DOM; the XML declaration has a number of its own.
 enum class XmlNodeType : int {
   Element = 1,
+  // An attribute made apart from any element, to be given to one (XmlNode::SetAttributeNode): an element holds its
+  // attributes as XmlAttribute records, not as nodes.
   Attribute = 2,
   Text = 3,
   CData = 4,
@@ -38,6 +41,23 @@ enum class XmlNodeType : int {
   Markup = 101,
 };
 
+// An attribute of an element: its name as written and its value. An element holds its attributes itself, so that
+// the many attributes of a large page cost neither a node nor a block of their own.
+class XmlAttribute {
+ public:
+  XmlAttribute(std::u16string name, std::u16string value) : name_(std::move(name)), value_(std::move(value)) {}
+
+  const std::u16string& Name() const { return name_; }
+  const std::u16string& Value() const { return value_; }
+  void SetValue(std::u16string value) { value_ = std::move(value); }
+  // The value, given up with its room: the attribute is left empty.
+  std::u16string TakeValue() { return std::exchange(value_, std::u16string()); }
+
+ private:
+  std::u16string name_;
+  std::u16string value_;
+};
+
 class XmlNode {
  public:
   explicit XmlNode(XmlNodeType type, std::u16string name = {}, std::u16string value = {})
@@ -51,7 +71,7 @@ class XmlNode {
   static void operator delete(void* block, std::size_t size) noexcept;
 
   XmlNodeType Type() const { return type_; }
-  // Element and attribute: the name as written; processing instruction: the target; document type: its name.
+  // Element and attribute node: the name as written; processing instruction: the target; document type: its name.
   const std::u16string& Name() const { return name_; }
   void SetName(std::u16string name) { name_ = std::move(name); }
   // Text, CDATA, comment: the text; processing instruction: the data; attribute: the value.
@@ -87,21 +107,32 @@ class XmlNode {
   XmlNode* PreviousSibling() const;
   XmlNode* NextSibling() const;
 
-  // Appends a node that has no parent (an attribute goes to the attributes); answers it. A document fragment gives
-  // its children instead, in order, and the answer is this node.
+  // Appends a node that has no parent; answers it. A document fragment gives its children instead, in order, and an
+  // attribute node its name and value to this element's attributes (SetAttributeNode); the answer is then this node.
   XmlNode* AppendChild(std::unique_ptr<XmlNode> child);
   // Inserts before `reference` (a child of this node; null appends), as AppendChild does.
   XmlNode* InsertBefore(std::unique_ptr<XmlNode> child, const XmlNode* reference);
-  // Takes a child (or attribute) out; null when it is not this node's.
+  // Takes a child out; null when it is not this node's.
   std::unique_ptr<XmlNode> RemoveChild(const XmlNode* child);
 
-  // Element attributes, in the order set.
-  const std::vector<std::unique_ptr<XmlNode>>& Attributes() const { return attributes_; }
-  XmlNode* Attribute(std::u16string_view name) const;
-  // Sets a value, replacing an attribute of the same name.
+  // Element attributes, in the order set. The address of an attribute holds until an attribute of the element is
+  // added or removed (a value set in place keeps it).
+  const std::vector<XmlAttribute>& Attributes() const { return attributes_; }
+  // The same, their values to be changed in place.
+  std::span<XmlAttribute> MutableAttributes() { return attributes_; }
+  const XmlAttribute* Attribute(std::u16string_view name) const;
+  XmlAttribute* Attribute(std::u16string_view name);
+  // Sets a value, replacing the value of an attribute of the same name in its place.
   void SetAttribute(std::u16string_view name, std::u16string_view value);
-  // Attaches an attribute node, replacing one of the same name; answers the replaced node.
-  std::unique_ptr<XmlNode> SetAttributeNode(std::unique_ptr<XmlNode> attribute);
+  // The same, taking over the texts.
+  void PutAttribute(std::u16string name, std::u16string value);
+  // Takes the name and value of an attribute node (XmlNodeType::Attribute, made apart from any element) as
+  // PutAttribute does; the node is freed. Nothing for a node of another kind.
+  void SetAttributeNode(std::unique_ptr<XmlNode> attribute);
+  // Takes the attribute of that name out, the others keeping their order; false when there is none.
+  bool RemoveAttribute(std::u16string_view name);
+  // Room for this many attributes in all, made at once.
+  void ReserveAttributes(std::size_t count) { attributes_.reserve(count); }
 
   // The text of the node and all its descendants, in document order.
   std::u16string TextContent() const;
@@ -114,7 +145,7 @@ class XmlNode {
   std::u16string value_;
   XmlNode* parent_ = nullptr;
   std::vector<std::unique_ptr<XmlNode>> children_;
-  std::vector<std::unique_ptr<XmlNode>> attributes_;
+  std::vector<XmlAttribute> attributes_;
   std::unique_ptr<Details> details_;
   friend class XmlDocument;
 };

@@ -154,13 +154,17 @@ struct Converter {
       switch (node->type) {
         case XML_ELEMENT_NODE: {
           auto element = std::make_unique<XmlNode>(XmlNodeType::Element, QualifiedName(node->name, node->ns));
+          std::size_t attributes = 0;
+          for (xmlNsPtr ns = node->nsDef; ns != nullptr; ns = ns->next) ++attributes;
+          for (xmlAttrPtr attribute = node->properties; attribute != nullptr; attribute = attribute->next) ++attributes;
+          element->ReserveAttributes(attributes);
           for (xmlNsPtr ns = node->nsDef; ns != nullptr; ns = ns->next) {
-            element->SetAttribute(ns->prefix != nullptr ? u"xmlns:" + FromXmlChars(ns->prefix) : u"xmlns",
+            element->PutAttribute(ns->prefix != nullptr ? u"xmlns:" + FromXmlChars(ns->prefix) : u"xmlns",
                                   FromXmlChars(ns->href));
           }
           for (xmlAttrPtr attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
             xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute));
-            element->SetAttribute(QualifiedName(attribute->name, attribute->ns), FromXmlChars(value));
+            element->PutAttribute(QualifiedName(attribute->name, attribute->ns), FromXmlChars(value));
             xmlFree(value);
           }
           XmlNode* added = parent.AppendChild(std::move(element));

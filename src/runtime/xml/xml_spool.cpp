@@ -53,8 +53,8 @@ void Freeze(const XmlNode& node, std::string& out) {
   PutText(out, node.Value());
   Put(out, static_cast<std::uint32_t>(node.Attributes().size()));
   for (const auto& attribute : node.Attributes()) {
-    PutText(out, attribute->Name());
-    PutText(out, attribute->Value());
+    PutText(out, attribute.Name());
+    PutText(out, attribute.Value());
   }
   Put(out, static_cast<std::uint32_t>(node.Children().size()));
   for (const auto& child : node.Children()) {
@@ -122,7 +122,7 @@ std::unique_ptr<XmlNode> Thaw(std::string_view& in) {
     if (!TakeText(in, attributeName) || !TakeText(in, attributeValue)) {
       return nullptr;
     }
-    node->SetAttribute(attributeName, attributeValue);
+    node->PutAttribute(std::move(attributeName), std::move(attributeValue));
   }
   if (!Take(in, count)) {
     return nullptr;

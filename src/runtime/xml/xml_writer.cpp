@@ -289,9 +289,9 @@ class Writer {
         Raw(node.Name());
         for (const auto& attribute : node.Attributes()) {
           out += u' ';
-          Raw(attribute->Name());
+          Raw(attribute.Name());
           out += u'=';
-          Quoted(attribute->Value());
+          Quoted(attribute.Value());
         }
         if (node.Children().empty()) {
           if (!htmlCompatible_) {

@@ -315,7 +315,8 @@ TEST_F(WebExports, TheTemplateOfAnObjectHoldsAnElementForEveryObjectOfOneRow) {
     while (!pending.empty()) {
       const runtime::XmlNode* node = pending.back();
       pending.pop_back();
-      if (const runtime::XmlNode* name = node->Attribute(u"class")) ++elements[runtime::Utf16ToUtf8(name->Value())];
+      if (const runtime::XmlAttribute* name = node->Attribute(u"class"))
+        ++elements[runtime::Utf16ToUtf8(name->Value())];
       for (const auto& child : node->Children()) pending.push_back(child.get());
     }
     for (const char* object : {"_id", "_name", "_label"}) {

@@ -482,6 +482,41 @@ TEST(XmlDocument, FragmentsGiveTheirChildrenAndImportsCopyWhole) {
   EXPECT_EQ(XmlDocument::ImportNode(source.Root(), true), nullptr);
 }
 
+TEST(XmlDocument, AttributesKeepTheirPlacesAsTheyAreReplacedAndRemoved) {
+  XmlDocument document;
+  XmlNode* rows = document.Root().AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"rows"));
+  XmlNode* row = rows->AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"row"));
+  row->SetAttribute(u"a", u"1");
+  row->SetAttribute(u"b", u"a value too long to be held in place");
+  row->SetAttribute(u"c", u"3");
+  row->SetAttribute(u"a", u"one");  // replaced where it stands
+  // A value given from another attribute of the same element is whole when the list grows for it.
+  for (const char16_t* name : {u"d", u"e", u"f", u"g", u"h"}) row->SetAttribute(name, row->Attribute(u"b")->Value());
+  EXPECT_TRUE(row->RemoveAttribute(u"c"));
+  EXPECT_FALSE(row->RemoveAttribute(u"c"));
+  EXPECT_TRUE(row->RemoveAttribute(u"h"));
+  // An attribute node made apart gives its name and value, replacing one of that name in its place.
+  std::unique_ptr<XmlNode> made = std::make_unique<XmlNode>(XmlNodeType::Attribute, u"e", u"<5>");
+  EXPECT_EQ(row->AppendChild(std::move(made)), row);
+  row->SetAttributeNode(std::make_unique<XmlNode>(XmlNodeType::Attribute, u"i", u"\"\t"));
+  EXPECT_EQ(row->Children().size(), 0u);
+  XmlNode* text = row->AppendChild(std::make_unique<XmlNode>(XmlNodeType::Text, u"", u"t"));
+  EXPECT_EQ(text->AppendChild(std::make_unique<XmlNode>(XmlNodeType::Attribute, u"x", u"1")), nullptr);
+  const std::u16string b = u"a value too long to be held in place";
+  const std::u16string expected = u"<rows><row a=\"one\" b=\"" + b + u"\" d=\"" + b + u"\" e=\"&lt;5&gt;\" f=\"" + b +
+                                  u"\" g=\"" + b + u"\" i=\"&quot;&#9;\">t</row></rows>\n";
+  EXPECT_EQ(document.Serialize(), expected);
+  // A copy, a spooled row and a parsed one hold them in the same order.
+  XmlDocument copy;
+  copy.Root().AppendChild(XmlDocument::ImportNode(*rows, true));
+  EXPECT_EQ(copy.Serialize(), expected);
+  ASSERT_TRUE(document.SpoolChildren(*rows, 0));
+  EXPECT_EQ(document.Serialize(), expected);
+  XmlDocument parsed;
+  ASSERT_TRUE(parsed.Parse(expected, {}, nullptr));
+  EXPECT_EQ(parsed.Serialize(), expected);
+}
+
 TEST(XmlDocument, SavesBesideTheTarget) {
   const std::string path = ::testing::TempDir() + "rp-xml-save.xml";
   std::ofstream(path) << "old";

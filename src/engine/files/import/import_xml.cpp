@@ -64,7 +64,8 @@ const XmlNode* FindPath(const XmlNode& row, const std::vector<std::u16string>& p
 // The template's row element: the element whose __kfband attribute is "detail".
 const XmlNode* DetailElement(const XmlNode& node) {
   if (node.Type() == XmlNodeType::Element) {
-    if (const XmlNode* band = node.Attribute(kBandAttribute); band != nullptr && band->Value() == u"detail") {
+    if (const runtime::XmlAttribute* band = node.Attribute(kBandAttribute);
+        band != nullptr && band->Value() == u"detail") {
       return &node;
     }
   }
@@ -80,9 +81,9 @@ void CollectEntries(const XmlNode& element, std::vector<std::u16string>& path, s
   for (const auto& attribute : element.Attributes()) {
     MappingEntry entry;
     entry.path = path;
-    entry.attribute = attribute->Name();
-    entry.columnName = Trimmed(attribute->Value());
-    if (attribute->Name() == kBandAttribute) {
+    entry.attribute = attribute.Name();
+    entry.columnName = Trimmed(attribute.Value());
+    if (attribute.Name() == kBandAttribute) {
       entry.column = -1;
     }
     entries.push_back(std::move(entry));
@@ -288,7 +289,7 @@ int RPImportDataXML::Open() {
         }
         std::u16string text;
         if (entry.attribute) {
-          const XmlNode* attribute = node->Attribute(*entry.attribute);
+          const runtime::XmlAttribute* attribute = node->Attribute(*entry.attribute);
           if (attribute == nullptr) {
             continue;
           }

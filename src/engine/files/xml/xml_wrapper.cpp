@@ -122,22 +122,6 @@ std::int32_t RPXML::SetAttribute(XmlNode* element, std::u16string_view name, std
   return kXmlOk;
 }
 
-std::int32_t RPXML::SetAttributeNode(XmlNode* element, std::unique_ptr<XmlNode> attribute) {
-  if (element == nullptr || element->Type() != XmlNodeType::Element || attribute == nullptr ||
-      attribute->Type() != XmlNodeType::Attribute) {
-    return kXmlPointer;
-  }
-  element->SetAttributeNode(std::move(attribute));
-  return kXmlOk;
-}
-
-std::int32_t RPXML::RemoveAttributeNode(XmlNode* element, const XmlNode* attribute) {
-  if (element == nullptr || attribute == nullptr) {
-    return kXmlPointer;
-  }
-  return element->RemoveChild(attribute) != nullptr ? kXmlOk : kXmlFail;
-}
-
 std::int32_t RPXML::AppendText(XmlNode* parent, std::u16string_view text) {
   if (parent == nullptr) {
     return kXmlPointer;

@@ -61,8 +61,6 @@ class RPXML {
                                                        const std::optional<std::u16string>& standalone);
 
   static std::int32_t SetAttribute(XmlNode* element, std::u16string_view name, std::u16string_view value);
-  static std::int32_t SetAttributeNode(XmlNode* element, std::unique_ptr<XmlNode> attribute);
-  static std::int32_t RemoveAttributeNode(XmlNode* element, const XmlNode* attribute);
   // Appends a text node as the parent's last child.
   static std::int32_t AppendText(XmlNode* parent, std::u16string_view text);
 

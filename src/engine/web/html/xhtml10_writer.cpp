@@ -167,7 +167,7 @@ void RPXHTML10::ParseAttributeText(XmlNode& element, std::u16string_view text) {
       }
     }
     if (name.empty() || !runtime::XmlDocument::IsValidName(name)) continue;  // no attribute can carry it
-    element.SetAttribute(name, value);
+    element.PutAttribute(std::move(name), std::move(value));
   }
 }
 
@@ -648,7 +648,7 @@ bool RPXHTML10::WriteDetailStyle(const runtime::XmlDocument& child, const RPCell
     ReportError(runtime::string_id::kUnknownDOMExceptionAppendingXHTMLElement);
     return false;
   }
-  if (const XmlNode* style = copy->Attribute(u"style"); style != nullptr && !style->Value().empty()) {
+  if (const runtime::XmlAttribute* style = copy->Attribute(u"style"); style != nullptr && !style->Value().empty()) {
     std::u16string value = style->Value();
     value += cell.rightToLeft ? u" right:"sv : u" left:"sv;
     value += FormatLength(cell.x);

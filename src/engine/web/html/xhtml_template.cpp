@@ -24,7 +24,7 @@ namespace {
 constexpr int kMaxMergeDepth = 256;
 
 std::u16string AttributeOf(const XmlNode& element, std::u16string_view name) {
-  const XmlNode* attribute = element.Attribute(name);
+  const runtime::XmlAttribute* attribute = element.Attribute(name);
   return attribute != nullptr ? attribute->Value() : std::u16string();
 }
 
@@ -230,10 +230,10 @@ std::int32_t RPXHTMLTemplateParser::CopyTemplateElement(std::unique_ptr<XmlNode>
   const bool identity =
       !AttributeOf(*templateElement_, u"id").empty() || !AttributeOf(*templateElement_, u"name").empty();
   for (std::u16string_view name : {u"name", u"src", u"id", u"style"}) {
-    if (const XmlNode* attribute = made->Attribute(name)) made->RemoveChild(attribute);
+    made->RemoveAttribute(name);
   }
   if (!identity) {
-    if (const XmlNode* attribute = made->Attribute(u"class")) made->RemoveChild(attribute);
+    made->RemoveAttribute(u"class");
   }
   if (!made->Attributes().empty()) copy = std::move(made);
   return kXhtmlOk;
@@ -284,19 +284,19 @@ std::int32_t RPXHTMLTemplateParser::MergeElement(XmlNode& generated, const XmlNo
   // The attributes: a value is set, an empty one takes the attribute away; a value only for a check box shown as
   // radio buttons.
   std::vector<std::pair<std::u16string, std::u16string>> attributes;
-  for (const auto& attribute : source->Attributes()) attributes.emplace_back(attribute->Name(), attribute->Value());
+  for (const auto& attribute : source->Attributes()) attributes.emplace_back(attribute.Name(), attribute.Value());
   for (const auto& [name, value] : attributes) {
     if (!value.empty()) {
       if (name != u"value" || x == Conversion::CheckBoxAsRadio) target->SetAttribute(name, value);
-    } else if (const XmlNode* present = target->Attribute(name)) {
-      target->RemoveChild(present);
+    } else {
+      target->RemoveAttribute(name);
     }
   }
   const auto setChecked = [](XmlNode& element, bool checked) {
     if (checked) {
       element.SetAttribute(u"checked", u"checked");
-    } else if (const XmlNode* present = element.Attribute(u"checked")) {
-      element.RemoveChild(present);
+    } else {
+      element.RemoveAttribute(u"checked");
     }
   };
   // A check box shown as radio buttons: the button of the box's value is the checked one.
@@ -311,9 +311,9 @@ std::int32_t RPXHTMLTemplateParser::MergeElement(XmlNode& generated, const XmlNo
     std::vector<std::pair<std::u16string, std::u16string>> generatedEvents;
     if (x == Conversion::CheckBoxAsRadio) {
       for (const auto& attribute : generated.Attributes()) {
-        const std::u16string& name = attribute->Name();
+        const std::u16string& name = attribute.Name();
         if ((name.size() > 2 && name.starts_with(u"on")) || name == u"tabindex") {
-          generatedEvents.emplace_back(name, attribute->Value());
+          generatedEvents.emplace_back(name, attribute.Value());
         }
       }
     }
@@ -341,7 +341,7 @@ std::int32_t RPXHTMLTemplateParser::MergeElement(XmlNode& generated, const XmlNo
       // The generated box had its own place beside its label; among the template's buttons and labels it flows with
       // them, unless the template gives it a class of its own.
       if (x == Conversion::CheckBoxAsRadio && copy.Attribute(u"class") == nullptr) {
-        if (const XmlNode* placed = generated.Attribute(u"class")) generated.RemoveChild(placed);
+        generated.RemoveAttribute(u"class");
       }
       for (const XmlNode* after = templateElement_->NextSibling(); after != nullptr; after = after->NextSibling()) {
         std::unique_ptr<XmlNode> imported = XmlDocument::ImportNode(*after, false);

@@ -102,7 +102,7 @@ RPXSLTBuilder::Kind RPXSLTBuilder::Classify(XmlNode& element, bool& isMarkup) co
       return Kind::Text;
     }
     if (!AttrText(element, u"valueishtml").empty()) {
-      element.RemoveChild(element.Attribute(u"valueishtml"));
+      element.RemoveAttribute(u"valueishtml");
       isMarkup = true;
       return Kind::Text;
     }
@@ -280,7 +280,7 @@ std::int32_t RPXSLTBuilder::BandTemplates(XmlNode& element, bool& discarded) {
       if (!treeStyle_ && r == RowCount() - 1 && r == lastRow_) PadLastPage();
       if (firstRow_ == -1) firstRow_ = r;
       lastRow_ = r;
-      element.RemoveChild(element.Attribute(u"row"));
+      element.RemoveAttribute(u"row");
     }
     const std::u16string cls = AttrText(element, u"class");
     const std::u16string id = AttrText(element, u"id");
@@ -299,7 +299,7 @@ std::int32_t RPXSLTBuilder::BandTemplates(XmlNode& element, bool& discarded) {
         if (firstLine) {
           templ->SetAttribute(u"match", u"detail");
           AppendPageRowVariable(*templ);
-          element.RemoveChild(element.Attribute(u"__kfband"));
+          element.RemoveAttribute(u"__kfband");
           bandRewrite_.emplace_back(u"class", treeStyle_ ? prefix : prefix + pageRowSuffix_);
           if (!id.empty()) bandRewrite_.emplace_back(u"id", idBase + u"_{@row}");
           pageRowParamPending_ = true;
@@ -388,7 +388,7 @@ void RPXSLTBuilder::MoveTreeDataCursor(const XmlNode& element) {
       groupLevel_ = level;
     }
   } else {
-    const XmlNode* row = element.Attribute(u"row");
+    const runtime::XmlAttribute* row = element.Attribute(u"row");
     keep = numbered && row != nullptr && row->Value() != u"-1";
   }
   if (!keep) up();
@@ -497,7 +497,7 @@ std::int32_t RPXSLTBuilder::PlaceStatic(XmlNode& element, Kind kind) {
   if (imageRules) {
     if (copy->Name() == u"img") {
       if (AttrText(*copy, u"visexp") == u"visexp") {
-        copy->RemoveChild(copy->Attribute(u"visexp"));
+        copy->RemoveAttribute(u"visexp");
         SetLive(*copy, u"class", imagePrefix + u"_{@row}");
       } else {
         copy->SetAttribute(u"class", imagePrefix);

@@ -157,8 +157,11 @@ class RPXSLTBuilder {
   XmlNode* foregroundRoot_ = nullptr;
   std::unordered_map<std::u16string, std::u16string> spareMap_;
   std::unordered_set<std::u16string> prefixMap_;
-  // Attribute nodes whose value is final: made by the generator (live) or escaped once already.
-  std::unordered_set<const XmlNode*> settled_;
+  // The names of each element's attributes whose value is final: made by the generator (live) or escaped once
+  // already. An element holds its attributes in a list that moves them as it changes, so they are known by name.
+  std::unordered_map<const XmlNode*, std::vector<std::u16string>> settled_;
+  // Marks an attribute of an element settled; false when it was already.
+  bool Settle(const XmlNode& element, std::u16string_view name);
   std::u16string pageRowSuffix_ = u"_{$pagerow}";
   std::u16string pageRowPlus_ = u"_{$pagerow+";
   bool scriptsInRows_ = false;

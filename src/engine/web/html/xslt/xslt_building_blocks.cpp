@@ -202,13 +202,20 @@ std::u16string RPXSLTBuilder::ClassNameFor(const std::u16string& key) {
 
 void RPXSLTBuilder::SetLive(XmlNode& element, std::u16string_view name, std::u16string_view value) {
   element.SetAttribute(name, value);
-  settled_.insert(element.Attribute(name));
+  Settle(element, name);
+}
+
+bool RPXSLTBuilder::Settle(const XmlNode& element, std::u16string_view name) {
+  std::vector<std::u16string>& names = settled_[&element];
+  if (std::find(names.begin(), names.end(), name) != names.end()) return false;
+  names.emplace_back(name);
+  return true;
 }
 
 void RPXSLTBuilder::EscapeBraces(XmlNode& node, bool recurse) {
-  for (const auto& attribute : node.Attributes()) {
-    if (!settled_.insert(attribute.get()).second) continue;
-    const std::u16string& value = attribute->Value();
+  for (runtime::XmlAttribute& attribute : node.MutableAttributes()) {
+    if (!Settle(node, attribute.Name())) continue;
+    const std::u16string& value = attribute.Value();
     if (value.find_first_of(u"{}") == std::u16string::npos) continue;
     std::u16string escaped;
     for (std::size_t i = 0; i < value.size(); ++i) {
@@ -220,7 +227,7 @@ void RPXSLTBuilder::EscapeBraces(XmlNode& node, bool recurse) {
         if (value[i] == u'{' || value[i] == u'}') escaped.push_back(value[i]);
       }
     }
-    attribute->SetValue(std::move(escaped));
+    attribute.SetValue(std::move(escaped));
   }
   if (!recurse) return;
   for (const auto& child : node.Children()) {
@@ -235,13 +242,13 @@ void RPXSLTBuilder::ResolveRowOffsets(XmlNode& node) {
     if (!row.empty()) {
       rowText_ = row;
       base = rpLeadingNumber(row);
-      node.RemoveChild(node.Attribute(u"row"));
+      node.RemoveAttribute(u"row");
     } else {
       rowText_ = u"0";
     }
   }
-  for (const auto& attribute : node.Attributes()) {
-    std::u16string value = attribute->Value();
+  for (runtime::XmlAttribute& attribute : node.MutableAttributes()) {
+    std::u16string value = attribute.Value();
     std::size_t at = value.find(u"{@row+");
     std::size_t marker = 6;
     if (at == std::u16string::npos) {
@@ -253,7 +260,7 @@ void RPXSLTBuilder::ResolveRowOffsets(XmlNode& node) {
     if (close == std::u16string::npos) continue;
     const std::int64_t offset = rpLeadingNumber(std::u16string_view(value).substr(at + marker, close - at - marker));
     value.replace(at, close + 1 - at, runtime::shNumberText(base + offset));
-    attribute->SetValue(std::move(value));
+    attribute.SetValue(std::move(value));
   }
 }
 
@@ -291,8 +298,8 @@ std::int32_t RPXSLTBuilder::ImageSourceTemplate(XmlNode& element) {
     if (target == nullptr) return kXsltOk;
   } else {
     std::unique_ptr<XmlNode> copy = Import(element, false);
-    copy->RemoveChild(copy->Attribute(u"src"));
-    copy->RemoveChild(copy->Attribute(u"colsrc"));
+    copy->RemoveAttribute(u"src");
+    copy->RemoveAttribute(u"colsrc");
     std::u16string prefix;
     bool firstLine = false;
     const std::u16string cls = AttrText(*copy, u"class");

@@ -57,8 +57,8 @@ std::int32_t RPXSLTBuilder::RadioTemplate(XmlNode& wrapper) {
   const auto& children = wrapper.Children();
   for (std::size_t i = 0; i < children.size(); ++i) {
     const XmlNode& child = *children[i];
-    const XmlNode* valueAttribute =
-        child.Type() == XmlNodeType::Element ? child.Attribute(u"value") : static_cast<const XmlNode*>(nullptr);
+    const runtime::XmlAttribute* valueAttribute =
+        child.Type() == XmlNodeType::Element ? child.Attribute(u"value") : nullptr;
     if (valueAttribute == nullptr) {
       if (box != nullptr) {
         if (std::unique_ptr<XmlNode> copy = Import(child, false)) {
@@ -81,7 +81,7 @@ std::int32_t RPXSLTBuilder::RadioTemplate(XmlNode& wrapper) {
       continue;
     }
     std::unique_ptr<XmlNode> copy = Import(child, false);
-    if (checked) copy->RemoveChild(copy->Attribute(u"checked"));
+    if (checked) copy->RemoveAttribute(u"checked");
     std::u16string tabIndex;
     if (split) {
       const std::u16string buttonName = AttrText(child, u"name");
@@ -123,7 +123,7 @@ std::int32_t RPXSLTBuilder::RadioTemplate(XmlNode& wrapper) {
 std::int32_t RPXSLTBuilder::SelectTemplate(XmlNode& list) {
   const std::u16string name = AttrText(list, u"name");
   const bool inDetail = AttrText(list, u"__kfband") == u"detail";
-  if (inDetail) list.RemoveChild(list.Attribute(u"__kfband"));
+  if (inDetail) list.RemoveAttribute(u"__kfband");
   std::u16string prefix;
   bool firstLine = false;
   const bool split = !name.empty() && SplitAcrossName(name, prefix, firstLine);
@@ -177,8 +177,8 @@ std::int32_t RPXSLTBuilder::SelectTemplate(XmlNode& list) {
   bool selectedSeen = false;
   bool callMade = false;
   for (const auto& child : list.Children()) {
-    const XmlNode* valueAttribute =
-        child->Type() == XmlNodeType::Element ? child->Attribute(u"value") : static_cast<const XmlNode*>(nullptr);
+    const runtime::XmlAttribute* valueAttribute =
+        child->Type() == XmlNodeType::Element ? child->Attribute(u"value") : nullptr;
     if (valueAttribute == nullptr) {
       if (copy != nullptr) {
         if (std::unique_ptr<XmlNode> plain = Import(*child, false)) {
@@ -204,8 +204,8 @@ std::int32_t RPXSLTBuilder::SelectTemplate(XmlNode& list) {
     if (later) continue;
     std::unique_ptr<XmlNode> option = Import(*child, false);
     if (selected) {
-      option->RemoveChild(option->Attribute(u"selected"));
-      option->RemoveChild(option->Attribute(u"notinoption"));
+      option->RemoveAttribute(u"selected");
+      option->RemoveAttribute(u"notinoption");
     }
     EscapeBraces(*option, false);
     std::unique_ptr<XmlNode> text = child->FirstChild() != nullptr ? Import(*child->FirstChild(), false) : nullptr;

@@ -13,7 +13,7 @@ using namespace xslt;
 // The "__kfband" mark of a control: true for "detail", which is then taken off the page element.
 bool TakeDetailMark(XmlNode& element) {
   if (AttrText(element, u"__kfband") != u"detail") return false;
-  element.RemoveChild(element.Attribute(u"__kfband"));
+  element.RemoveAttribute(u"__kfband");
   return true;
 }
 
@@ -87,8 +87,8 @@ std::int32_t RPXSLTBuilder::CheckBoxTemplate(XmlNode& wrapper) {
   XmlNode* box = nullptr;
   if (!later) box = OpenControlTemplate(wrapper, split, byId, prefix + suffix, templ);
   for (const auto& child : wrapper.Children()) {
-    const XmlNode* valueAttribute =
-        child->Type() == XmlNodeType::Element ? child->Attribute(u"value") : static_cast<const XmlNode*>(nullptr);
+    const runtime::XmlAttribute* valueAttribute =
+        child->Type() == XmlNodeType::Element ? child->Attribute(u"value") : nullptr;
     if (valueAttribute == nullptr) {
       if (box != nullptr) {
         std::unique_ptr<XmlNode> copy = Import(*child, false);
@@ -109,9 +109,9 @@ std::int32_t RPXSLTBuilder::CheckBoxTemplate(XmlNode& wrapper) {
     if (later) return kXsltOk;
     if (!key.empty()) templ->SetAttribute(u"match", key);
     std::unique_ptr<XmlNode> copy = Import(*child, false);
-    copy->RemoveChild(copy->Attribute(u"value"));
+    copy->RemoveAttribute(u"value");
     const bool checked = AttrText(*child, u"checked") == u"checked";
-    if (checked) copy->RemoveChild(copy->Attribute(u"checked"));
+    if (checked) copy->RemoveAttribute(u"checked");
     std::u16string tabIndex;
     if (split) {
       SetLive(*copy, u"name", prefix + suffix);
@@ -161,7 +161,7 @@ std::int32_t RPXSLTBuilder::EditTemplate(XmlNode& element) {
   std::unique_ptr<XmlNode> templ = NewElement(u"xsl:template");
   templ->SetAttribute(u"match", key);
   std::unique_ptr<XmlNode> copy = Import(element, false);
-  copy->RemoveChild(copy->Attribute(u"value"));
+  copy->RemoveAttribute(u"value");
   std::u16string tabIndex;
   if (split) {
     const std::int32_t offset = suffixNo_ - detailRowNo_;

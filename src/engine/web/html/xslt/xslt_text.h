@@ -17,16 +17,16 @@ using runtime::XmlNodeType;
 
 // An attribute's value; empty when the element has none.
 inline std::u16string AttrText(const runtime::XmlNode& element, std::u16string_view name) {
-  const runtime::XmlNode* attribute = element.Attribute(name);
+  const runtime::XmlAttribute* attribute = element.Attribute(name);
   return attribute != nullptr ? attribute->Value() : std::u16string();
 }
 
 // Takes an attribute off an element and answers its value (empty when it had none).
 inline std::u16string TakeAttribute(runtime::XmlNode& element, std::u16string_view name) {
-  runtime::XmlNode* attribute = element.Attribute(name);
+  runtime::XmlAttribute* attribute = element.Attribute(name);
   if (attribute == nullptr) return {};
-  std::u16string value = attribute->Value();
-  element.RemoveChild(attribute);
+  std::u16string value = attribute->TakeValue();
+  element.RemoveAttribute(name);
   return value;
 }
 

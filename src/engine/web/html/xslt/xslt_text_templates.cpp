@@ -27,7 +27,7 @@ std::int32_t RPXSLTBuilder::TextTemplate(XmlNode& element, bool isMarkup) {
   }
   bool detailBox = false;
   if (AttrText(element, u"__kfband") == u"detail") {
-    element.RemoveChild(element.Attribute(u"__kfband"));
+    element.RemoveAttribute(u"__kfband");
     detailBox = true;
   }
   std::u16string prefix;
@@ -120,7 +120,7 @@ std::int32_t RPXSLTBuilder::LinkTemplate(const XmlNode& element) {
       current->AppendChild(std::move(copy));
       continue;
     }
-    const XmlNode* hrefAttribute = child->Attribute(u"href");
+    const runtime::XmlAttribute* hrefAttribute = child->Attribute(u"href");
     if (hrefAttribute == nullptr) {
       EscapeBraces(*copy, false);
       current->AppendChild(std::move(copy));
@@ -146,7 +146,7 @@ std::int32_t RPXSLTBuilder::LinkTemplate(const XmlNode& element) {
       if (at == 0 || at == std::u16string::npos) {
         at = std::u16string::npos;
       } else {
-        copy->RemoveChild(copy->Attribute(u"href"));
+        copy->RemoveAttribute(u"href");
       }
     }
     EscapeBraces(*copy, false);

@@ -31,7 +31,7 @@ std::int32_t RPXSLTBuilder::MoveForeground(const XmlNode& node) {
   std::unique_ptr<XmlNode> copy = Import(node, true);
   if (copy == nullptr) return kXsltFail;
   ResolveRowOffsets(*copy);
-  for (const auto& attribute : copy->Attributes()) foregroundRoot_->SetAttribute(attribute->Name(), attribute->Value());
+  for (const auto& attribute : copy->Attributes()) foregroundRoot_->SetAttribute(attribute.Name(), attribute.Value());
   for (const auto& child : copy->Children()) {
     std::unique_ptr<XmlNode> part = Import(*child, true);
     if (part == nullptr) continue;
@@ -124,7 +124,7 @@ std::int32_t RPXSLTBuilder::TreeDetailScript(XmlNode& element) {
   XmlNode* test = AppendElement(*templ->LastChild(), u"xsl:if");
   test->SetAttribute(u"test", u"$pagerow=" + RowNumberText(rowText_));
   std::unique_ptr<XmlNode> copy = Import(element, true);
-  copy->RemoveChild(copy->Attribute(u"__kfband"));
+  copy->RemoveAttribute(u"__kfband");
   EscapeBraces(*copy, true);
   test->AppendChild(std::move(copy));
   return kXsltOk;
@@ -134,7 +134,7 @@ std::int32_t RPXSLTBuilder::TreeDetailButton(XmlNode& element) {
   const std::u16string name = AttrText(element, u"name");
   // A button without a name has no data to match: the walk places it as it stands.
   if (AttrText(element, u"__kfband") != u"detail" || !runtime::XmlDocument::IsValidName(name)) return kXsltFail;
-  element.RemoveChild(element.Attribute(u"__kfband"));
+  element.RemoveAttribute(u"__kfband");
   std::u16string value = AttrText(element, u"id");
   const bool byId = !value.empty();
   if (!byId) value = AttrText(element, u"class");
