@@ -96,25 +96,25 @@ WriterColumn DescribeColumn(const RPColumnDef& column, int number) {
   return described;
 }
 
-// The cell of an item; a text stays valid while the item does.
+// The cell of a value a row holds; a text stays valid while the item does.
+template <class T>
+CellValue CellOfHeld(const T& value) {
+  if constexpr (std::is_same_v<T, TextRef>) {
+    return value.View();
+  } else if constexpr (std::is_same_v<T, float>) {
+    return runtime::shRealAsDouble(value);  // 37.62, not the digits of the double it widens to
+  } else if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::uint32_t>) {
+    return static_cast<double>(value);
+  } else if constexpr (std::is_same_v<T, double> || std::is_same_v<T, runtime::DateTime> ||
+                       std::is_same_v<T, runtime::Decimal>) {
+    return value;
+  } else {
+    return std::monostate{};
+  }
+}
+
 CellValue CellOf(const RPItemValue& item) {
-  return std::visit(
-      [](const auto& value) -> CellValue {
-        using T = std::decay_t<decltype(value)>;
-        if constexpr (std::is_same_v<T, TextRef>) {
-          return value.View();
-        } else if constexpr (std::is_same_v<T, float>) {
-          return runtime::shRealAsDouble(value);  // 37.62, not the digits of the double it widens to
-        } else if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::uint32_t>) {
-          return static_cast<double>(value);
-        } else if constexpr (std::is_same_v<T, double> || std::is_same_v<T, runtime::DateTime> ||
-                             std::is_same_v<T, runtime::Decimal>) {
-          return value;
-        } else {
-          return std::monostate{};
-        }
-      },
-      item);
+  return std::visit([](const auto& value) { return CellOfHeld(value); }, item);
 }
 
 bool SqlSourceOfTheSameDbms(const RPTableRecord& table) {
@@ -203,7 +203,11 @@ std::int32_t rpSaveRows(RPTableRecord& table, const RPSaveRowsRequest& request, 
   for (std::int32_t r = 0; r < rows; ++r) {
     progress.Advance(r);
     for (int c : columns) {
-      if (table.primary->GetItem(r, c, item) != ItemAccess::Done || !writer->PutValue(CellOf(item))) {
+      // The item is read where the row holds it: a text is not shared once more for the moment it is written.
+      bool put = false;
+      const ItemAccess read = table.primary->VisitItemOrOriginal(
+          r, c, false, [&](const auto& value) { put = writer->PutValue(CellOfHeld(value)); });
+      if (read != ItemAccess::Done || !put) {
         writer->End();
         if (failure != nullptr) *failure = writer->FailureReason();
         return -1;
