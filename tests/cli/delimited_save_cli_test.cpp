@@ -158,6 +158,7 @@ TEST(DelimitedSave, ThousandsOfAwkwardRowsAreSavedByteForByte) {
     const char* type;
     const char* encoding;
     std::string saved;
+    bool onDisk = false;  // the rows' items kept in the swap file, and read back from there
   } cases[] = {
       {"csv", "utf-8", Expected(true, true)},
       {"3", "utf-8", Expected(true, false)},
@@ -165,12 +166,15 @@ TEST(DelimitedSave, ThousandsOfAwkwardRowsAreSavedByteForByte) {
       {"2", "utf-8", Expected(false, false)},
       {"csv", "utf-16le", Utf16(Expected(true, true), true)},
       {"text", "utf-16be", Utf16(Expected(false, true), false)},
+      {"csv", "utf-8", Expected(true, true), true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.type) + " in " + c.encoding);
+    SCOPED_TRACE(std::string(c.type) + " in " + c.encoding + (c.onDisk ? " from the swap file" : ""));
     std::ofstream(out, std::ios::binary | std::ios::trunc) << "earlier";
-    const auto run = RunProgram({"--db", script, "--from-sql", "select * from t", "style(type=grid)", "--retrieve",
-                                 "--encoding", c.encoding, "--save-as", c.type, out});
+    std::vector<std::string> arguments = {"--db", script, "--from-sql", "select * from t", "style(type=grid)"};
+    if (c.onDisk) arguments.insert(arguments.end(), {"--modify", "recordpane.table.data.storage=disk"});
+    arguments.insert(arguments.end(), {"--retrieve", "--encoding", c.encoding, "--save-as", c.type, out});
+    const auto run = RunProgram(arguments);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string saved = ReadFile(out);
     ASSERT_EQ(saved.size(), c.saved.size());
