@@ -238,6 +238,7 @@ if wanted odbc; then
   driver=$(ls /usr/lib/*/odbc/psqlodbcw.so 2>/dev/null | head -n 1)
   [ -n "$pg_bin" ] && [ -x "$pg_bin/initdb" ] && [ -n "$driver" ] ||
     { echo "bench: PostgreSQL or its ODBC driver is not installed (make packages-test)" >&2; exit 2; }
+  [ -x "$build/bin/odbc_scan" ] || { echo "bench: build $build first (odbc_scan)" >&2; exit 2; }
   pg_dir=$(mktemp -d "${TMPDIR:-/tmp}/rp-bench-pg.XXXXXX")
   chmod 755 "$pg_dir"
   [ "$(id -u)" -eq 0 ] && chown nobody "$pg_dir"
@@ -272,6 +273,9 @@ if wanted odbc; then
     [ "$(wc -l <"$work/psql.out")" -eq $((small + 1)) ] || fail "psql printed $(wc -l <"$work/psql.out") lines"
     clocked odbc "$recordpane" "$here/sales.rps" --db "$connection" --retrieve --count --get "$small" id
     expect "ODBC retrieve" odbc "$small 0 0 $(tail -n 1 "$work/psql.out" | cut -d, -f1)"
+    # The driver's own scan of the same rows, bound as the engine binds them: the floor of that retrieve.
+    clocked odbcscan "$build/bin/odbc_scan" "${connection#odbc:}" "$query"
+    expect "the driver's scan" odbcscan "$small"
     round=$((round + 1))
   done
 fi
@@ -655,6 +659,8 @@ awk -v small="$small" -v large="$large" -v part="$part" -v web="$web" '
     row(l " / " s " sales: crosstab of product by region", ratio("crosstab." large, "crosstab." small), "<= 10.5", 10.5)
     row(l " / " s " sales: the dump", ratio("dump." large, dump), "(reference)", "")
     row(s " sales from PostgreSQL: retrieve over ODBC / psql --csv", ratio("odbc", "psql"), "<= 1.2", 1.2)
+    row(s " sales from PostgreSQL: the ODBC driver alone / psql --csv", ratio("odbcscan", "psql"), "(reference)", "")
+    row(s " sales from PostgreSQL: retrieve over ODBC / the driver alone", ratio("odbc", "odbcscan"), "(reference)", "")
     if ("xml" in peak) row(group(part) " sales: XML export, peak memory (MB)", peak["xml"] / 1024, "<= 300", 300)
     row(group(part) " sales as a tabular report: save as PDF / print to PDF", ratio("savepdf", "printpdf"), "<= 2.0", 2.0)
     if ("printpdf" in time) row(group(part) " sales as a tabular report: print to PDF (seconds)", time["printpdf"], "(reference)", "")
