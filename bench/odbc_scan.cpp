@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
   if (!connection.empty() && connection.back() != ';') connection += ';';
   connection += "UseDeclareFetch=1;Fetch=10000;";
   std::basic_string<SQLWCHAR> wideConnection = Wide(connection);
-  if (!SQL_SUCCEEDED(SQLDriverConnectW(dbc, nullptr, wideConnection.data(), SQL_NTS, nullptr, 0, nullptr,
-                                       SQL_DRIVER_NOPROMPT))) {
+  if (!SQL_SUCCEEDED(
+          SQLDriverConnectW(dbc, nullptr, wideConnection.data(), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT))) {
     Fail(SQL_HANDLE_DBC, dbc, "connect");
     return 1;
   }
