@@ -76,6 +76,11 @@ class RPDataBuffer {
   std::uint32_t Capacity() const { return capacity_; }
   // The row at a 0-based index; null outside 0 .. row count - 1.
   RPRowRecord* Row(std::int32_t index) const;
+  // Asks the memory for the place of the row at a 0-based index in the row array, without waiting for it: a walk
+  // in an order of its own reads the place some rows later. Nothing outside the rows.
+  void PrefetchPlace(std::int32_t index) const {
+    if (index >= 0 && index < count_) __builtin_prefetch(&rows_[static_cast<std::size_t>(index)]);
+  }
   // Identifies the array for rpBufferOfRowArray; null without one.
   const void* RowArrayId() const { return rows_.get(); }
 

@@ -139,8 +139,16 @@ class RowWalk {
     // One context for every row: what an evaluation keeps in it (the last retrieve's arguments, copied on first
     // use) holds for them all.
     RPEvalContext at = context_;
+    // Rows in an order of their own lie apart: each is asked for some rows ahead, its place in the row array
+    // first and its record once the place has come. A walk over one group of many goes on with the next group's
+    // rows, which are asked for too.
+    constexpr std::int32_t kPlaceAhead = 16;
+    constexpr std::int32_t kRecordAhead = 8;
+    const std::int32_t step = backwards ? -1 : 1;
     for (std::int32_t i = 0; i < end - first; ++i) {
       const std::int32_t row = backwards ? end - 1 - i : first + i;
+      rpEvalPrefetchRow(context_, row + step * kPlaceAhead, RPRowPrefetch::Place);
+      rpEvalPrefetchRow(context_, row + step * kRecordAhead, RPRowPrefetch::Record);
       at.row = row;
       const bool counted = (rpEvalRowStatus(context_, row) & kRowOutOfAggregates) == 0 && IsNew(at);
       visit(at, counted);

@@ -74,6 +74,24 @@ std::uint16_t rpEvalRowStatus(const RPEvalContext& context, std::int32_t row) {
   return record != nullptr ? record->header.status.Bits() : 0;
 }
 
+void rpEvalPrefetchRow(const RPEvalContext& context, std::int32_t row, RPRowPrefetch what) {
+  if (context.rows != nullptr) {
+    context.rows->Prefetch(row, what);
+    return;
+  }
+  const RPDataBuffer* primary = Primary(context);
+  if (primary == nullptr || rpEvalRowOutOfRange(context, row)) return;
+  if (what == RPRowPrefetch::Place) {
+    primary->PrefetchPlace(row);
+    return;
+  }
+  // The header, and the items after it.
+  if (const RPRowRecord* record = primary->Row(row)) {
+    __builtin_prefetch(record);
+    __builtin_prefetch(reinterpret_cast<const char*>(record) + 64);
+  }
+}
+
 std::uint16_t rpEvalViewFlags(const RPEvalContext& context, std::int32_t row) {
   if (rpEvalRowOutOfRange(context, row)) return 0;
   if (context.rows != nullptr) return context.rows->ViewFlags(row);

@@ -34,6 +34,10 @@ inline constexpr int kMaxComputeNesting = 64;
 using RPEvalItem = std::variant<std::monostate, TextRef, double, runtime::DateTime, runtime::Decimal, float,
                                 std::int32_t, std::uint32_t>;
 
+// What a prefetch of a row asks the memory for: the row's place in the row array, which needs nothing read first
+// and so is asked for well ahead; or its record, which the place points to, asked for once the place has come.
+enum class RPRowPrefetch { Place, Record };
+
 // The rows that an evaluation reads, by 0-based Primary index. The Primary buffer is the source; a caller may put
 // another source in the context (the sort-key compare evaluates a key as if one row were the buffer's only row).
 class RPEvalRows {
@@ -47,6 +51,8 @@ class RPEvalRows {
   virtual std::uint16_t RowStatus(std::int32_t row) const = 0;
   // The flag word of the row's view record for the table's view number (0x8000 selected); 0 outside the rows.
   virtual std::uint16_t ViewFlags(std::int32_t row) const = 0;
+  // Asks the memory for the row ahead of its reading (rpEvalPrefetchRow); nothing by default.
+  virtual void Prefetch(std::int32_t /*row*/, RPRowPrefetch /*what*/) const {}
 };
 
 // The values of the retrieval arguments given to the last retrieve, by 0-based index: a scalar or a list.
@@ -103,6 +109,10 @@ bool rpEvalRowOutOfRange(const RPEvalContext& context, std::int32_t row);
 bool rpEvalReadItem(const RPEvalContext& context, int column, std::int32_t row, bool original, RPEvalItem& item);
 std::uint16_t rpEvalRowStatus(const RPEvalContext& context, std::int32_t row);
 std::uint16_t rpEvalViewFlags(const RPEvalContext& context, std::int32_t row);
+// Asks the memory for row `row` of the context's rows, some rows before a walk reads it: rows walked in an order
+// of their own (a graph's, sorted by its series and categories) lie apart, and each would otherwise be waited
+// for. Nothing for a row out of range.
+void rpEvalPrefetchRow(const RPEvalContext& context, std::int32_t row, RPRowPrefetch what);
 
 // One row of a context's rows seen as rows of their own: their row 0 is the outer row `row`.
 class RPEvalOneRow final : public RPEvalRows {

@@ -25,6 +25,10 @@ std::uint16_t RPOrderedRows::ViewFlags(std::int32_t row) const {
   return Inside(row) ? rpEvalViewFlags(primary_, order[static_cast<std::size_t>(row)]) : 0;
 }
 
+void RPOrderedRows::Prefetch(std::int32_t row, RPRowPrefetch what) const {
+  if (Inside(row)) rpEvalPrefetchRow(primary_, order[static_cast<std::size_t>(row)], what);
+}
+
 std::pair<std::int32_t, std::int32_t> rpObjectRangeRows(RPInstance& instance, std::int32_t range, std::int32_t count) {
   if (count <= 0) return {0, 0};
   if (range < 0) {

@@ -17,6 +17,7 @@ class RPOrderedRows final : public RPEvalRows {
   bool ReadItem(std::int32_t row, int column, bool original, RPEvalItem& item) const override;
   std::uint16_t RowStatus(std::int32_t row) const override;
   std::uint16_t ViewFlags(std::int32_t row) const override;
+  void Prefetch(std::int32_t row, RPRowPrefetch what) const override;
 
   std::vector<std::int32_t> order;
 
