@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <span>
 #include <vector>
 
 #include "engine/control/scroll/scroll_service.h"
@@ -596,7 +597,7 @@ struct RPImportData::RowBlock {
   }
 };
 
-bool RPImportData::ReadRows(RowBlock& block, const std::vector<ColumnPlan>& plans, std::int64_t& rowsLeft) {
+bool RPImportData::ReadRows(RowBlock& block, std::span<const ColumnPlan> plans, std::int64_t& rowsLeft) {
   // Enough rows for the thread that stores them to take them a block at a time, few enough to stay in the cache.
   constexpr std::size_t kRowsOfBlock = 256;
   constexpr std::size_t kTextsOfBlock = std::size_t{1} << 14;
@@ -777,7 +778,11 @@ int RPImportData::ImportRows() {
     try {
       made.rows = ahead.Spare();
       made.rows.Clear();
-      made.last = !ReadRows(made.rows, plans, rowsLeft);
+      // The reader counts on a copy of its own: the count lives among the variables the storing thread writes for
+      // every row, and a cache line that both threads write has to travel between their caches at each write.
+      std::int64_t left = rowsLeft;
+      made.last = !ReadRows(made.rows, plans, left);
+      rowsLeft = left;
     } catch (...) {
       made.failure = std::current_exception();
     }

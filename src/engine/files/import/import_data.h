@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -148,7 +149,7 @@ class RPImportData {
   // destination column found and its value read where its column allows), until the block is full, the end row
   // is read or the source answers anything but 0: whether more rows follow. `rowsLeft` counts down the rows the
   // request still takes.
-  bool ReadRows(RowBlock& block, const std::vector<ColumnPlan>& plans, std::int64_t& rowsLeft);
+  bool ReadRows(RowBlock& block, std::span<const ColumnPlan> plans, std::int64_t& rowsLeft);
 
   // Where a failure's reason goes while rows are read ahead: it is left as the instance's message only once the
   // driver comes to the row that failed.
