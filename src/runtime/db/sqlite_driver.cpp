@@ -16,6 +16,9 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "runtime/db/db_driver.h"
@@ -100,8 +103,134 @@ const SqlDialect& SqliteDialect() {
 
 class SqliteConnection;
 
-// The rows of a block, each one value per column; those beyond the block's count are buffers kept for reuse.
-using SqliteRows = std::vector<std::vector<DbValue>>;
+// The rows of a block, packed one value after another in UTF-16 code units: each value the index of its kind in
+// DbValue, then a number, a decimal or a date as it lies in memory, a text as its count of units and the units,
+// bytes as their count and the bytes. The reader thread writes a block and the caller reads it in one run, two or
+// three cache lines a row, where a value object per column and a buffer per text were a dozen scattered lines
+// that had to travel between the two threads' caches twice (once to be written, once to be read), which doubled
+// the time of a long retrieve whenever the two threads ran on processors that share no cache. Its room is kept
+// from one block to the next.
+// The index of T among DbValue's kinds.
+template <class T, std::size_t... I>
+constexpr std::size_t DbValueIndex(std::index_sequence<I...>) {
+  std::size_t index = 0;
+  ((std::is_same_v<T, std::variant_alternative_t<I, DbValue>> ? (index = I) : 0), ...);
+  return index;
+}
+template <class T>
+constexpr char16_t kKindOf =
+    static_cast<char16_t>(DbValueIndex<T>(std::make_index_sequence<std::variant_size_v<DbValue>>{}));
+
+class SqliteRows {
+ public:
+  void Clear() {
+    size_ = 0;
+    taken_ = 0;
+  }
+
+  void PutNull() { *Room(1) = kKindOf<std::monostate>; }
+  template <class T>
+  void Put(const T& value) {
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(char16_t) == 0);
+    char16_t* at = Room(1 + sizeof(T) / sizeof(char16_t));
+    at[0] = kKindOf<T>;
+    std::memcpy(at + 1, static_cast<const void*>(&value), sizeof(T));
+  }
+  // Room for a text of `units` code units, to be written at once.
+  char16_t* PutText(std::size_t units) {
+    char16_t* at = Room(1 + kCountUnits + units);
+    at[0] = kKindOf<std::u16string>;
+    std::memcpy(at + 1, &units, sizeof units);
+    return at + 1 + kCountUnits;
+  }
+  void PutBytes(const std::uint8_t* data, std::size_t size) {
+    char16_t* at = Room(1 + kCountUnits + (size + 1) / 2);
+    at[0] = kKindOf<DbBytes>;
+    std::memcpy(at + 1, &size, sizeof size);
+    if (size > 0) std::memcpy(at + 1 + kCountUnits, data, size);
+  }
+
+  // Asks for the lines some way past what is written to be made writable here, the caller having read them last:
+  // the next rows' values then find them in this cache.
+  void ExpectWrites() const {
+    constexpr std::size_t kAhead = 512, kLine = 64;
+    const std::size_t at = size_ + kAhead / sizeof(char16_t);
+    if (at < units_.size()) {
+      __builtin_prefetch(units_.data() + at, 1);
+      __builtin_prefetch(reinterpret_cast<const char*>(units_.data() + at) + kLine, 1);
+    }
+  }
+
+  // The next value into `slot`, reusing the room of a text the slot holds.
+  void Take(DbValue& slot) {
+    const char16_t* at = units_.data() + taken_;
+    const std::size_t kind = *at++;
+    switch (kind) {
+      case kKindOf<std::monostate>:
+        slot = std::monostate{};
+        taken_ += 1;
+        return;
+      case kKindOf<std::u16string>: {
+        const std::size_t units = Count(at);
+        auto* text = std::get_if<std::u16string>(&slot);
+        if (text == nullptr) text = &slot.emplace<std::u16string>();
+        text->assign(at + kCountUnits, units);
+        taken_ += 1 + kCountUnits + units;
+        return;
+      }
+      case kKindOf<std::int64_t>:
+        slot = TakeValue<std::int64_t>(at);
+        return;
+      case kKindOf<double>:
+        slot = TakeValue<double>(at);
+        return;
+      case kKindOf<Decimal>:
+        slot = TakeValue<Decimal>(at);
+        return;
+      case kKindOf<DateTime>:
+        slot = TakeValue<DateTime>(at);
+        return;
+      case kKindOf<DbBytes>: {
+        const std::size_t size = Count(at);
+        const auto* data = reinterpret_cast<const std::uint8_t*>(at + kCountUnits);
+        slot = DbBytes(data, data + size);
+        taken_ += 1 + kCountUnits + (size + 1) / 2;
+        return;
+      }
+      default:
+        throw DbFailure{0, u"A block of rows read ahead is damaged."};
+    }
+  }
+
+ private:
+  static constexpr std::size_t kCountUnits = sizeof(std::size_t) / sizeof(char16_t);
+
+  static std::size_t Count(const char16_t* at) {
+    std::size_t count;
+    std::memcpy(&count, at, sizeof count);
+    return count;
+  }
+  template <class T>
+  T TakeValue(const char16_t* at) {
+    T value;
+    std::memcpy(static_cast<void*>(&value), at, sizeof(T));
+    taken_ += 1 + sizeof(T) / sizeof(char16_t);
+    return value;
+  }
+
+  char16_t* Room(std::size_t units) {
+    if (units_.size() - size_ < units) {
+      units_.resize(std::max(units_.size() * 2, size_ + units));
+    }
+    char16_t* at = units_.data() + size_;
+    size_ += units;
+    return at;
+  }
+
+  std::vector<char16_t> units_;  // its size is the room; the first size_ units are written
+  std::size_t size_ = 0;
+  std::size_t taken_ = 0;  // the units the caller has read
+};
 
 // A block of rows read ahead: the values of its rows, decoded as Fetch gives them. A failure comes after the rows
 // that were read before it; the last block says there are no more rows.
@@ -310,7 +439,7 @@ class SqliteStatement final : public DriverStatement, public ReadsAhead {
         EndResult();
         return false;
       }
-      if (!block_.values.empty()) {
+      if (block_.rows > 0) {
         reading_.GiveBack(std::move(block_.values));
       }
       if (!reading_.Begun()) {
@@ -319,8 +448,9 @@ class SqliteStatement final : public DriverStatement, public ReadsAhead {
       block_ = reading_.Next([this] { return ReadBlock(readerColumns_); }, [this] { readers_->PauseAll(); });
       taken_ = 0;
     }
-    // The row is swapped with the block's, whose values and text buffers go back for a later block.
-    row.swap(block_.values[taken_]);
+    // The row's values go into the caller's, reusing the room of its texts.
+    row.resize(columns.size());
+    for (DbValue& slot : row) block_.values.Take(slot);
     ++taken_;
     return true;
   }
@@ -386,33 +516,33 @@ class SqliteStatement final : public DriverStatement, public ReadsAhead {
     return width;
   }
 
-  // Stores column i of the current row into the slot, reusing the slot's text buffer. The column's value is read
+  // Packs column i of the current row after the values before it. The column's value is read
   // through its value object: the column calls would each look up the column again and check the connection's
   // state after the read. The object is the statement's own (not a copy), read before the next step; on a
   // connection opened without its lock a value taken so is as safe to read as any other.
-  void Read(int i, const ColumnDescription& column, DbValue& slot) {
+  void Read(int i, const ColumnDescription& column, SqliteRows& slot) {
     sqlite3_value* cell = sqlite3_column_value(statement_, i);
     int storage = sqlite3_value_type(cell);
     if (storage == SQLITE_NULL) {
-      slot = std::monostate{};
+      slot.PutNull();
       return;
     }
     switch (column.type) {
       case DbType::Long:
       case DbType::ULong:
         if (storage == SQLITE_INTEGER) {
-          slot = static_cast<std::int64_t>(sqlite3_value_int64(cell));
+          slot.Put(static_cast<std::int64_t>(sqlite3_value_int64(cell)));
           return;
         }
         if (storage == SQLITE_FLOAT) {
-          slot = sqlite3_value_double(cell);  // whole or not, the reader tells
+          slot.Put(sqlite3_value_double(cell));  // whole or not, the reader tells
           return;
         }
         break;  // a value SQLite could not store as a number: given as text
       case DbType::Number:
       case DbType::Real:
         if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
-          slot = sqlite3_value_double(cell);
+          slot.Put(sqlite3_value_double(cell));
           return;
         }
         break;  // a text that is no number is not read as 0
@@ -424,12 +554,12 @@ class SqliteStatement final : public DriverStatement, public ReadsAhead {
         if (storage == SQLITE_FLOAT) {
           const double number = sqlite3_value_double(cell);
           if (ScaledDecimal(number, column.scale, value)) {
-            slot = value;
+            slot.Put(value);
             return;
           }
           if (const std::optional<FifteenDigits> digits = FifteenDigitsOf(number)) {
             if (ExactDecimal(*digits, column.scale, value)) {
-              slot = value;
+              slot.Put(value);
               return;
             }
             text = RealText(*digits, buffer);
@@ -439,7 +569,7 @@ class SqliteStatement final : public DriverStatement, public ReadsAhead {
           const std::uint64_t magnitude =
               whole < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(whole) : static_cast<std::uint64_t>(whole);
           if (ExactDecimal(whole < 0, magnitude, 0, column.scale, value)) {
-            slot = value;
+            slot.Put(value);
             return;
           }
           text = WholeText(whole, buffer);
@@ -448,7 +578,7 @@ class SqliteStatement final : public DriverStatement, public ReadsAhead {
           text = ShortAscii(cell, buffer);
         }
         if (text && shDecFromTextWithScale(value, *text, column.scale) == 0) {
-          slot = value;
+          slot.Put(value);
           return;
         }
         break;
@@ -464,7 +594,7 @@ class SqliteStatement final : public DriverStatement, public ReadsAhead {
                                                           : DateTimeKind::DateTime;
         if (text && (ReadIsoDate(*text, value) || shParseDateTime(value, *text, kind) == 0 ||
                      (kind == DateTimeKind::DateTime && shParseDateTime(value, *text, DateTimeKind::Date) == 0))) {
-          slot = value;
+          slot.Put(value);
           return;
         }
         break;
@@ -472,41 +602,36 @@ class SqliteStatement final : public DriverStatement, public ReadsAhead {
       case DbType::Binary: {
         const auto* data = static_cast<const std::uint8_t*>(sqlite3_value_blob(cell));
         int size = sqlite3_value_bytes(cell);
-        slot = DbBytes(data, data + size);
+        slot.PutBytes(data, static_cast<std::size_t>(size));
         return;
       }
       case DbType::Char:
       case DbType::Timestamp:
         break;
     }
-    if (!std::holds_alternative<std::u16string>(slot)) {
-      slot.emplace<std::u16string>();
-    }
-    ReadText(cell, std::get<std::u16string>(slot));
+    ReadText(cell, slot);
   }
 
-  // The text of the value decoded from SQLite's UTF-8 into `out`, whose buffer is reused.
-  static void ReadText(sqlite3_value* cell, std::u16string& out) {
+  // The text of the value decoded from SQLite's UTF-8 and packed. The ASCII bytes in front are widened at once;
+  // anything after goes through the full decoder, which also handles malformed bytes.
+  void ReadText(sqlite3_value* cell, SqliteRows& out) {
     const auto* bytes = static_cast<const unsigned char*>(sqlite3_value_text(cell));
-    const std::size_t size = static_cast<std::size_t>(sqlite3_value_bytes(cell));
-    if (bytes == nullptr) {
-      out.clear();
-      return;
-    }
-    // The ASCII bytes in front, widened at once; anything after goes through the full decoder, which also
-    // handles malformed bytes.
+    const std::size_t size = bytes == nullptr ? 0 : static_cast<std::size_t>(sqlite3_value_bytes(cell));
     std::size_t ascii = 0;
     for (std::uint64_t word = 0; ascii + sizeof word <= size; ascii += sizeof word) {
       std::memcpy(&word, bytes + ascii, sizeof word);
       if ((word & 0x8080808080808080u) != 0) break;
     }
     while (ascii < size && bytes[ascii] < 0x80) ++ascii;
-    out.resize(ascii);
-    char16_t* units = out.data();
-    for (std::size_t k = 0; k < ascii; ++k) units[k] = bytes[k];
-    if (ascii < size) {
-      AppendUtf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes) + ascii, size - ascii), out);
+    if (ascii == size) {
+      char16_t* units = out.PutText(size);
+      for (std::size_t k = 0; k < size; ++k) units[k] = bytes[k];
+      return;
     }
+    decoded_.resize(ascii);
+    for (std::size_t k = 0; k < ascii; ++k) decoded_[k] = bytes[k];
+    AppendUtf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes) + ascii, size - ascii), decoded_);
+    std::copy(decoded_.begin(), decoded_.end(), out.PutText(decoded_.size()));
   }
 
   // A double as at most 15 significant digits that read back as it, and the power of ten of the first, where that
@@ -675,21 +800,18 @@ class SqliteStatement final : public DriverStatement, public ReadsAhead {
 
   // Reads the next rows of the result into a block: the current row, then one step after each. The first blocks
   // of a result are small, so that a query of a few rows takes little memory; later ones grow up to a bounded
-  // size. The values go into the slots of buffers an earlier block gave back, reusing their text buffers.
+  // size. The values are packed into the room of a block an earlier one gave back.
   SqliteBlock ReadBlock(const std::vector<ColumnDescription>& columns) {
     SqliteBlock block;
     try {
       block.values = reading_.Spare();
+      block.values.Clear();
       const std::size_t rows = blockRows_;
       blockRows_ = std::min(blockRows_ * kBlockGrowth, kMaxBlockRows);
-      if (block.values.size() < rows) {
-        block.values.resize(rows);
-      }
       while (block.rows < rows && pending_) {
-        std::vector<DbValue>& slots = block.values[block.rows];
-        slots.resize(columns.size());
+        block.values.ExpectWrites();
         for (std::size_t i = 0; i < columns.size(); ++i) {
-          Read(static_cast<int>(i), columns[i], slots[i]);
+          Read(static_cast<int>(i), columns[i], block.values);
         }
         ++block.rows;
         const int code = sqlite3_step(statement_);
@@ -736,6 +858,7 @@ class SqliteStatement final : public DriverStatement, public ReadsAhead {
   bool pending_ = false;  // the statement stands on a row not yet read
   std::size_t blockRows_ = kFirstBlockRows;
   std::vector<ColumnDescription> readerColumns_;
+  std::u16string decoded_;  // room for a text that is not all ASCII
 
   // The caller's side: the block whose rows Fetch takes, and the blocks read ahead.
   SqliteBlock block_;
