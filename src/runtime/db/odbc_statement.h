@@ -82,7 +82,7 @@ class OdbcStatement final : public DriverStatement, public ReadsAhead {
 
   // The block reader's side. While the reader thread runs, it alone uses the statement handle and these fields;
   // every other call pauses it first (PauseReaders, PauseReading). The spare buffers are the reading's.
-  std::vector<BoundColumn> bound_;
+  alignas(kCacheLineBytes) std::vector<BoundColumn> bound_;
   std::unique_ptr<SQLUSMALLINT[]> rowStatus_;
   SQLULEN blockRows_ = 0;
   SQLULEN fetched_ = 0;
@@ -92,13 +92,13 @@ class OdbcStatement final : public DriverStatement, public ReadsAhead {
   std::vector<ColumnDescription> readerColumns_;
 
   // The caller's side: the block whose rows Fetch takes, and the blocks read ahead.
-  Block block_;
+  alignas(kCacheLineBytes) Block block_;
   std::size_t taken_ = 0;
   std::size_t readAt_ = 0;  // the next of the block's values read from the driver
   // Blocks read ahead: enough that the reader, which does the driver's work and is the slower of the two, seldom
   // waits for the caller to take a block while the caller stores rows or grows its arrays.
   static constexpr std::size_t kBlocksAhead = 8;
-  ReadAhead<Block, BlockBuffers> reading_{kBlocksAhead, kBlocksBeforeThread, true};
+  alignas(kCacheLineBytes) ReadAhead<Block, BlockBuffers> reading_{kBlocksAhead, kBlocksBeforeThread, true};
 
   std::vector<Param> params_;
   bool prepared_ = false;

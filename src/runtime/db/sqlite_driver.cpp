@@ -855,15 +855,17 @@ class SqliteStatement final : public DriverStatement, public ReadsAhead {
 
   // The reader's side. While the reader thread runs, it alone uses the statement and these fields; every other
   // use of the connection pauses it first.
-  bool pending_ = false;  // the statement stands on a row not yet read
+  alignas(kCacheLineBytes) bool pending_ = false;  // the statement stands on a row not yet read
   std::size_t blockRows_ = kFirstBlockRows;
   std::vector<ColumnDescription> readerColumns_;
   std::u16string decoded_;  // room for a text that is not all ASCII
 
-  // The caller's side: the block whose rows Fetch takes, and the blocks read ahead.
-  SqliteBlock block_;
+  // The caller's side, on lines of its own (Fetch moves through the block's values for every row): the block
+  // whose rows Fetch takes, and the blocks read ahead.
+  alignas(kCacheLineBytes) SqliteBlock block_;
   std::size_t taken_ = 0;
-  ReadAhead<SqliteBlock, SqliteRows> reading_{kBlocksAhead, kBlocksBeforeThread, sqlite3_threadsafe() != 0};
+  alignas(kCacheLineBytes) ReadAhead<SqliteBlock, SqliteRows> reading_{kBlocksAhead, kBlocksBeforeThread,
+                                                                       sqlite3_threadsafe() != 0};
 };
 
 class SqliteConnection final : public DriverConnection {

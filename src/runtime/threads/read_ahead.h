@@ -13,6 +13,12 @@
 
 namespace rp::runtime {
 
+// The size of a cache line. The fields that a reader thread uses for every row and those that the caller writes
+// for every row it takes are kept on lines of their own (alignas): a line that both threads use travels between
+// their caches at every write, a wait of some hundred nanoseconds each time the two run on processors that share
+// no cache.
+inline constexpr std::size_t kCacheLineBytes = 64;
+
 // The blocks of one run, read ahead on a thread of their own once the first `blocksBeforeThread` are taken, so
 // that a short run takes no thread. A Block says whether it `Ends()` its run (the last one, or one that ends in a
 // failure after what was read before it): the function that reads a block never throws, it puts a failure in
