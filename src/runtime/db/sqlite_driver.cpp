@@ -150,17 +150,6 @@ class SqliteRows {
     if (size > 0) std::memcpy(at + 1 + kCountUnits, data, size);
   }
 
-  // Asks for the lines some way past what is written to be made writable here, the caller having read them last:
-  // the next rows' values then find them in this cache.
-  void ExpectWrites() const {
-    constexpr std::size_t kAhead = 512, kLine = 64;
-    const std::size_t at = size_ + kAhead / sizeof(char16_t);
-    if (at < units_.size()) {
-      __builtin_prefetch(units_.data() + at, 1);
-      __builtin_prefetch(reinterpret_cast<const char*>(units_.data() + at) + kLine, 1);
-    }
-  }
-
   // The next value into `slot`, reusing the room of a text the slot holds.
   void Take(DbValue& slot) {
     const char16_t* at = units_.data() + taken_;
@@ -809,7 +798,6 @@ class SqliteStatement final : public DriverStatement, public ReadsAhead {
       const std::size_t rows = blockRows_;
       blockRows_ = std::min(blockRows_ * kBlockGrowth, kMaxBlockRows);
       while (block.rows < rows && pending_) {
-        block.values.ExpectWrites();
         for (std::size_t i = 0; i < columns.size(); ++i) {
           Read(static_cast<int>(i), columns[i], block.values);
         }
