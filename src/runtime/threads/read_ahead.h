@@ -103,14 +103,15 @@ class ReadAhead {
     ended_ = false;
   }
 
-  // Buffers for the next block: ones that an earlier block gave back, or none yet.
+  // Buffers for the next block: those given back longest ago (of the room the caller read last, the likeliest to
+  // have left its cache, so that the reader's writes need not take each line back from it), or none yet.
   Buffers Spare() {
     std::lock_guard lock(mutex_);
     if (spare_.empty()) {
       return {};
     }
-    Buffers buffers = std::move(spare_.back());
-    spare_.pop_back();
+    Buffers buffers = std::move(spare_.front());
+    spare_.erase(spare_.begin());
     return buffers;
   }
 

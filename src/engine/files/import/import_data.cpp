@@ -559,41 +559,51 @@ struct RPImportData::ColumnPlan {
   RPNotation notation;
 };
 
-// Rows read ahead of the driver. Each field names its destination column; its text lies in `texts`. An empty
-// field is left out: it leaves its column at its initial value.
+// Rows read ahead of the driver, packed narrow: each row a record, each field a 16-byte record naming its
+// destination column, and what the fields hold in arrays of their own, one after another as they were read. The
+// storing thread reads every line of a block that the reading thread wrote, and the reading thread writes into room
+// the storing thread read last: each line crosses between their caches twice, so the fewer lines a row takes the
+// faster the rows go. An empty field is left out: it leaves its column at its initial value.
 struct RPImportData::RowBlock {
   enum class Kind : std::uint8_t { Null, Text, Value, SharedText };
+  // What does not index `values`: a Value field whose text is no value of its column.
+  static constexpr std::uint32_t kNoValue = UINT32_MAX;
   struct Field {
+    // The field's text, in `texts` after the text of the field before it (none for a null field, nor for a
+    // value that needs no text: one that was read and that no validation rule is asked about).
+    std::size_t length = 0;
+    // A Value field's value in `values` (or kNoValue), a SharedText field's hash in `hashes`.
+    std::uint32_t at = 0;
     std::int16_t column = 0;
     Kind kind = Kind::Text;
-    std::size_t offset = 0;
-    std::size_t length = 0;
-    std::uint64_t hash = 0;            // of a shared text
-    std::optional<RPItemValue> value;  // of a Value field: nothing when the text is no value of the column
   };
-  // A row's fields, and how its reading ended: a failure to reach its start column (`skipped`), a failure while
-  // its fields were read (`broken`, after the fields read before it, with the reason left for the instance) or,
-  // once the row was whole, the answer of the step to the next row (`next`).
+  // A row's fields and where its texts begin, and how its reading ended: a failure to reach its start column
+  // (`skipped`), a failure while its fields were read (`broken`, after the fields read before it) or, once the row
+  // was whole, the answer of the step to the next row (`next`). A row that ends any other way than with 0 ends its
+  // block, which keeps the reason of its failure.
   struct Row {
-    std::size_t firstField = 0;
-    std::size_t fields = 0;
+    std::size_t firstText = 0;
+    std::int64_t bytesRead = 0;
+    std::uint32_t firstField = 0;
+    std::uint32_t fields = 0;
     int skipped = 0;
     int broken = 0;
-    std::string reason;
     int next = 0;
-    std::int64_t bytesRead = 0;
   };
   std::u16string texts;
   std::vector<Field> fields;
+  std::vector<RPItemValue> values;
+  std::vector<std::uint64_t> hashes;
   std::vector<Row> rows;
+  std::string reason;
 
   void Clear() {
     texts.clear();
     fields.clear();
+    values.clear();
+    hashes.clear();
     rows.clear();
-  }
-  std::u16string_view TextOf(const Field& field) const {
-    return std::u16string_view(texts).substr(field.offset, field.length);
+    reason.clear();
   }
 };
 
@@ -603,15 +613,25 @@ bool RPImportData::ReadRows(RowBlock& block, std::span<const ColumnPlan> plans, 
   constexpr std::size_t kTextsOfBlock = std::size_t{1} << 14;
   const int columns = static_cast<int>(plans.size());
   std::optional<std::u16string> text;
+  // A failure's reason stays with the block until the driver comes to the row that failed, which ends the block;
+  // once the block is read (or a throw ends it), a failure's reason is left as it comes.
+  heldFailure_ = &block.reason;
+  struct Unhold {
+    std::string*& held;
+    ~Unhold() { held = nullptr; }
+  } unhold{heldFailure_};
+  const auto keepText = [&](RowBlock::Field& read) {
+    read.length = text->size();
+    block.texts += *text;
+  };
   while (rowsLeft > 0 && block.rows.size() < kRowsOfBlock && block.texts.size() < kTextsOfBlock) {
     --rowsLeft;
     RowBlock::Row& row = block.rows.emplace_back();
-    row.firstField = block.fields.size();
-    heldFailure_ = &row.reason;
+    row.firstText = block.texts.size();
+    row.firstField = static_cast<std::uint32_t>(block.fields.size());
     if (const int code = SkipToStartColumn(); code != 0) {
       row.skipped = code;
-      heldFailure_ = nullptr;
-      return false;
+      break;
     }
     std::int16_t column = 0;
     for (int field = startColumn_; field <= endColumn_; ++field) {
@@ -639,37 +659,48 @@ bool RPImportData::ReadRows(RowBlock& block, std::span<const ColumnPlan> plans, 
       const ColumnPlan& plan = plans[static_cast<std::size_t>(column)];
       RowBlock::Field& read = block.fields.emplace_back();
       read.column = column;
-      if (!text) {
-        read.kind = RowBlock::Kind::Null;
-        if (plan.reading == ColumnPlan::Reading::Value) {
-          read.kind = RowBlock::Kind::Value;
-          read.value = RPItemValue{};
+      if (plan.reading == ColumnPlan::Reading::Value) {
+        // A null field is the column's null value; a text that is no value of the column is refused by the driver,
+        // which needs its text for that, as a validation rule does.
+        std::optional<RPItemValue> value =
+            text ? rpTextToItemValue(*plan.def, *text, plan.notation) : std::optional<RPItemValue>(RPItemValue{});
+        read.kind = RowBlock::Kind::Value;
+        read.at = RowBlock::kNoValue;
+        if (value) {
+          read.at = static_cast<std::uint32_t>(block.values.size());
+          block.values.push_back(std::move(*value));
+        }
+        if (text && (!value || plan.def->validation)) {
+          keepText(read);
         }
         continue;
       }
-      read.offset = block.texts.size();
-      read.length = text->size();
-      block.texts += *text;
-      if (plan.reading == ColumnPlan::Reading::Value) {
-        read.kind = RowBlock::Kind::Value;
-        read.value = rpTextToItemValue(*plan.def, *text, plan.notation);
-      } else if (plan.reading == ColumnPlan::Reading::SharedText && rpTextFitsTextColumn(*plan.def, *text)) {
+      if (!text) {
+        read.kind = RowBlock::Kind::Null;
+        continue;
+      }
+      keepText(read);
+      if (plan.reading == ColumnPlan::Reading::SharedText && rpTextFitsTextColumn(*plan.def, *text)) {
         read.kind = RowBlock::Kind::SharedText;
-        read.hash = SharedTexts::HashOf(*text);
+        read.at = static_cast<std::uint32_t>(block.hashes.size());
+        block.hashes.push_back(SharedTexts::HashOf(*text));
       }
     }
-    heldFailure_ = nullptr;
-    row.fields = block.fields.size() - row.firstField;
+    row.fields = static_cast<std::uint32_t>(block.fields.size()) - row.firstField;
     if (row.broken != 0) {
-      return false;
+      break;
     }
     row.bytesRead = bytesRead_;
     row.next = NextRow();
     if (row.next != 0) {
-      return false;
+      break;
     }
   }
-  return rowsLeft > 0;
+  if (block.rows.empty()) {
+    return false;
+  }
+  const RowBlock::Row& last = block.rows.back();
+  return rowsLeft > 0 && last.skipped == 0 && last.broken == 0 && last.next == 0;
 }
 
 int RPImportData::ImportRows() {
@@ -763,8 +794,9 @@ int RPImportData::ImportRows() {
   // its room is kept from one field to the next.
   std::optional<std::u16string> text;
   runtime::StepProgress progress(runtime::StepActivity::ImportingRows, -1, fileBytes_);
-  // The rows are read ahead of the loop that stores them, a few blocks at most; the text reader reads them on a
-  // thread of its own.
+  // The rows are read ahead of the loop that stores them, sixteen blocks at most (for rows of a few short fields
+  // some 1.5 MB of room, enough for a block's room to be gone from this thread's cache when the reader fills it
+  // again); the text reader reads them on a thread of its own.
   std::int64_t rowsLeft = std::int64_t{endRow_} - startRow_ + 1;
   struct ReadBlock {
     RowBlock rows;
@@ -772,7 +804,7 @@ int RPImportData::ImportRows() {
     std::exception_ptr failure;  // what the reading threw, after the rows read before it
     bool Ends() const { return last || failure != nullptr; }
   };
-  runtime::ReadAhead<ReadBlock, RowBlock> ahead(4, 0, ReadsAhead());
+  runtime::ReadAhead<ReadBlock, RowBlock> ahead(16, 0, ReadsAhead());
   const auto read = [&] {
     ReadBlock made;
     try {
@@ -800,6 +832,8 @@ int RPImportData::ImportRows() {
     if (lastBlock) {
       return false;
     }
+    // Emptied here, where its lines were read last, rather than by the reading thread.
+    block.Clear();
     ahead.GiveBack(std::move(block));
     ReadBlock next = ahead.Next(read, [] {});
     block = std::move(next.rows);
@@ -836,10 +870,11 @@ int RPImportData::ImportRows() {
         const RowBlock::Field& field = block.fields[f];
         if (field.kind != RowBlock::Kind::SharedText) continue;
         const SharedTexts& sharing = shared[static_cast<std::size_t>(field.column)];
+        const std::uint64_t hash = block.hashes[field.at];
         if (texts) {
-          sharing.ExpectText(field.hash);
+          sharing.ExpectText(hash);
         } else {
-          sharing.Expect(field.hash);
+          sharing.Expect(hash);
         }
       }
     };
@@ -850,6 +885,9 @@ int RPImportData::ImportRows() {
     expect(rowOfBlock + kTextsAhead, true);
     const RowBlock::Row& source = block.rows[rowOfBlock++];
     if (source.skipped != 0) {
+      if (!block.reason.empty()) {
+        LeaveReason(block.reason);
+      }
       result = source.skipped;
       break;
     }
@@ -867,32 +905,37 @@ int RPImportData::ImportRows() {
       untold = false;
     };
     bool stop = false;
+    std::size_t textAt = source.firstText;
     for (std::size_t f = source.firstField; f < source.firstField + source.fields && !stop; ++f) {
-      RowBlock::Field& read = block.fields[f];
+      const RowBlock::Field& read = block.fields[f];
       const int column = read.column;
+      const std::u16string_view fieldText = std::u16string_view(block.texts).substr(textAt, read.length);
+      textAt += read.length;
       const auto textOfField = [&] {
         if (read.kind == RowBlock::Kind::Null) {
           text.reset();
         } else {
-          text.emplace(block.TextOf(read));
+          text.emplace(fieldText);
         }
       };
       if (criteria) {
         // A text that is no criterion for the column leaves the cell empty, as typing it would.
-        const std::u16string typed(read.kind == RowBlock::Kind::Null ? u"" : block.TextOf(read));
+        const std::u16string typed(fieldText);
         table->queryCriteria->SetText(row, column,
                                       rpQuerySetCriterion(*instance, typed, column, row) == 0 ? typed : u"");
         continue;
       }
       if (read.kind == RowBlock::Kind::SharedText) {
-        waiting.push_back({column, block.TextOf(read), read.hash});
+        waiting.push_back({column, fieldText, block.hashes[read.at]});
         continue;
       }
       RPColumnDef& def = table->columns[static_cast<std::size_t>(column)];
-      if (read.kind == RowBlock::Kind::Value && read.value && !def.validation) {
+      const bool valued = read.kind == RowBlock::Kind::Value && read.at != RowBlock::kNoValue;
+      if (valued && !def.validation) {
         // Read in the column's type already, and no rule to ask.
         untold =
-            (into != nullptr && into->ModifyItem(row, column, std::move(*read.value)) == ItemAccess::Done) || untold;
+            (into != nullptr && into->ModifyItem(row, column, std::move(block.values[read.at])) == ItemAccess::Done) ||
+            untold;
         continue;
       }
       ColumnReading& known = reading[static_cast<std::size_t>(column)];
@@ -901,7 +944,9 @@ int RPImportData::ImportRows() {
       }
       std::optional<RPItemValue> value;
       if (read.kind == RowBlock::Kind::Value) {
-        value = std::move(read.value);
+        if (valued) {
+          value = std::move(block.values[read.at]);
+        }
         if (def.validation || !value) {
           textOfField();
         }
@@ -951,8 +996,8 @@ int RPImportData::ImportRows() {
       if (!criteria) {
         rpRemoveRow(*table, row + 1, 0);
       }
-      if (!source.reason.empty()) {
-        LeaveReason(source.reason);
+      if (!block.reason.empty()) {
+        LeaveReason(block.reason);
       }
       result = source.broken;
       break;
@@ -968,6 +1013,9 @@ int RPImportData::ImportRows() {
     if (const int next = source.next; next != 0) {
       if (next != import_code::kEndOfRows) {
         result = next;  // a damaged source ends the import with its code; the rows before it stay
+        if (!block.reason.empty()) {
+          LeaveReason(block.reason);
+        }
       }
       break;
     }

@@ -608,11 +608,13 @@ TEST_F(Import, AFailureFarInLeavesTheRowsBeforeIt) {
   std::string rows;
   for (int r = 1; r <= 5000; ++r)
     rows += fmt::format("{},\"n\r\n{}\",{}.5,2024-01-{:02d}\r\n", r, r % 100, r, r % 28 + 1);
-  const auto withRow = [&](int at, const std::string& row) {
+  const auto withRow = [](const std::string& into, int at, const std::string& row) {
     std::size_t start = 0;
-    for (int r = 1; r < at; ++r) start = rows.find("\r\n", rows.find("\r\n", start) + 2) + 2;
-    return rows.substr(0, start) + row + rows.substr(start);
+    for (int r = 1; r < at; ++r) start = into.find("\r\n", into.find("\r\n", start) + 2) + 2;
+    return into.substr(0, start) + row + into.substr(start);
   };
+  // A field past the last column that opens a quote no one closes, in a row whose own fields are whole.
+  const std::string openPast = rows + "5001,x,5001.5,2024-01-01,\"open\r\n";
   const struct {
     const char* what;
     std::string bytes;
@@ -625,8 +627,14 @@ TEST_F(Import, AFailureFarInLeavesTheRowsBeforeIt) {
       {"a quoted field left open", rows + "5001,\"open\r\n", 1, 0, -7, 5000,
        "line 10001: the quoted field that begins there is not closed", "5000|n\r\n0|5000.50|2024-01-17"},
       // The row refused is kept with the fields before the refused one, marked new and modified.
-      {"a value the column cannot hold", withRow(3000, "3000,fine,x\r\n"), 1, 0, -4, 3000,
+      {"a value the column cannot hold", withRow(rows, 3000, "3000,fine,x\r\n"), 1, 0, -4, 3000,
        "row 3000, column \"price\": the value \"x\" does not fit the column", "3000|fine|~|~"},
+      // The row is kept; the step past it fails.
+      {"an open quote past the last column", openPast, 1, 0, -7, 5001,
+       "line 10001: the quoted field that begins there is not closed", "5001|x|5001.50|2024-01-01"},
+      // Read ahead already when the refusal ends the import: the refusal is what it reports.
+      {"a refusal before an open quote past the last column", withRow(openPast, 2, "2,fine,x\r\n"), 1, 0, -4, 2,
+       "row 2, column \"price\": the value \"x\" does not fit the column", "2|fine|~|~"},
       {"a range that ends before the open field", rows + "5001,\"open\r\n", 5, 2600, 2596, 2596, "",
        "2600|n\r\n0|2600.50|2024-01-25"},
   };
