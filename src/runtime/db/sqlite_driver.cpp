@@ -127,6 +127,8 @@ class SqliteRows {
     size_ = 0;
     taken_ = 0;
   }
+  // Drops the lines of the values written from the caches (see LeaveCaches), once they are taken.
+  void LeaveCaches() const { runtime::LeaveCaches(units_.data(), size_ * sizeof(char16_t)); }
 
   void PutNull() { *Room(1) = kKindOf<std::monostate>; }
   template <class T>
@@ -429,6 +431,7 @@ class SqliteStatement final : public DriverStatement, public ReadsAhead {
         return false;
       }
       if (block_.rows > 0) {
+        if (reading_.Threaded()) block_.values.LeaveCaches();
         reading_.GiveBack(std::move(block_.values));
       }
       if (!reading_.Begun()) {

@@ -19,6 +19,13 @@ namespace rp::runtime {
 // no cache.
 inline constexpr std::size_t kCacheLineBytes = 64;
 
+// Drops the lines of the `bytes` at `data` from every processor's cache where the processor can, writing back
+// those changed; what memory holds is the same. The caller calls it on a block's room once it has read the block
+// and before it gives the room back: the reader thread that fills the room again then takes its lines from memory
+// rather than from the caller's cache, which on a processor that shares no cache with the reader's would stall
+// every store the reader makes behind those into the room. A block read on the caller's own thread stays.
+void LeaveCaches(const void* data, std::size_t bytes);
+
 // The blocks of one run, read ahead on a thread of their own once the first `blocksBeforeThread` are taken, so
 // that a short run takes no thread. A Block says whether it `Ends()` its run (the last one, or one that ends in a
 // failure after what was read before it): the function that reads a block never throws, it puts a failure in
@@ -37,6 +44,9 @@ class ReadAhead {
 
   // Whether a block of the run has been asked for.
   bool Begun() const { return blocksRead_ > 0; }
+
+  // Whether a reader thread makes the blocks: only then is a block read on another processor than the caller's.
+  bool Threaded() const { return thread_.joinable(); }
 
   // The next block: one read ahead, else one that `read` reads here (the first few of a run, and all of them
   // where no thread is to be had), else one of a reader thread started to call `read` for the rest of the run

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <iterator>
 #include <span>
 #include <vector>
 
@@ -605,6 +606,17 @@ struct RPImportData::RowBlock {
     rows.clear();
     reason.clear();
   }
+  // Empties the block once its rows are stored, and drops the lines that held them from the caches (see
+  // runtime::LeaveCaches): the room goes back to the reader, whose writes into it then need not take each line
+  // from this thread's cache.
+  void Release() {
+    const std::size_t used[] = {texts.size() * sizeof(char16_t), fields.size() * sizeof(Field),
+                                values.size() * sizeof(RPItemValue), hashes.size() * sizeof(std::uint64_t),
+                                rows.size() * sizeof(Row)};
+    Clear();  // first: emptying the values reads them
+    const void* const room[] = {texts.data(), fields.data(), values.data(), hashes.data(), rows.data()};
+    for (std::size_t i = 0; i < std::size(used); ++i) runtime::LeaveCaches(room[i], used[i]);
+  }
 };
 
 bool RPImportData::ReadRows(RowBlock& block, std::span<const ColumnPlan> plans, std::int64_t& rowsLeft) {
@@ -833,7 +845,11 @@ int RPImportData::ImportRows() {
       return false;
     }
     // Emptied here, where its lines were read last, rather than by the reading thread.
-    block.Clear();
+    if (ahead.Threaded()) {
+      block.Release();
+    } else {
+      block.Clear();
+    }
     ahead.GiveBack(std::move(block));
     ReadBlock next = ahead.Next(read, [] {});
     block = std::move(next.rows);
