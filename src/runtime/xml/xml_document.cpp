@@ -206,6 +206,10 @@ std::unique_ptr<XmlNode> XmlNode::RemoveChild(const XmlNode* child) {
   return nullptr;
 }
 
+void XmlNode::ClearChildren() {
+  std::vector<std::unique_ptr<XmlNode>>().swap(children_);
+}
+
 const XmlAttribute* XmlNode::Attribute(std::u16string_view name) const {
   for (const XmlAttribute& attribute : attributes_) {
     if (attribute.Name() == name) {

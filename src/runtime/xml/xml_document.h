@@ -114,6 +114,8 @@ class XmlNode {
   XmlNode* InsertBefore(std::unique_ptr<XmlNode> child, const XmlNode* reference);
   // Takes a child out; null when it is not this node's.
   std::unique_ptr<XmlNode> RemoveChild(const XmlNode* child);
+  // Frees every node under this one, with the room that held them; the node itself stays, with its attributes.
+  void ClearChildren();
 
   // Element attributes, in the order set. The address of an attribute holds until an attribute of the element is
   // added or removed (a value set in place keeps it).

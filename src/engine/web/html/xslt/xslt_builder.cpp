@@ -134,8 +134,8 @@ RPXSLTBuilder::Kind RPXSLTBuilder::Classify(XmlNode& element, bool& isMarkup) co
 }
 
 std::int32_t RPXSLTBuilder::GenerateElement(const XmlNode& node) {
-  // The walk marks the page as it reads it (row, band and markup attributes are taken off), as the page's owner
-  // expects: the page is spent once its stylesheet is made.
+  // The walk marks the page as it reads it (row, band and markup attributes are taken off) and empties each part
+  // it has read, as the page's owner expects: the page is spent once its stylesheet is made.
   XmlNode& element = const_cast<XmlNode&>(node);
   bool isMarkup = false;
   const Kind kind = Classify(element, isMarkup);
@@ -417,7 +417,11 @@ std::int32_t RPXSLTBuilder::CopyWhereItStands(XmlNode& element, Kind kind, bool 
   if (copy != nullptr && element.FirstChild() != nullptr) xslCursor_ = copy;
   std::int32_t status = kXsltOk;
   for (std::size_t i = 0; i < element.Children().size() && status >= 0; ++i) {
-    status = Generate(element.Children()[i].get());
+    XmlNode& child = *element.Children()[i];
+    status = Generate(&child);
+    // The walk reads no part of the page twice: what a child held goes once its templates and data are made, and
+    // its room serves the parts that the walk makes next.
+    child.ClearChildren();
   }
   if (copy != nullptr && xslCursor_ == copy) xslCursor_ = copy->Parent();
   return status;
