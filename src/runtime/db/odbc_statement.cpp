@@ -14,6 +14,21 @@
 
 namespace rp::runtime::db_detail {
 
+namespace {
+
+// Drops the lines of the first `rows` rows of a block's buffers, their values and indicators as the driver
+// filled them, from the caches once the block is read (see runtime::LeaveCaches).
+void LeaveBlockCaches(const BlockBuffers& buffers, std::size_t rows) {
+  for (const BlockColumn& column : buffers.columns) {
+    if (column.data != nullptr && column.width > 0) {
+      runtime::LeaveCaches(column.data.get(), static_cast<std::size_t>(column.width) * rows);
+    }
+    if (column.indicators != nullptr) runtime::LeaveCaches(column.indicators.get(), sizeof(SQLLEN) * rows);
+  }
+}
+
+}  // namespace
+
 OdbcStatement::OdbcStatement(SQLHDBC dbc, bool textHoldsNul, std::shared_ptr<ReadAheads> readers, bool textsAsUtf8,
                              bool inCursors)
     : textHoldsNul_(textHoldsNul),
@@ -127,6 +142,7 @@ bool OdbcStatement::Fetch(const std::vector<ColumnDescription>& columns, std::ve
       return false;
     }
     if (block_.bound.rows > 0) {
+      if (reading_.Threaded()) LeaveBlockCaches(block_.bound, block_.rows);
       reading_.GiveBack(std::move(block_.bound));
     }
     block_ = NextBlock(columns);
