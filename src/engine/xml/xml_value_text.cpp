@@ -3,13 +3,15 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_text.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/attr_eval.h"
+#include "engine/expr/eval_context.h"
+#include "engine/expr/evaluation_fault.h"
+#include "engine/expr/evaluator.h"
 #include "engine/expr/opcode.h"
 #include "engine/gobs/bitmap_gob.h"
 #include "engine/gobs/button_gob.h"
@@ -108,9 +110,12 @@ std::u16string rpXmlHolderText(RPInstance& instance, RPAttrValue* holder, std::i
       return rpXmlFormatDateTime(rpEvalDateTimeAttr(instance, holder), separatorT);
     case op::kHolderNumber:
     case op::kHolderWhole: {
-      const double number = rpEvalDoubleAttr(instance, holder);
-      if (number == std::numeric_limits<double>::max()) {
-        return {};  // the null number
+      // The expression's own value: the holder's would put its constant, 0, in the place of the null number,
+      // which is an empty text here as every other null.
+      if (holder->flags.Has(ExprNodeFlag::LiteralPlaceholder)) rpNoteUnevaluable(&instance, *holder);
+      const double number = rpEvalNumber(holder->expression.get(), rpEvalContextFor(instance));
+      if (number == kNullNumber) {
+        return {};
       }
       return rpItemValueToNeutralText(RPItemValue{number}, ColumnType::Number);
     }

@@ -134,6 +134,28 @@ TEST(XmlExport, DefaultExportWritesOneElementPerRowAndEscapes) {
   EXPECT_EQ(instance->evaluationRow, 2);
 }
 
+// Columns that no object shows are read as expressions by their names, as are a template's own expressions: a null
+// number of either is an empty text like a null text, not the 0 that stands for it where an attribute is evaluated.
+TEST(XmlExport, NullNumbersOfColumnsWithoutObjectsAndOfExpressionsAreEmpty) {
+  Compiled compiled = Compile(
+      "release 11.5;\ntable(column=(type=long name=id dbname=\"t.id\") column=(type=long name=qty dbname=\"t.qty\") "
+      "column=(type=number name=price dbname=\"t.price\") retrieve=\"select id, qty, price from t\")\n"
+      "data(1, null, null, 2, 0, 2.5)\n");
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  ASSERT_EQ(rpBringUpRows(instance), 2);
+  Output output = Render<RPXMLRenderer>(instance);
+  ASSERT_EQ(output.status, 0);
+  EXPECT_EQ(output.text.substr(output.text.find('\n') + 1),
+            "<data><data_row><id>1</id><qty></qty><price></price></data_row>"
+            "<data_row><id>2</id><qty>0</qty><price>2.5</price></data_row></data>\n");
+  UseTemplate(instance, u"<rows><row __kfband=\"detail\"><twice>qty * 2</twice><p a=\"~tprice + 1\"/></row></rows>");
+  output = Render<RPXMLRenderer>(instance);
+  ASSERT_EQ(output.status, 0);
+  EXPECT_EQ(output.text,
+            "<rows><row><twice></twice><p a=\"\"/></row><row><twice>0</twice><p a=\"3.5\"/></row></rows>\n");
+}
+
 TEST(XmlExport, DefaultRootIsTheNameTheDefinitionWasLoadedBy) {
   const struct {
     std::u16string loaded;
