@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <optional>
 
 #include "engine/core/band_record.h"
 #include "engine/core/instance.h"
@@ -87,9 +88,20 @@ double Power(double a, double b) {
   return -std::pow(-a, b);
 }
 
+// Places past the range of a double: a number whose scaled value is beyond it has no digits at those places to round
+// or cut away, and at places so far to the left (a scale of 0) nothing is left. The scaled value would otherwise
+// make a finite number infinite or undefined.
+std::optional<double> PastDoubleRange(double x, double p, double v) {
+  if (!std::isfinite(x)) return std::nullopt;
+  if (!std::isfinite(v)) return x;
+  if (p == 0) return 0.0;
+  return std::nullopt;
+}
+
 double Round(double x, double n) {
   const double p = std::pow(10.0, n);
   const double v = p * x;
+  if (const std::optional<double> past = PastDoubleRange(x, p, v)) return *past;
   int exponent = 0;
   if (v >= 0) {
     const double m = std::frexp(v + 0.5, &exponent) + 1e-16;
@@ -102,6 +114,7 @@ double Round(double x, double n) {
 double Truncate(double x, double n) {
   const double p = std::pow(10.0, n);
   const double v = p * x;
+  if (const std::optional<double> past = PastDoubleRange(x, p, v)) return *past;
   return v >= 0 ? std::floor(v + 5e-15) / p : std::ceil(v - 5e-15) / p;
 }
 

@@ -43,6 +43,12 @@ TEST_F(EvalTest, NumberFunctions) {
                 {"round(-1.005, 2)", "-1.01"},
                 {"round(0.285, 2)", "0.29"},
                 {"round(1250, -2)", "1300"},
+                {"round(1e308, 2)", "1e+308"},
+                {"round(-1e308, 2)", "-1e+308"},
+                {"round(1.5, 400)", "1.5"},
+                {"round(1250, -400)", "0"},
+                {"truncate(-1e308, 30)", "-1e+308"},
+                {"truncate(1250, -400)", "0"},
                 {"round(1, salary[1])", "null"},
                 {"truncate(-1.99, 0)", "-1"},
                 {"truncate(0.29, 2)", "0.29"},
@@ -343,7 +349,7 @@ TEST_F(EvalTest, HostileNumbersGiveNoValueOrClampedOnes) {
                 {"relativedate(born, 1e300)", "null"},
                 {"relativetime(start, acos(2))", "null"},
                 {"rgb(1e300, acos(2), -1e300)", "255"},
-                {"round(1, 400)", "nan"},
+                {"round(1, 400)", "1"},
                 {"isselected(1e300)", "false"}});
 }
 
