@@ -45,13 +45,18 @@ std::string Definition(std::string_view groups, std::string_view rows) {
 
 constexpr std::string_view kRows = "data(1, \"Ann & <Bo>\", 1.5, 2, null, 20, 3, \"Cy\", null)";
 
-std::unique_ptr<RPInstance> Make(std::string_view groups = "", std::string_view rows = kRows) {
-  Compiled compiled = Compile(Definition(groups, rows));
+// The instance of a definition, its rows brought up: `rows` of them.
+std::unique_ptr<RPInstance> MakeFrom(const std::string& definition, std::int32_t rows) {
+  Compiled compiled = Compile(definition);
   EXPECT_NE(compiled.instance, nullptr) << compiled.error;
   if (compiled.instance != nullptr) {
-    EXPECT_EQ(rpBringUpRows(*compiled.instance), 3);
+    EXPECT_EQ(rpBringUpRows(*compiled.instance), rows);
   }
   return std::move(compiled.instance);
+}
+
+std::unique_ptr<RPInstance> Make(std::string_view groups = "", std::string_view rows = kRows) {
+  return MakeFrom(Definition(groups, rows), 3);
 }
 
 // Selects an export template of the instance, with the metadata settings of its list.
@@ -137,13 +142,13 @@ TEST(XmlExport, DefaultExportWritesOneElementPerRowAndEscapes) {
 // Columns that no object shows are read as expressions by their names, as are a template's own expressions: a null
 // number of either is an empty text like a null text, not the 0 that stands for it where an attribute is evaluated.
 TEST(XmlExport, NullNumbersOfColumnsWithoutObjectsAndOfExpressionsAreEmpty) {
-  Compiled compiled = Compile(
+  auto made = MakeFrom(
       "release 11.5;\ntable(column=(type=long name=id dbname=\"t.id\") column=(type=long name=qty dbname=\"t.qty\") "
       "column=(type=number name=price dbname=\"t.price\") retrieve=\"select id, qty, price from t\")\n"
-      "data(1, null, null, 2, 0, 2.5)\n");
-  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
-  RPInstance& instance = *compiled.instance;
-  ASSERT_EQ(rpBringUpRows(instance), 2);
+      "data(1, null, null, 2, 0, 2.5)\n",
+      2);
+  ASSERT_NE(made, nullptr);
+  RPInstance& instance = *made;
   Output output = Render<RPXMLRenderer>(instance);
   ASSERT_EQ(output.status, 0);
   EXPECT_EQ(output.text.substr(output.text.find('\n') + 1),
@@ -571,13 +576,13 @@ TEST(XmlExport, NeighbouringCdataSectionsAreItemsOfTheirOwn) {
 
 // A timestamp column, which no object shows, exports its value in each row, never its own name.
 TEST(XmlExport, TimestampColumnsExportTheirValues) {
-  Compiled compiled = Compile(
+  auto instance = MakeFrom(
       "release 11.5;\ndetail(height=80)\ntable(column=(type=long name=id dbname=\"t.id\") "
       "column=(type=timestamp name=stamp dbname=\"t.stamp\"))\n"
-      "column(band=detail id=1 x=\"0\" y=\"4\" height=\"64\" width=\"100\" name=id)\ndata(1, null, 2, null)\n");
-  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
-  ASSERT_EQ(rpBringUpRows(*compiled.instance), 2);
-  const Output output = Render<RPXMLRenderer>(*compiled.instance);
+      "column(band=detail id=1 x=\"0\" y=\"4\" height=\"64\" width=\"100\" name=id)\ndata(1, null, 2, null)\n",
+      2);
+  ASSERT_NE(instance, nullptr);
+  const Output output = Render<RPXMLRenderer>(*instance);
   ASSERT_EQ(output.status, 0);
   EXPECT_EQ(output.text.find(">stamp<"), std::string::npos) << output.text;
   EXPECT_NE(output.text.find("<data_row><id>1</id><stamp></stamp></data_row>"), std::string::npos) << output.text;
