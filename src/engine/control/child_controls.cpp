@@ -403,9 +403,15 @@ struct StaticField {
       if (instance == nullptr || !IsLiveInstance(instance) || !instance->presentation) return;
       RPDropDownService service(*instance->presentation);
       if (service.DropDownTypeAhead(list, typed) == 0) {
+        if (!IsLiveInstance(instance)) return;
         typed.assign(1, c);
-        if (IsLiveInstance(instance) && service.DropDownTypeAhead(list, typed) == 0) typed.clear();
+        if (service.DropDownTypeAhead(list, typed) == 0) {
+          if (IsLiveInstance(instance)) typed.clear();
+          return;
+        }
       }
+      // The control hears of the row found as it hears of a row picked in the child: the cell takes its value.
+      if (IsLiveInstance(instance)) NotifyControl(owner, list, kNotifyChildSelected, instance);
       return;
     }
     LResult found = platform::SendMessage(list, kListTypeAhead, 0, reinterpret_cast<LParam>(typed.c_str()));

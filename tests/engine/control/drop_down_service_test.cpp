@@ -299,6 +299,27 @@ TEST_F(DropDownChildren, UpAndDownStepThroughTheChildsRowsAndTheCellTakesEachRow
   EXPECT_EQ(Parent().table->currentRow, 0) << "the keys stayed in the drop-down";
 }
 
+TEST_F(DropDownChildren, LettersTypedIntoTheCellPickTheRowTheyBeginAndTheCellTakesIt) {
+  Open(ParentDefinition());
+  const platform::Hwnd editor = ShowEditing(1);
+  platform::UpdateWindow(platform::Hwnd::FromParam(window));
+  // Avocado, Espresso beans, Greek yoghurt, Green tea: the cell's editor (no allowedit: a static) searches the
+  // child as the user types, and each row found becomes the cell's value, its id.
+  const struct {
+    char16_t key;
+    const char* shown;
+    const char* stored;
+  } cases[] = {{u'a', "Avocado", "4"}, {u'e', "Espresso beans", "2"}, {u'x', "Espresso beans", "2"}};
+  for (const auto& c : cases) {
+    platform::SendMessage(editor, platform::WM_CHAR, c.key, 0);
+    platform::PumpMessages();
+    EXPECT_EQ(S(platform::GetWindowText(editor)), c.shown) << static_cast<char>(c.key);
+    EXPECT_EQ(Item(1, 2), c.stored) << static_cast<char>(c.key);
+  }
+  EXPECT_EQ(Shown(1), "Espresso beans");
+  EXPECT_NE(rpGetItemStatus(window, 1, 2, RP_BUFFER_PRIMARY), 0);
+}
+
 TEST_F(DropDownChildren, AChildsRetrieveRedrawsTheColumnThatShowsIt) {
   Open(ParentDefinition());
   const auto control = platform::Hwnd::FromParam(window);
