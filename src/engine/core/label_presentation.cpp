@@ -41,17 +41,6 @@ struct Geometry {
   std::int32_t x = 0, y = 0, width = 0, height = 0;
 };
 
-// The geometry attributes of a kind that has them (all but lines), else null.
-struct GeometrySlots {
-  AttrRef *x = nullptr, *y = nullptr, *width = nullptr, *height = nullptr;
-};
-
-template <class Part>
-GeometrySlots SlotsOf(RPObjectRecord& record) {
-  auto& part = record.KindPart<Part>();
-  return {&part.x, &part.y, &part.width, &part.height};
-}
-
 // The clause of a source object as a copy of it is created: without its name (names stay unique) and without its
 // visibility (the copy gets its own).
 std::u16string CopyClause(RPInstance& instance, RPGob& gob, RPObjectRecord& source) {

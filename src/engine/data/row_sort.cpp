@@ -227,13 +227,6 @@ class TextRanks {
   explicit TextRanks(RPSortKeyValues& values)
       : values_(values), distinct_(std::min<std::size_t>(values.ranks.size(), 1 << 16)) {}
 
-  void Add(std::size_t row, const RPEvalItem& item) {
-    if (const auto* text = std::get_if<TextRef>(&item)) {
-      Add(row, *text);
-    } else {
-      values_.textNull[row] = 1;
-    }
-  }
   // A row's text as AddSeveral takes it: where it lies, or null.
   struct SeveralText {
     std::u16string_view text;

@@ -173,10 +173,6 @@ namespace {
 struct Statement {
   std::u16string sql;
   std::vector<DbValue> parameters;
-  void Clear() {
-    sql.clear();
-    parameters.clear();
-  }
 };
 
 // A set added to the running batch, to tell its row when the batch fails or its row count is wrong.

@@ -59,10 +59,6 @@ class Reader {
     }
     return false;
   }
-  char16_t Peek() {
-    SkipBlanks();
-    return at_ < text_.size() ? text_[at_] : u'\0';
-  }
   std::u16string Word() {
     SkipBlanks();
     std::size_t start = at_;
