@@ -195,6 +195,8 @@ struct RPXHTMLStyleSheet {
   std::uint32_t KeepSelector(std::u16string_view text);
   // A text kept in the arena while the sheet lives.
   std::u16string_view KeepText(std::u16string_view text);
+  // Whether every text kept is ASCII: the sheet's text then takes a byte for each of their units.
+  bool keptAscii = true;
   // The place rules, in the order written: the selectors of the elements that stand at the same place share one
   // rule. They follow every rule of the tree in the sheet: a place rule only sets where its element stands, which
   // no rule of a look sets after it. A rule's selectors are a chain through `placeLinks`.

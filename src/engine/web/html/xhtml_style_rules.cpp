@@ -93,7 +93,12 @@ RPSelectorPlaces::Numbered& RPSelectorPlaces::TableOf(std::u16string_view stem) 
 std::u16string_view RPXHTMLStyleSheet::KeepText(std::u16string_view text) {
   if (text.empty()) return {};
   auto* kept = static_cast<char16_t*>(arena.allocate(text.size() * sizeof(char16_t), alignof(char16_t)));
-  std::copy(text.begin(), text.end(), kept);
+  char16_t any = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    kept[i] = text[i];
+    any |= text[i];
+  }
+  if (any >= 0x80) keptAscii = false;
   return {kept, text.size()};
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -606,6 +607,63 @@ TEST_F(XhtmlWriter, ChoiceBoxesStandAtTheirPlacesWithoutTheBrowsersMargin) {
   EXPECT_NE(css.find(".my_page_r,.my_page_c{position:absolute;left:0.100in;top:0.020in;margin:0;}"), std::string::npos)
       << css;
   EXPECT_NE(css.find(".t{position:absolute;left:0.100in;top:0.020in;}"), std::string::npos) << css;
+}
+
+// A page's sheet goes into its files as it is made: they hold its text, split at the first line end at or after a
+// third of it, also where the texts it keeps are not ASCII; a second file that cannot be begun leaves the first.
+TEST_F(XhtmlWriter, SheetFilesHoldItsTextSplitAtTheFirstLineEndAfterAThird) {
+  auto folder = runtime::TempDirectory::Create();
+  ASSERT_TRUE(folder);
+  struct Case {
+    int rows;
+    std::u16string_view name;
+    bool secondBegins;
+  } cases[] = {
+      {20, u"v", true},                 // small: one file
+      {30000, u"v", true},              // split
+      {30000, u"\u00e9t\u00e9", true},  // split, the selectors' bytes counted from their UTF-8
+      {30000, u"v", false},             // the second file cannot be begun
+  };
+  for (const Case& c : cases) {
+    RPXHTML10 writer = Make();
+    ASSERT_EQ(writer.BeginDocument(false, false, u"f"), kXhtmlOk);
+    writer.InitStyleSheet();
+    for (int row = 0; row < c.rows; ++row) {
+      RPCellStyle cell = Style(7);
+      cell.fontText = u"9pt x";
+      cell.x = 10;
+      cell.y = row % 7;
+      writer.BeginDiv(std::u16string(c.name) + u"_" + runtime::Utf8ToUtf16(std::to_string(row)), std::nullopt, &cell,
+                      std::nullopt, std::nullopt);
+      writer.EndDiv();
+    }
+    const std::string all = Css(writer);
+    const std::string first = folder->Path() + "/a.css";
+    const std::string second = c.secondBegins ? folder->Path() + "/b.css" : folder->Path() + "/no/such/b.css";
+    ASSERT_TRUE(runtime::WriteFileAtomically(first, "old"));
+    std::remove((folder->Path() + "/b.css").c_str());
+    RPCSSWriter css(nullptr);
+    bool split = false;
+    const std::int32_t status =
+        css.WriteFile(*writer.StyleSheet(), runtime::Utf8ToUtf16(first), runtime::Utf8ToUtf16(second), split);
+    const std::string one = runtime::ReadWholeFile(first).value_or("");
+    if (!c.secondBegins) {
+      EXPECT_LT(status, 0);
+      EXPECT_EQ(css.ErrorId(), 139);
+      EXPECT_EQ(one, "old");
+      continue;
+    }
+    ASSERT_EQ(status, 0);
+    if (all.size() <= kCssSplitSize) {
+      EXPECT_FALSE(split);
+      EXPECT_EQ(one, all);
+      continue;
+    }
+    EXPECT_TRUE(split);
+    const std::size_t lineEnd = all.find('\n', all.size() / 3);
+    EXPECT_EQ(one, all.substr(0, lineEnd + 1));
+    EXPECT_EQ(runtime::ReadWholeFile(second).value_or(""), all.substr(lineEnd + 1));
+  }
 }
 
 TEST(CssWriter, WritesRuleLinesAndSplitsLargeSheetsBetweenRules) {
