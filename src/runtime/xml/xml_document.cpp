@@ -27,7 +27,7 @@ namespace {
 // stays readable, for the leak checker finds the kept blocks only through it.
 class FreeNodes {
  public:
-  static constexpr std::size_t kKept = 1 << 16;  // about 9 MB of blocks at most
+  static constexpr std::size_t kKept = 1 << 16;  // about 7 MB of blocks at most
   ~FreeNodes() {
     while (void* block = Take()) ::operator delete(block);
     count_ = kKept;  // a node freed while the thread ends goes back to the heap
@@ -80,6 +80,112 @@ bool IsNameChar(char16_t c) {
 
 }  // namespace
 
+// Delegating, so that a copy that fails part way is freed by the destructor.
+XmlAttributeList::XmlAttributeList(const XmlAttributeList& other) : XmlAttributeList() {
+  Reserve(other.size_);
+  for (const XmlAttribute& attribute : other) {
+    new (slots_ + size_) XmlAttribute(attribute);
+    ++size_;
+  }
+}
+
+XmlAttributeList& XmlAttributeList::operator=(const XmlAttributeList& other) {
+  if (this != &other) {
+    XmlAttributeList copy(other);
+    std::swap(slots_, copy.slots_);
+    std::swap(size_, copy.size_);
+    std::swap(capacity_, copy.capacity_);
+  }
+  return *this;
+}
+
+void XmlAttributeList::Reserve(std::size_t count) {
+  if (count <= capacity_) {
+    return;
+  }
+  auto* block = static_cast<XmlAttribute*>(::operator new(count * sizeof(XmlAttribute)));
+  std::uninitialized_move(begin(), end(), block);
+  std::destroy(begin(), end());
+  ::operator delete(slots_);
+  slots_ = block;
+  capacity_ = static_cast<std::uint32_t>(count);
+}
+
+void XmlAttributeList::Erase(const_iterator at) {
+  XmlAttribute* slot = slots_ + (at - slots_);
+  std::move(slot + 1, end(), slot);
+  --size_;
+  std::destroy_at(slots_ + size_);
+}
+
+void XmlNodeList::Reserve(std::size_t count) {
+  if (count <= capacity_) {
+    return;
+  }
+  const std::size_t room = std::max<std::size_t>(count, std::size_t{capacity_} * 2);
+  auto* block = new value_type[room];
+  std::move(begin(), end(), block);
+  if (capacity_ > 1) {
+    delete[] many_;
+  } else {
+    one_.~unique_ptr();
+  }
+  many_ = block;
+  capacity_ = static_cast<std::uint32_t>(room);
+}
+
+XmlNodeList::iterator XmlNodeList::InsertInside(const_iterator at, value_type node) {
+  const std::size_t index = static_cast<std::size_t>(at - begin());
+  Reserve(std::size_t{size_} + 1);
+  value_type* slots = data();
+  std::move_backward(slots + index, slots + size_, slots + size_ + 1);
+  slots[index] = std::move(node);
+  ++size_;
+  return slots + index;
+}
+
+void XmlNodeList::InsertAll(const_iterator at, XmlNodeList& from) {
+  const std::size_t index = static_cast<std::size_t>(at - begin());
+  const std::size_t count = from.size_;
+  Reserve(std::size_t{size_} + count);
+  value_type* slots = data();
+  std::move_backward(slots + index, slots + size_, slots + size_ + count);
+  std::move(from.begin(), from.end(), slots + index);
+  size_ += static_cast<std::uint32_t>(count);
+  from.Clear();
+}
+
+void XmlNodeList::Erase(const_iterator first, const_iterator last) {
+  value_type* slots = data();
+  const auto from = static_cast<std::size_t>(first - slots);
+  const auto to = static_cast<std::size_t>(last - slots);
+  // The nodes after the range take its slots, freeing the nodes there; the slots they leave, and those of a range
+  // at the end, are then emptied.
+  std::move(slots + to, slots + size_, slots + from);
+  const std::size_t left = size_ - (to - from);
+  for (std::size_t i = left; i < size_; ++i) {
+    slots[i].reset();
+  }
+  size_ = static_cast<std::uint32_t>(left);
+}
+
+void XmlNodeList::Clear() {
+  if (capacity_ > 1) {
+    value_type* block = many_;
+    const std::size_t count = size_;
+    new (&one_) value_type();
+    size_ = 0;
+    capacity_ = 1;
+    for (std::size_t i = 0; i < count; ++i) {
+      block[i].reset();
+    }
+    delete[] block;
+  } else {
+    value_type taken = std::move(one_);
+    size_ = 0;
+  }
+}
+
 void* XmlNode::operator new(std::size_t size) {
   if (size == sizeof(XmlNode)) {
     if (void* block = freeNodes.Take()) return block;
@@ -93,16 +199,34 @@ void XmlNode::operator delete(void* block, std::size_t size) noexcept {
   ::operator delete(block);  // NOLINT(clang-analyzer-cplusplus.NewDelete): a block of operator new above
 }
 
+void XmlNode::SetSecond(std::u16string text) {
+  if (!text.empty() || extra_ != nullptr) {
+    MutableSecond() = std::move(text);
+  }
+}
+
+std::u16string XmlNode::TakeSecond() {
+  return extra_ != nullptr ? std::exchange(extra_->second, std::u16string()) : std::u16string();
+}
+
+std::u16string& XmlNode::MutableSecond() {
+  if (extra_ == nullptr) {
+    extra_ = std::make_unique<Extra>();
+  }
+  return extra_->second;
+}
+
 const XmlNode::Details& XmlNode::Detail() const {
   static const Details kNone;
-  return details_ != nullptr ? *details_ : kNone;
+  const Extra* extra = extra_.get();
+  return extra != nullptr ? extra->details : kNone;
 }
 
 XmlNode::Details& XmlNode::MutableDetail() {
-  if (details_ == nullptr) {
-    details_ = std::make_unique<Details>();
+  if (extra_ == nullptr) {
+    extra_ = std::make_unique<Extra>();
   }
-  return *details_;
+  return extra_->details;
 }
 
 XmlNode* XmlNode::PreviousSibling() const {
@@ -148,7 +272,7 @@ XmlNode* XmlNode::InsertBefore(std::unique_ptr<XmlNode> child, const XmlNode* re
   }
   // The reference is looked for from the end: writers insert before a node near the end (a rule's declarations
   // behind its many selectors), so a long list is not walked from its start each time.
-  auto at = children_.end();
+  XmlNodeList::const_iterator at = children_.end();
   if (reference != nullptr) {
     const auto found = std::find_if(children_.rbegin(), children_.rend(),
                                     [&](const std::unique_ptr<XmlNode>& node) { return node.get() == reference; });
@@ -158,14 +282,12 @@ XmlNode* XmlNode::InsertBefore(std::unique_ptr<XmlNode> child, const XmlNode* re
     for (auto& moved : child->children_) {
       moved->parent_ = this;
     }
-    children_.insert(at, std::make_move_iterator(child->children_.begin()),
-                     std::make_move_iterator(child->children_.end()));
-    child->children_.clear();
+    children_.InsertAll(at, child->children_);
     return this;
   }
   child->parent_ = this;
   XmlNode* added = child.get();
-  children_.insert(at, std::move(child));
+  children_.Insert(at, std::move(child));
   return added;
 }
 
@@ -178,8 +300,8 @@ std::unique_ptr<XmlNode> XmlDocument::ImportNode(const XmlNode& node, bool deep)
     return nullptr;
   }
   auto copy = std::make_unique<XmlNode>(node.Type(), node.Name(), node.Value());
-  if (node.details_ != nullptr) {
-    copy->details_ = std::make_unique<XmlNode::Details>(*node.details_);
+  if (node.extra_ != nullptr) {
+    copy->MutableDetail() = node.extra_->details;
   }
   copy->attributes_ = node.attributes_;
   if (deep) {
@@ -198,7 +320,7 @@ std::unique_ptr<XmlNode> XmlNode::RemoveChild(const XmlNode* child) {
   for (auto at = children_.begin(); at != children_.end(); ++at) {
     if (at->get() == child) {
       std::unique_ptr<XmlNode> taken = std::move(*at);
-      children_.erase(at);
+      children_.Erase(at, at + 1);
       taken->parent_ = nullptr;
       return taken;
     }
@@ -207,7 +329,7 @@ std::unique_ptr<XmlNode> XmlNode::RemoveChild(const XmlNode* child) {
 }
 
 void XmlNode::ClearChildren() {
-  std::vector<std::unique_ptr<XmlNode>>().swap(children_);
+  children_.Clear();
 }
 
 const XmlAttribute* XmlNode::Attribute(std::u16string_view name) const {
@@ -229,7 +351,7 @@ void XmlNode::SetAttribute(std::u16string_view name, std::u16string_view value) 
     return;
   }
   // Both texts are copied before the list grows: either may be a view of one of its attributes.
-  attributes_.emplace_back(std::u16string(name), std::u16string(value));
+  attributes_.PushBack(XmlAttribute(std::u16string(name), std::u16string(value)));
 }
 
 void XmlNode::PutAttribute(std::u16string name, std::u16string value) {
@@ -237,14 +359,15 @@ void XmlNode::PutAttribute(std::u16string name, std::u16string value) {
     attribute->SetValue(std::move(value));
     return;
   }
-  attributes_.emplace_back(std::move(name), std::move(value));
+  attributes_.PushBack(XmlAttribute(std::move(name), std::move(value)));
 }
 
 void XmlNode::SetAttributeNode(std::unique_ptr<XmlNode> attribute) {
   if (attribute == nullptr || attribute->type_ != XmlNodeType::Attribute || attribute->parent_ != nullptr) {
     return;
   }
-  PutAttribute(std::move(attribute->name_), std::move(attribute->value_));
+  std::u16string value = attribute->TakeValue();
+  PutAttribute(std::move(attribute->text_), std::move(value));
 }
 
 bool XmlNode::RemoveAttribute(std::u16string_view name) {
@@ -253,13 +376,13 @@ bool XmlNode::RemoveAttribute(std::u16string_view name) {
   if (at == attributes_.end()) {
     return false;
   }
-  attributes_.erase(at);
+  attributes_.Erase(at);
   return true;
 }
 
 std::u16string XmlNode::TextContent() const {
   if (type_ == XmlNodeType::Text || type_ == XmlNodeType::CData || type_ == XmlNodeType::Attribute) {
-    return value_;
+    return Value();
   }
   std::u16string text;
   for (const auto& child : children_) {
@@ -273,7 +396,7 @@ std::u16string XmlNode::TextContent() const {
 
 XmlNode* XmlNode::ChildElement(std::u16string_view name) const {
   for (const auto& child : children_) {
-    if (child->type_ == XmlNodeType::Element && child->name_ == name) {
+    if (child->type_ == XmlNodeType::Element && child->text_ == name) {
       return child.get();
     }
   }

@@ -9,7 +9,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -58,10 +60,112 @@ class XmlAttribute {
   std::u16string value_;
 };
 
+// The attributes of an element, in the order set, read as a vector of them is: most elements of a large page hold
+// one (a cell's class), so the first block has room for one and each later block twice the room before.
+class XmlAttributeList {
+ public:
+  using value_type = XmlAttribute;
+  using const_iterator = const XmlAttribute*;
+  using iterator = XmlAttribute*;
+
+  XmlAttributeList() = default;
+  XmlAttributeList(const XmlAttributeList& other);
+  XmlAttributeList& operator=(const XmlAttributeList& other);
+  ~XmlAttributeList();
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const XmlAttribute* data() const { return slots_; }
+  XmlAttribute* data() { return slots_; }
+  const_iterator begin() const { return slots_; }
+  const_iterator end() const { return slots_ + size_; }
+  iterator begin() { return slots_; }
+  iterator end() { return slots_ + size_; }
+  const XmlAttribute& operator[](std::size_t index) const { return slots_[index]; }
+  const XmlAttribute& front() const { return slots_[0]; }
+  const XmlAttribute& back() const { return slots_[size_ - 1]; }
+
+  void PushBack(XmlAttribute attribute);
+  // Takes one out, the others keeping their order.
+  void Erase(const_iterator at);
+  // Room for this many in all, made at once.
+  void Reserve(std::size_t count);
+
+ private:
+  XmlAttribute* slots_ = nullptr;
+  std::uint32_t size_ = 0;
+  std::uint32_t capacity_ = 0;
+};
+
+class XmlNode;
+
+// The children of a node, in order, read as a vector of them is. Most elements of a large page hold one child (a
+// cell's text), which is kept in the list itself, so that it costs no block of its own; more are kept in one
+// block, which grows by doubling. Slots past the end hold nothing.
+class XmlNodeList {
+ public:
+  using value_type = std::unique_ptr<XmlNode>;
+  using const_iterator = const value_type*;
+  using iterator = value_type*;
+
+  XmlNodeList() : one_() {}
+  XmlNodeList(const XmlNodeList&) = delete;
+  XmlNodeList& operator=(const XmlNodeList&) = delete;
+  ~XmlNodeList();
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const value_type* data() const { return capacity_ > 1 ? many_ : &one_; }
+  value_type* data() { return capacity_ > 1 ? many_ : &one_; }
+  const_iterator begin() const { return data(); }
+  const_iterator end() const { return data() + size_; }
+  iterator begin() { return data(); }
+  iterator end() { return data() + size_; }
+  std::reverse_iterator<const_iterator> rbegin() const { return std::reverse_iterator<const_iterator>(end()); }
+  std::reverse_iterator<const_iterator> rend() const { return std::reverse_iterator<const_iterator>(begin()); }
+  const value_type& operator[](std::size_t index) const { return data()[index]; }
+  value_type& operator[](std::size_t index) { return data()[index]; }
+  const value_type& front() const { return data()[0]; }
+  const value_type& back() const { return data()[size_ - 1]; }
+
+  // Puts a node at `at`; answers where it stands.
+  iterator Insert(const_iterator at, value_type node) {
+    if (at != end() || size_ == capacity_) {
+      return InsertInside(at, std::move(node));
+    }
+    value_type* slot = data() + size_;
+    *slot = std::move(node);
+    ++size_;
+    return slot;
+  }
+  // Moves the nodes of another list to `at`, in order; that list is left empty.
+  void InsertAll(const_iterator at, XmlNodeList& from);
+  // Takes the nodes from `first` to `last` out (freeing them), the others keeping their order.
+  void Erase(const_iterator first, const_iterator last);
+  // Frees every node, with the room that held them.
+  void Clear();
+
+ private:
+  void Reserve(std::size_t count);
+  iterator InsertInside(const_iterator at, value_type node);
+
+  union {
+    value_type one_;    // while the list has room for one
+    value_type* many_;  // else, a block of `capacity_` slots
+  };
+  std::uint32_t size_ = 0;
+  std::uint32_t capacity_ = 1;
+};
+
 class XmlNode {
  public:
   explicit XmlNode(XmlNodeType type, std::u16string name = {}, std::u16string value = {})
-      : type_(type), name_(std::move(name)), value_(std::move(value)) {}
+      : type_(type), text_(NamedKind(type) ? std::move(name) : std::move(value)) {
+    std::u16string& other = NamedKind(type) ? value : name;
+    if (!other.empty()) {
+      MutableSecond() = std::move(other);
+    }
+  }
   XmlNode(const XmlNode&) = delete;
   XmlNode& operator=(const XmlNode&) = delete;
 
@@ -72,13 +176,25 @@ class XmlNode {
 
   XmlNodeType Type() const { return type_; }
   // Element and attribute node: the name as written; processing instruction: the target; document type: its name.
-  const std::u16string& Name() const { return name_; }
-  void SetName(std::u16string name) { name_ = std::move(name); }
+  const std::u16string& Name() const { return NamedKind(type_) ? text_ : Second(); }
+  void SetName(std::u16string name) {
+    if (NamedKind(type_)) {
+      text_ = std::move(name);
+    } else {
+      SetSecond(std::move(name));
+    }
+  }
   // Text, CDATA, comment: the text; processing instruction: the data; attribute: the value.
-  const std::u16string& Value() const { return value_; }
-  void SetValue(std::u16string value) { value_ = std::move(value); }
+  const std::u16string& Value() const { return NamedKind(type_) ? Second() : text_; }
+  void SetValue(std::u16string value) {
+    if (NamedKind(type_)) {
+      SetSecond(std::move(value));
+    } else {
+      text_ = std::move(value);
+    }
+  }
   // The text, given up with its room: the node is left empty.
-  std::u16string TakeValue() { return std::exchange(value_, std::u16string()); }
+  std::u16string TakeValue() { return NamedKind(type_) ? TakeSecond() : std::exchange(text_, std::u16string()); }
 
   // What only a few kinds of node hold, kept apart so that the many elements and texts of a large document carry
   // no room for it: an XML declaration's version, encoding and standalone; a document type's public id, system id
@@ -101,7 +217,7 @@ class XmlNode {
   Details& MutableDetail();
 
   XmlNode* Parent() const { return parent_; }
-  const std::vector<std::unique_ptr<XmlNode>>& Children() const { return children_; }
+  const XmlNodeList& Children() const { return children_; }
   XmlNode* FirstChild() const { return children_.empty() ? nullptr : children_.front().get(); }
   XmlNode* LastChild() const { return children_.empty() ? nullptr : children_.back().get(); }
   XmlNode* PreviousSibling() const;
@@ -119,9 +235,9 @@ class XmlNode {
 
   // Element attributes, in the order set. The address of an attribute holds until an attribute of the element is
   // added or removed (a value set in place keeps it).
-  const std::vector<XmlAttribute>& Attributes() const { return attributes_; }
+  const XmlAttributeList& Attributes() const { return attributes_; }
   // The same, their values to be changed in place.
-  std::span<XmlAttribute> MutableAttributes() { return attributes_; }
+  std::span<XmlAttribute> MutableAttributes() { return {attributes_.begin(), attributes_.size()}; }
   const XmlAttribute* Attribute(std::u16string_view name) const;
   XmlAttribute* Attribute(std::u16string_view name);
   // Sets a value, replacing the value of an attribute of the same name in its place.
@@ -134,7 +250,7 @@ class XmlNode {
   // Takes the attribute of that name out, the others keeping their order; false when there is none.
   bool RemoveAttribute(std::u16string_view name);
   // Room for this many attributes in all, made at once.
-  void ReserveAttributes(std::size_t count) { attributes_.reserve(count); }
+  void ReserveAttributes(std::size_t count) { attributes_.Reserve(count); }
 
   // The text of the node and all its descendants, in document order.
   std::u16string TextContent() const;
@@ -142,15 +258,58 @@ class XmlNode {
   XmlNode* ChildElement(std::u16string_view name) const;
 
  private:
+  // A node holds one text of its own: the name of the kinds that are named (element, attribute, processing
+  // instruction, document type), else the value. The other text, which only an attribute node and a processing
+  // instruction often have, is kept with the details, so that the many elements and texts of a large page carry
+  // room for one text, not two.
+  static constexpr bool NamedKind(XmlNodeType type) {
+    return type == XmlNodeType::Element || type == XmlNodeType::Attribute ||
+           type == XmlNodeType::ProcessingInstruction || type == XmlNodeType::DocumentType;
+  }
+  struct Extra {
+    Details details;
+    std::u16string second;  // the value of a named kind, the name of another
+  };
+  static inline const std::u16string kNoText;
+  const std::u16string& Second() const {
+    const Extra* extra = extra_.get();
+    return extra != nullptr ? extra->second : kNoText;
+  }
+  std::u16string& MutableSecond();
+  void SetSecond(std::u16string text);
+  std::u16string TakeSecond();
+
   XmlNodeType type_;
-  std::u16string name_;
-  std::u16string value_;
+  std::u16string text_;
   XmlNode* parent_ = nullptr;
-  std::vector<std::unique_ptr<XmlNode>> children_;
-  std::vector<XmlAttribute> attributes_;
-  std::unique_ptr<Details> details_;
+  XmlNodeList children_;
+  XmlAttributeList attributes_;
+  std::unique_ptr<Extra> extra_;
   friend class XmlDocument;
 };
+
+// The lists' destructors and the short path of an attribute's addition, written here so that the many small
+// elements of a large document are made and freed without a call.
+inline XmlAttributeList::~XmlAttributeList() {
+  std::destroy(begin(), end());
+  ::operator delete(slots_);
+}
+
+inline void XmlAttributeList::PushBack(XmlAttribute attribute) {
+  if (size_ == capacity_) {
+    Reserve(capacity_ == 0 ? 1 : std::size_t{capacity_} * 2);
+  }
+  new (slots_ + size_) XmlAttribute(std::move(attribute));
+  ++size_;
+}
+
+inline XmlNodeList::~XmlNodeList() {
+  if (capacity_ > 1) {
+    delete[] many_;
+  } else {
+    one_.~unique_ptr();
+  }
+}
 
 // Where and why a text did not parse.
 struct XmlParseError {

@@ -138,7 +138,7 @@ std::unique_ptr<XmlNode> Thaw(std::string_view& in) {
 }
 
 bool XmlDocument::SpoolChildren(XmlNode& parent, std::size_t first) {
-  std::vector<std::unique_ptr<XmlNode>>& children = parent.children_;
+  XmlNodeList& children = parent.children_;
   if (first >= children.size()) {
     return true;
   }
@@ -170,7 +170,7 @@ bool XmlDocument::SpoolChildren(XmlNode& parent, std::size_t first) {
   if (!spool_->Append(bytes)) {
     return false;
   }
-  children.erase(children.begin() + static_cast<std::ptrdiff_t>(first), children.end());
+  children.Erase(children.begin() + static_cast<std::ptrdiff_t>(first), children.end());
   XmlNode* before = first > 0 ? children[first - 1].get() : nullptr;
   if (before == nullptr || before->Type() != XmlNodeType::Spooled) {
     before = parent.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Spooled));

@@ -611,19 +611,20 @@ XmlNode* XmlDocument::WriteOut(XmlNode& node, XmlMarkupForm form) {
   // Markup right before it with room to spare takes the text as it is made.
   constexpr std::size_t kRoomForAPart = 8 * 1024;
   if (at > 0 && siblings[at - 1]->Type() == XmlNodeType::Markup &&
-      siblings[at - 1]->value_.capacity() - siblings[at - 1]->value_.size() >= kRoomForAPart) {
+      siblings[at - 1]->text_.capacity() - siblings[at - 1]->text_.size() >= kRoomForAPart) {
     XmlNode* before = siblings[at - 1].get();
-    const std::size_t start = before->value_.size();
-    writer.out.swap(before->value_);
+    const std::size_t start = before->text_.size();
+    writer.out.swap(before->text_);
     writer.Fragment(node);
-    writer.out.swap(before->value_);
+    writer.out.swap(before->text_);
     if (writer.failed) {
       // A character that no XML holds: the node stays, so that whatever writes the document meets it there.
-      before->value_.resize(start);
+      before->text_.resize(start);
       return nullptr;
     }
-    writtenOut_ += before->value_.size() - start;
-    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(at));
+    writtenOut_ += before->text_.size() - start;
+    siblings.Erase(siblings.begin() + static_cast<std::ptrdiff_t>(at),
+                   siblings.begin() + static_cast<std::ptrdiff_t>(at) + 1);
     return before;
   }
   // Else the text is made in room kept from the last part: the parts of a large document are many and alike.
@@ -649,15 +650,16 @@ XmlNode* XmlDocument::WriteOut(XmlNode& node, XmlMarkupForm form) {
   constexpr std::size_t kPiece = 512 * 1024;
   if (at > 0 && siblings[at - 1]->Type() == XmlNodeType::Markup) {
     XmlNode* before = siblings[at - 1].get();
-    if (before->value_.size() + writer.out.size() <= before->value_.capacity()) {
-      before->value_ += writer.out;
-      siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(at));
+    if (before->text_.size() + writer.out.size() <= before->text_.capacity()) {
+      before->text_ += writer.out;
+      siblings.Erase(siblings.begin() + static_cast<std::ptrdiff_t>(at),
+                     siblings.begin() + static_cast<std::ptrdiff_t>(at) + 1);
       return before;
     }
   }
   auto markup = std::make_unique<XmlNode>(XmlNodeType::Markup);
-  markup->value_.reserve(std::max(kPiece, writer.out.size()));
-  markup->value_ += writer.out;
+  markup->text_.reserve(std::max(kPiece, writer.out.size()));
+  markup->text_ += writer.out;
   markup->parent_ = parent;
   siblings[at] = std::move(markup);
   return siblings[at].get();
@@ -667,7 +669,7 @@ void XmlDocument::ForeseeWriteOut(XmlNode& parent, std::size_t characters) {
   if (parent.children_.empty() || parent.children_.back()->Type() != XmlNodeType::Markup) {
     return;
   }
-  std::u16string& text = parent.children_.back()->value_;
+  std::u16string& text = parent.children_.back()->text_;
   if (text.capacity() - text.size() < characters) {
     text.reserve(text.size() + characters);
   }

@@ -517,6 +517,93 @@ TEST(XmlDocument, AttributesKeepTheirPlacesAsTheyAreReplacedAndRemoved) {
   EXPECT_EQ(parsed.Serialize(), expected);
 }
 
+// Children come and go at the front, in the middle and at the end, as the list grows from one to many and shrinks
+// back; after each change the serialization and the sibling links agree with a plain list kept beside it.
+TEST(XmlDocument, ChildrenKeepTheirOrderAsTheyComeAndGo) {
+  XmlDocument document;
+  XmlNode* parent = document.Root().AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"p"));
+  std::vector<std::u16string> expected;
+  const auto check = [&] {
+    std::u16string text = expected.empty() ? u"<p/>" : u"<p>";
+    for (const std::u16string& name : expected) text += u"<" + name + u"/>";
+    if (!expected.empty()) text += u"</p>";
+    EXPECT_EQ(document.SerializeNode(*parent), text);
+    ASSERT_EQ(parent->Children().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const XmlNode& child = *parent->Children()[i];
+      EXPECT_EQ(child.Name(), expected[i]);
+      EXPECT_EQ(child.Parent(), parent);
+      EXPECT_EQ(child.PreviousSibling(), i == 0 ? nullptr : parent->Children()[i - 1].get());
+      EXPECT_EQ(child.NextSibling(), i + 1 == expected.size() ? nullptr : parent->Children()[i + 1].get());
+    }
+  };
+  const auto element = [](std::u16string name) { return std::make_unique<XmlNode>(XmlNodeType::Element, name); };
+  struct Step {
+    const char16_t* insert;  // null: remove
+    std::size_t at;          // where, counted in the list as it stands
+  };
+  const Step steps[] = {{u"a", 0},    {u"b", 0},    {u"c", 2}, {u"d", 1},    {u"e", 4},    {u"f", 0},    {nullptr, 0},
+                        {nullptr, 4}, {nullptr, 1}, {u"g", 1}, {nullptr, 2}, {nullptr, 0}, {nullptr, 0}, {nullptr, 0}};
+  for (const Step& step : steps) {
+    if (step.insert != nullptr) {
+      const XmlNode* reference = step.at < expected.size() ? parent->Children()[step.at].get() : nullptr;
+      EXPECT_EQ(parent->InsertBefore(element(step.insert), reference)->Name(), step.insert);
+      expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(step.at), step.insert);
+    } else {
+      EXPECT_NE(parent->RemoveChild(parent->Children()[step.at].get()), nullptr);
+      expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(step.at));
+    }
+    check();
+  }
+  // A fragment's children go in the middle at once, and the fragment is left empty.
+  for (const char16_t* name : {u"h", u"i", u"j"}) parent->AppendChild(element(name));
+  std::unique_ptr<XmlNode> fragment = XmlDocument::CreateDocumentFragment();
+  for (const char16_t* name : {u"x", u"y", u"z", u"w", u"v"}) fragment->AppendChild(element(name));
+  parent->InsertBefore(std::move(fragment), parent->Children()[1].get());
+  expected = {u"h", u"x", u"y", u"z", u"w", u"v", u"i", u"j"};
+  check();
+  EXPECT_EQ(parent->RemoveChild(document.DocumentElement()), nullptr);  // not a child of it
+  parent->ClearChildren();
+  expected.clear();
+  check();
+  parent->AppendChild(element(u"k"));
+  expected = {u"k"};
+  check();
+}
+
+// A node holds a name and a value whatever its kind, each set and read apart from the other.
+TEST(XmlDocument, EveryKindOfNodeKeepsItsNameAndValue) {
+  for (const XmlNodeType type :
+       {XmlNodeType::Element, XmlNodeType::Attribute, XmlNodeType::Text, XmlNodeType::CData,
+        XmlNodeType::ProcessingInstruction, XmlNodeType::Comment, XmlNodeType::DocumentType, XmlNodeType::Markup}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    XmlNode node(type, u"a-name-longer-than-held-in-place", u"v");
+    EXPECT_EQ(node.Name(), u"a-name-longer-than-held-in-place");
+    EXPECT_EQ(node.Value(), u"v");
+    node.SetValue(u"a value longer than held in place");
+    node.SetName(u"n");
+    EXPECT_EQ(node.Name(), u"n");
+    EXPECT_EQ(node.TakeValue(), u"a value longer than held in place");
+    EXPECT_EQ(node.Value(), u"");
+    EXPECT_EQ(node.Name(), u"n");
+    XmlNode bare(type);
+    EXPECT_EQ(bare.Name(), u"");
+    EXPECT_EQ(bare.TakeValue(), u"");
+    bare.SetName(u"m");
+    bare.MutableDetail().publicId = u"p";
+    EXPECT_EQ(bare.Name(), u"m");
+    EXPECT_EQ(bare.Value(), u"");
+    EXPECT_EQ(bare.Detail().publicId, u"p");
+  }
+  // A processing instruction's target and data, and an attribute node's name and value, are written and copied.
+  XmlDocument document;
+  XmlNode* root = document.Root().AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"r"));
+  root->AppendChild(std::make_unique<XmlNode>(XmlNodeType::ProcessingInstruction, u"go", u"now"));
+  root->AppendChild(std::make_unique<XmlNode>(XmlNodeType::Attribute, u"k", u"v"));
+  EXPECT_EQ(document.Serialize(), u"<r k=\"v\"><?go now?></r>\n");
+  EXPECT_EQ(document.SerializeNode(*XmlDocument::ImportNode(*root, true)), u"<r k=\"v\"><?go now?></r>");
+}
+
 TEST(XmlDocument, SavesBesideTheTarget) {
   const std::string path = ::testing::TempDir() + "rp-xml-save.xml";
   std::ofstream(path) << "old";
