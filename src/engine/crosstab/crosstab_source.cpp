@@ -25,6 +25,7 @@
 #include "runtime/files/pending_files.h"
 #include "runtime/files/temp_file.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/storage/scratch_stream_file.h"
 #include "runtime/storage/storage_files.h"
 #include "runtime/text/text_basics.h"
 
@@ -143,13 +144,6 @@ std::u16string rpCrosstabSourceStreamName(RPInstance& instance) {
 
 bool rpCrosstabKeepSourceRows(RPInstance& instance, std::u16string_view name) {
   RPCrosstabSourceData& data = rpCrosstabSourceData(instance);
-  RPStream block{std::u16string(name)};
-  // Each row goes as soon as it is in the block: the rows of a large crosstab and their block are never held whole
-  // side by side.
-  if (rpWriteDataBlockFreeingRows(block, instance) != kReportOk) return false;
-  // The block moves on whole: the rows of a large crosstab make a block of many megabytes.
-  std::vector<std::uint8_t> bytes = block.TakeBytes();
-  ForgetHeldBlock(data, name);
   // Into the private storage file: made on first use, beside nothing, removed with the instance.
   std::shared_ptr<RPStorage> root = OpenSourceStorage(data);
   if (root == nullptr && data.storagePath.empty()) {
@@ -167,17 +161,31 @@ bool rpCrosstabKeepSourceRows(RPInstance& instance, std::u16string_view name) {
       }
     }
   }
+  // The block is written into the file as it is made, each row going as soon as it is in the block and each piece
+  // of the block as soon as it is in the file: the block of a large crosstab is never held whole, nor beside its
+  // rows, and the file waits for no whole block. Only this instance reads the file back, and it goes with the instance:
+  // no wait for the disk.
   std::shared_ptr<RPStream> stream;
-  if (root != nullptr && StgSucceeded(root->CreateStream(name, stream)) &&
-      StgSucceeded(stream->Append(std::move(bytes)))) {
-    // Only this instance reads the file back, and it goes with the instance: no wait for the disk.
-    if (StgSucceeded(runtime::rpCommitScratchStorage(*root))) return true;
-    // The stream took the bytes but the file could not be written: they stay in memory as well.
-    bytes.assign(stream->Bytes().begin(), stream->Bytes().end());
+  std::unique_ptr<runtime::RPScratchStreamFile> file;
+  if (root != nullptr && StgSucceeded(root->CreateStream(name, stream))) {
+    file = runtime::RPScratchStreamFile::Begin(*root, name);
   }
-  // The storage cannot take them: the rows stay in memory, so later saves and rebuilds still have them. Append takes
-  // the bytes only when it succeeds, so they are still here after a failed one.
-  // NOLINTNEXTLINE(bugprone-use-after-move)
+  std::vector<std::uint8_t> bytes;
+  const RPBlockPieces pieces = [&](std::vector<std::uint8_t> piece) {
+    if (file != nullptr) {
+      file->Append(std::move(piece));
+    } else {
+      bytes.insert(bytes.end(), piece.begin(), piece.end());
+    }
+  };
+  if (rpWriteDataBlockFreeingRows(pieces, instance) != kReportOk) return false;
+  ForgetHeldBlock(data, name);
+  if (file != nullptr) {
+    if (StgSucceeded(file->Finish())) return true;
+    // The file could not be written: the bytes stay in memory.
+    bytes = file->TakeBytes();
+  }
+  // The storage cannot take them: the rows stay in memory, so later saves and rebuilds still have them.
   data.heldBlocks.emplace_back(std::u16string(name), std::move(bytes));
   return true;
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "runtime/files/text_encoding.h"
 #include "runtime/storage/compound_file.h"
 #include "runtime/storage/flat_form.h"
+#include "runtime/storage/scratch_stream_file.h"
 #include "runtime/storage/storage_files.h"
 
 namespace rp::runtime {
@@ -269,6 +271,69 @@ TEST_F(StorageFiles, EachCommitRewritesTheFileFromItsStart) {
       EXPECT_EQ(*bytes, std::string(image.begin(), image.end()));
     }
   }
+}
+
+// A scratch file whose last stream is written piece by piece holds what rpCommitScratchStorage would have written
+// with those bytes in the stream; one that fails leaves the old file whole and its bytes with the caller.
+TEST_F(StorageFiles, AScratchStreamWrittenInPiecesIsTheCommittedFile) {
+  struct Case {
+    const char* why;
+    std::vector<std::string> before;  // streams of the root ahead of the written one
+    std::vector<std::string> pieces;
+  };
+  const Case cases[] = {
+      {"the only stream, in pieces", {}, {"ab", "", "cdef", std::string(70000, 'x')}},
+      {"after others, empty", {"one", ""}, {}},
+  };
+  for (const Case& c : cases) {
+    const std::u16string path = PathOf("scratch.tqr");
+    std::shared_ptr<RPStorage> streamed, committed;
+    ASSERT_EQ(KFStgCreateDocfile(path, streamed), kStgOk) << c.why;
+    ASSERT_EQ(KFStgCreateDocfile(path, committed), kStgOk);
+    std::shared_ptr<RPStream> stream;
+    for (std::size_t i = 0; i < c.before.size(); ++i) {
+      for (RPStorage* root : {streamed.get(), committed.get()}) {
+        root->CreateStream(Utf8ToUtf16("s" + std::to_string(i)), stream);
+        stream->Write(c.before[i].data(), static_cast<std::uint32_t>(c.before[i].size()), nullptr);
+      }
+    }
+    streamed->CreateStream(u"data", stream);
+    committed->CreateStream(u"data", stream);
+    std::string whole;
+    for (const std::string& piece : c.pieces) whole += piece;
+    stream->Write(whole.data(), static_cast<std::uint32_t>(whole.size()), nullptr);
+    ASSERT_EQ(rpCommitScratchStorage(*committed), kStgOk);
+    const std::optional<std::string> expected = ReadWholeFile(Utf16ToUtf8(path));
+    std::unique_ptr<RPScratchStreamFile> file = RPScratchStreamFile::Begin(*streamed, u"data");
+    ASSERT_NE(file, nullptr) << c.why;
+    for (const std::string& piece : c.pieces) file->Append(Bytes(piece.begin(), piece.end()));
+    ASSERT_EQ(file->Finish(), kStgOk) << c.why;
+    EXPECT_TRUE(ReadWholeFile(Utf16ToUtf8(path)) == expected) << c.why;
+  }
+  // Only a flat file's root whose last stream is the named one, still empty, and that holds no sub-storage.
+  std::shared_ptr<RPStorage> root;
+  std::shared_ptr<RPStream> stream;
+  ASSERT_EQ(KFStgCreateDocfile(PathOf("refused.tqr"), root), kStgOk);
+  EXPECT_EQ(RPScratchStreamFile::Begin(*root, u"data"), nullptr);
+  root->CreateStream(u"data", stream);
+  EXPECT_EQ(RPScratchStreamFile::Begin(*root, u"other"), nullptr);
+  stream->Write("x", 1, nullptr);
+  EXPECT_EQ(RPScratchStreamFile::Begin(*root, u"data"), nullptr);
+  EXPECT_EQ(RPScratchStreamFile::Begin(*SampleTree(StorageForm::FlatFile), u"b"), nullptr);
+  EXPECT_EQ(RPScratchStreamFile::Begin(*rpNewTempStorage(), u"data"), nullptr);
+  // An abandoned file leaves the old one as it was; the bytes handed on come back whole.
+  const std::u16string path = PathOf("scratch.tqr");
+  const std::optional<std::string> old = ReadWholeFile(Utf16ToUtf8(path));
+  std::shared_ptr<RPStorage> again;
+  ASSERT_EQ(KFStgOpenStorage(path, again), kStgOk);
+  again->CreateStream(u"data", stream);
+  std::unique_ptr<RPScratchStreamFile> file = RPScratchStreamFile::Begin(*again, u"data");
+  ASSERT_NE(file, nullptr);
+  file->Append(Bytes{1, 2});
+  file->Append(Bytes{3});
+  EXPECT_EQ(file->TakeBytes(), (Bytes{1, 2, 3}));
+  file.reset();
+  EXPECT_EQ(ReadWholeFile(Utf16ToUtf8(path)), old);
 }
 
 // The streams of a flat file's root hold their bytes where the file's image lies: each one changed becomes its own

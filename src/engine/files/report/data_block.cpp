@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -107,6 +108,17 @@ class BlockWriter {
     used_ = 0;
     return std::move(bytes_);
   }
+  // Hands the bytes written so far on as a piece once they are a few megabytes, and begins the next piece there.
+  void HandFullPiece(const RPBlockPieces& pieces) {
+    if (used_ >= kPieceBytes) HandPiece(pieces);
+  }
+  void HandPiece(const RPBlockPieces& pieces) {
+    if (used_ == 0) return;
+    bytes_.resize(used_);
+    used_ = 0;
+    pieces(std::exchange(bytes_, {}));
+    bytes_.reserve(kPieceBytes + kStretch);
+  }
   // Hands the block to the stream in one piece: false unless the stream took every byte.
   bool Flush(runtime::RPStream& stream) {
     bytes_.resize(used_);
@@ -119,6 +131,13 @@ class BlockWriter {
   // The bytes written so far are the first `used_` of `bytes_`; the vector is made longer a stretch at a time, so
   // that each value costs no resize of its own and the reserved room is touched only as it is written.
   static constexpr std::size_t kStretch = 64 * 1024;
+  static constexpr std::size_t kPieceBytes = 4 * 1024 * 1024;
+
+ public:
+  // Room for the first piece of a block of `bytes` handed on in pieces.
+  static std::size_t FirstPiece(std::size_t bytes) { return std::min(bytes, kPieceBytes + kStretch); }
+
+ private:
   // `n` more bytes at the end; where they begin.
   std::uint8_t* Grow(std::size_t n) {
     if (n > bytes_.size() - used_) Lengthen(n);
@@ -261,7 +280,8 @@ void WriteRowStart(BlockWriter& block, const RPRowHeader& header, bool rowState)
 }
 
 // The rows of a block whose items all lie in the rows themselves (no swap file) and hold no blob: their bytes are
-// made from the rows where they lie, so that several threads can make them at once while the rows stay as they are.
+// made from the rows where they lie, so that several threads can make them at once while the rows stay as they are
+// (or until their bytes are in the block, when they are freed on the way).
 struct HeldRows {
   const RPDataBuffer* buffer = nullptr;
   const RPRowLayout* layout = nullptr;
@@ -303,9 +323,16 @@ constexpr std::int32_t kWrittenStretchRows = 2048;
 constexpr int kWritingThreads = 3;
 constexpr std::size_t kWrittenStretchesAhead = 2 * kWritingThreads;
 
-// Writes the rows of `rows` into the block, `rowBytes` expected of each.
-void WriteAllHeldRows(BlockWriter& block, const HeldRows& rows, std::int32_t count, std::size_t rowBytes) {
-  if (count < 2 * kWrittenStretchRows) return WriteHeldRows(block, rows, 0, count);
+// Writes the rows of `rows` into the block, `rowBytes` expected of each. `written` (first row, count) is told of
+// each run of rows once its bytes are in the block, in row order; no thread reads those rows after that.
+// With `pieces`, each stretch's bytes go on as a piece of their own after those the block holds, not copied.
+void WriteAllHeldRows(BlockWriter& block, const HeldRows& rows, std::int32_t count, std::size_t rowBytes,
+                      const RPBlockPieces* pieces, const std::function<void(std::int32_t, std::int32_t)>& written) {
+  if (count < 2 * kWrittenStretchRows) {
+    WriteHeldRows(block, rows, 0, count);
+    if (written) written(0, count);
+    return;
+  }
   runtime::OrderedWork<RowBytes> work(kWritingThreads, MakeRowBytes);
   const std::int32_t stretches = (count + kWrittenStretchRows - 1) / kWrittenStretchRows;
   std::vector<std::vector<std::uint8_t>> spare;
@@ -325,8 +352,14 @@ void WriteAllHeldRows(BlockWriter& block, const HeldRows& rows, std::int32_t cou
       work.Hand(std::move(stretch));
     }
     RowBytes made = work.TakeOldest();
-    block.Bytes(made.bytes);
-    spare.push_back(std::move(made.bytes));
+    if (pieces != nullptr) {
+      block.HandPiece(*pieces);
+      (*pieces)(std::move(made.bytes));
+    } else {
+      block.Bytes(made.bytes);
+    }
+    if (written) written(made.first, made.count);
+    if (pieces == nullptr) spare.push_back(std::move(made.bytes));
   }
 }
 
@@ -849,8 +882,9 @@ std::optional<BlockSource> BlockSourceOf(RPInstance& instance, BufferId kind) {
 }
 
 // rpWriteDataBlock; with `freeWritten` each row of a buffer that owns its rows alone is freed once it is written.
-std::int16_t WriteBlock(runtime::RPStream& stream, RPInstance& instance, BufferId kind, bool rowState,
-                        bool freeWritten) {
+// The block goes to `pieces` when there are any, else to the stream whole.
+std::int16_t WriteBlock(runtime::RPStream* stream, const RPBlockPieces* pieces, RPInstance& instance, BufferId kind,
+                        bool rowState, bool freeWritten) {
   std::optional<BlockSource> source = BlockSourceOf(instance, kind);
   if (!source) return kReportFailed;
   auto& [table, buffer, live] = *source;
@@ -872,11 +906,22 @@ std::int16_t WriteBlock(runtime::RPStream& stream, RPInstance& instance, BufferI
   const std::int32_t rows = buffer->RowCount();
   block.U32(static_cast<std::uint32_t>(rows));
   const std::size_t rowBytes = (rowState ? 18 : 0) + 4 * live.size() + ExpectedItemBytes(table, live);
-  block.Reserve(static_cast<std::size_t>(rows) * rowBytes);
-  // Rows kept whole in memory (no swap file), without blobs and not freed on the way, are made from where their items
-  // lie; the others item by item.
+  const std::size_t expected = static_cast<std::size_t>(rows) * rowBytes;
+  block.Reserve(pieces != nullptr ? BlockWriter::FirstPiece(expected) : expected);
+  // The bytes made so far go on once they are a piece.
+  const auto handFull = [&block, pieces] {
+    if (pieces != nullptr) block.HandFullPiece(*pieces);
+  };
+  const auto finish = [&]() -> std::int16_t {
+    if (arguments != nullptr) WriteArguments(block, *arguments);
+    if (pieces == nullptr) return block.Flush(*stream) ? kReportOk : kReportFailed;
+    block.HandPiece(*pieces);
+    return kReportOk;
+  };
+  // Rows kept whole in memory (no swap file) and without blobs are made from where their items lie, those to be
+  // freed a stretch at a time once their bytes are in the block; the others item by item.
   HeldRows held{buffer, nullptr, {}, {}, rowState};
-  bool inRows = !freeWritten && rpRowOwner(table).swapFile == nullptr;
+  bool inRows = rpRowOwner(table).swapFile == nullptr;
   for (std::size_t i = 1; i < live.size(); ++i) {
     const ColumnType type = table.columns[static_cast<std::size_t>(live[i])].type;
     held.columns.push_back(live[i]);
@@ -891,9 +936,15 @@ std::int16_t WriteBlock(runtime::RPStream& stream, RPInstance& instance, BufferI
         if (c >= held.layout->ColumnCount()) return kReportFailed;
       }
     }
-    WriteAllHeldRows(block, held, rows, rowBytes);
-    if (arguments != nullptr) WriteArguments(block, *arguments);
-    return block.Flush(stream) ? kReportOk : kReportFailed;
+    WriteAllHeldRows(block, held, rows, rowBytes, pieces, [&](std::int32_t first, std::int32_t count) {
+      if (freeWritten) {
+        // The blocks of the stretch's rows go back to the system together.
+        const RPRowStore::FreeingTogether together;
+        for (std::int32_t r = first; r < first + count; ++r) rpFreeRowNow(*buffer, r);
+      }
+      handFull();
+    });
+    return finish();
   }
   for (std::int32_t r = 0; r < rows; ++r) {
     WriteRowStart(block, buffer->Row(r)->header, rowState);
@@ -906,9 +957,9 @@ std::int16_t WriteBlock(runtime::RPStream& stream, RPInstance& instance, BufferI
       if (CarriesPicture(def) && !WritePicture(block, value)) return kReportFailed;
     }
     if (freeWritten) rpFreeRowNow(*buffer, r);
+    handFull();
   }
-  if (arguments != nullptr) WriteArguments(block, *arguments);
-  return block.Flush(stream) ? kReportOk : kReportFailed;
+  return finish();
 }
 
 }  // namespace
@@ -922,11 +973,11 @@ int rpDataVersionFromHeader(std::span<const std::uint8_t> header) {
 }
 
 std::int16_t rpWriteDataBlock(runtime::RPStream& stream, RPInstance& instance, BufferId kind, bool rowState) {
-  return WriteBlock(stream, instance, kind, rowState, false);
+  return WriteBlock(&stream, nullptr, instance, kind, rowState, false);
 }
 
-std::int16_t rpWriteDataBlockFreeingRows(runtime::RPStream& stream, RPInstance& instance) {
-  return WriteBlock(stream, instance, BufferId::Primary, false, true);
+std::int16_t rpWriteDataBlockFreeingRows(const RPBlockPieces& pieces, RPInstance& instance) {
+  return WriteBlock(nullptr, &pieces, instance, BufferId::Primary, false, true);
 }
 
 std::int16_t rpReadDataBlock(runtime::RPStream& stream, RPInstance& instance, BufferId kind, bool rowState,

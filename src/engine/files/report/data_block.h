@@ -7,7 +7,9 @@
 // before they store anything: a block that fails leaves the buffers as they were.
 
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <vector>
 
 #include "engine/core/report_file_info.h"
 #include "engine/data/column_type.h"
@@ -35,11 +37,14 @@ int rpDataVersionFromHeader(std::span<const std::uint8_t> header);
 // carries the column descriptions and the retrieval-argument values. 0, or -8 when the table cannot be written
 // (no table, a crosstab, an item that cannot be read) or the stream did not take every byte.
 std::int16_t rpWriteDataBlock(runtime::RPStream& stream, RPInstance& instance, BufferId kind, bool rowState);
+// Receives a block's bytes in order, a piece at a time.
+using RPBlockPieces = std::function<void(std::vector<std::uint8_t>)>;
 // The Primary block of rpWriteDataBlock (no row state) for rows that go once they are written, as a crosstab's
 // source rows put aside: each row is freed as soon as it is in the block, so that the rows and the block are
 // never held whole together. A buffer whose rows are shared or hold nested reports keeps them all. Either way the
-// caller then frees what is left (FreeAllRows) and resets the buffer, also after a failure.
-std::int16_t rpWriteDataBlockFreeingRows(runtime::RPStream& stream, RPInstance& instance);
+// caller then frees what is left (FreeAllRows) and resets the buffer, also after a failure. The block goes to
+// `pieces` as it is made, a stretch of rows at a time; after a failure the pieces handed on are no block.
+std::int16_t rpWriteDataBlockFreeingRows(const RPBlockPieces& pieces, RPInstance& instance);
 
 // Reads a data block written in `form` and appends its rows to buffer `kind`. 0, or -8 when the block is
 // damaged or does not describe the table's columns (nothing is then stored).
