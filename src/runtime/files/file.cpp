@@ -122,4 +122,14 @@ std::string shPathDirectory(std::string_view path) {
   return std::string(path.substr(0, slash));
 }
 
+bool shWriteWhole(int fd, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes = bytes.subspan(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
 }  // namespace rp::runtime

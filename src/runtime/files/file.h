@@ -4,7 +4,9 @@
 // that fails at any point leaves the old file whole.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -49,6 +51,8 @@ std::size_t shFileWrite(File& file, const void* data, std::size_t size);
 // Closes the file; for a save, puts it in place of the target. False when the save failed (the old file is then
 // whole) or the file was not open.
 bool shFileClose(File& file);
+// Writes every byte of `bytes` to an open descriptor, again after an interrupted write: false when it takes no more.
+bool shWriteWhole(int fd, std::span<const std::uint8_t> bytes);
 // Removes a file (not a directory). False when there is none or it cannot be removed.
 bool shDeleteFile(std::string_view path);
 // The directory part of a path, without the separator behind it: "a/b/c.txt" gives "a/b", "/c" gives "/", and a

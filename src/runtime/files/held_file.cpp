@@ -8,6 +8,7 @@
 #include <mutex>
 #include <utility>
 
+#include "runtime/files/file.h"
 #include "runtime/files/temp_file.h"
 
 namespace rp::runtime {
@@ -45,16 +46,6 @@ std::uint64_t Digest(std::span<const std::uint8_t> bytes) {
   return hash;
 }
 
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes = bytes.subspan(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 }  // namespace
 
 HeldFile::HeldFile(std::shared_ptr<TempDirectory> folder, std::string path, std::size_t size, std::uint64_t digest)
@@ -66,7 +57,7 @@ std::shared_ptr<const HeldFile> HeldFile::Write(std::span<const std::uint8_t> by
   std::string path = folder->Path() + "/itemXXXXXX";
   const int fd = ::mkostemp(path.data(), O_CLOEXEC);
   if (fd < 0) return nullptr;
-  const bool written = WriteAll(fd, bytes);
+  const bool written = shWriteWhole(fd, bytes);
   if (::close(fd) != 0 || !written) {
     ::unlink(path.c_str());
     return nullptr;

@@ -9,6 +9,7 @@
 #include <span>
 #include <utility>
 
+#include "runtime/files/file.h"
 #include "runtime/files/pending_files.h"
 #include "runtime/files/temp_file.h"
 #include "runtime/files/text_encoding.h"
@@ -40,7 +41,7 @@ std::unique_ptr<RPScratchStreamFile> RPScratchStreamFile::Begin(const RPStorage&
   const auto [fd, pending] = CreatePendingFile(beside);
   if (fd < 0) return nullptr;
   std::uint8_t length[4] = {};
-  if (!rpWriteWholeTo(fd, image) || !rpWriteWholeTo(fd, length)) {
+  if (!shWriteWhole(fd, image) || !shWriteWhole(fd, length)) {
     ::close(fd);
     ::unlink(beside.c_str());
     ReleasePendingFile(pending);
@@ -82,7 +83,7 @@ void RPScratchStreamFile::WritePieces() {
     // The caller adds pieces behind this one and reads none before the writer ends.
     std::vector<std::uint8_t>& piece = pieces_[written_];
     lock.unlock();
-    const bool wrote = rpWriteWholeTo(fd_, piece);
+    const bool wrote = shWriteWhole(fd_, piece);
     const std::size_t size = piece.size();
     // A piece in the file is read back from there if it must be: its memory goes at once.
     if (wrote) std::vector<std::uint8_t>().swap(piece);
@@ -151,8 +152,8 @@ StgResult RPScratchStreamFile::Finish() {
     PutU32(length, static_cast<std::uint32_t>(size_));
     std::uint8_t end[4];
     PutU32(end, kFlatEndMarker);
-    whole = ::pwrite(fd_, length, sizeof length, static_cast<off_t>(lengthAt_)) == sizeof length &&
-            rpWriteWholeTo(fd_, end);
+    whole =
+        ::pwrite(fd_, length, sizeof length, static_cast<off_t>(lengthAt_)) == sizeof length && shWriteWhole(fd_, end);
   }
   const bool closed = ::close(fd_) == 0;
   fd_ = -1;

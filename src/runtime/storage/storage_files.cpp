@@ -4,11 +4,11 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <optional>
 #include <string>
 
 #include "runtime/files/atomic_file.h"
+#include "runtime/files/file.h"
 #include "runtime/files/pending_files.h"
 #include "runtime/files/temp_file.h"
 #include "runtime/files/text_encoding.h"
@@ -76,22 +76,12 @@ StgResult rpCommitScratchStorage(const RPStorage& root) {
   const auto [fd, pending] = CreatePendingFile(beside);
   if (fd < 0) return kStgFail;
   const StgResult written =
-      rpFlatWriteStorage(root, [fd](std::span<const std::uint8_t> bytes) { return rpWriteWholeTo(fd, bytes); });
+      rpFlatWriteStorage(root, [fd](std::span<const std::uint8_t> bytes) { return shWriteWhole(fd, bytes); });
   const bool closed = ::close(fd) == 0;
   const bool placed = written == kStgOk && closed && ::rename(beside.c_str(), target.c_str()) == 0;
   if (!placed) ::unlink(beside.c_str());
   ReleasePendingFile(pending);
   return placed ? kStgOk : kStgFail;
-}
-
-bool rpWriteWholeTo(int fd, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes = bytes.subspan(static_cast<std::size_t>(n));
-  }
-  return true;
 }
 
 std::shared_ptr<RPStorage> rpNewTempStorage(std::u16string_view name) {

@@ -26,9 +26,6 @@ StgResult KFStgOpenStorage(std::u16string_view path, std::shared_ptr<RPStorage>&
 // file whole, but without waiting for the disk to hold it. kStgFail for another root, or when it cannot be written.
 StgResult rpCommitScratchStorage(const RPStorage& root);
 
-// Writes every byte of `bytes` to the descriptor, again after an interrupted write: false when it takes no more.
-bool rpWriteWholeTo(int fd, std::span<const std::uint8_t> bytes);
-
 // A memory root named `name` ("Temp" when empty).
 std::shared_ptr<RPStorage> rpNewTempStorage(std::u16string_view name = {});
 // A memory root read from a flat image; null when the image is damaged.
