@@ -242,11 +242,8 @@ class Writer {
   }
 
   static bool HoldsOnlyElements(const XmlNode& node) {
-    return std::none_of(node.Children().begin(), node.Children().end(), [](const std::unique_ptr<XmlNode>& child) {
-      return child->Type() == XmlNodeType::Text || child->Type() == XmlNodeType::CData ||
-             child->Type() == XmlNodeType::Markup ||
-             (child->Type() == XmlNodeType::Spooled && child->Detail().holdsText);
-    });
+    return std::none_of(node.Children().begin(), node.Children().end(),
+                        [](const std::unique_ptr<XmlNode>& child) { return HoldsText(*child); });
   }
 
   void Node(const XmlNode& node, int depth) {
@@ -373,6 +370,13 @@ class Writer {
         break;
       case XmlNodeType::Spooled:
         EachSpooled(node, [&](const XmlNode& thawed) { Node(thawed, depth); });
+        break;
+      case XmlNodeType::Packed:
+        if (const std::unique_ptr<XmlNode> unpacked = XmlDocument::Unpack(node)) {
+          Node(*unpacked, depth);
+        } else {
+          failed = true;
+        }
         break;
       case XmlNodeType::Markup:
         // Written once already: the characters are checked again where the encoding may lack some.
