@@ -420,6 +420,9 @@ class XmlDocument {
   class Spool;
 
  private:
+  // Where a node that has a parent stands among its siblings; their count when it is not there.
+  static std::size_t PlaceAmongSiblings(const XmlNode& node);
+
   std::unique_ptr<XmlNode> root_;
   std::shared_ptr<Spool> spool_;
   mutable std::u16string writeFailure_;

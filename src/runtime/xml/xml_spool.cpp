@@ -41,26 +41,13 @@ void PutText(std::string& out, const std::u16string& text) {
   }
 }
 
-bool IsSpoolable(const XmlNode& node) {
+// Whether a node and all it holds can be frozen; a packed node holds its nodes whole, in its own bytes, so that
+// none of them may stand in the document's spool (`spooledToo` false).
+bool IsFreezable(const XmlNode& node, bool spooledToo) {
   switch (node.Type()) {
-    case XmlNodeType::Element:
-    case XmlNodeType::Text:
-    case XmlNodeType::CData:
-    case XmlNodeType::Comment:
-    case XmlNodeType::ProcessingInstruction:
     case XmlNodeType::Spooled:
-    case XmlNodeType::Markup:
-    case XmlNodeType::Packed:
-      return std::all_of(node.Children().begin(), node.Children().end(),
-                         [](const std::unique_ptr<XmlNode>& child) { return IsSpoolable(*child); });
-    default:
-      return false;
-  }
-}
-
-// A packed node holds its nodes whole, in its own bytes: none of them may stand in the document's spool.
-bool IsPackable(const XmlNode& node) {
-  switch (node.Type()) {
+      if (!spooledToo) return false;
+      [[fallthrough]];
     case XmlNodeType::Element:
     case XmlNodeType::Text:
     case XmlNodeType::CData:
@@ -69,7 +56,7 @@ bool IsPackable(const XmlNode& node) {
     case XmlNodeType::Markup:
     case XmlNodeType::Packed:
       return std::all_of(node.Children().begin(), node.Children().end(),
-                         [](const std::unique_ptr<XmlNode>& child) { return IsPackable(*child); });
+                         [&](const std::unique_ptr<XmlNode>& child) { return IsFreezable(*child, spooledToo); });
     default:
       return false;
   }
@@ -228,19 +215,14 @@ bool HoldsText(const XmlNode& node) {
 
 XmlNode* XmlDocument::Pack(XmlNode& node) {
   XmlNode* parent = node.Parent();
-  if (parent == nullptr || !IsPackable(node)) {
+  if (parent == nullptr || !IsFreezable(node, false)) {
     return nullptr;
   }
-  // The node is usually its parent's last child: it is looked for from the end.
   XmlNodeList& siblings = parent->children_;
-  std::size_t at = siblings.size();
-  while (at > 0 && siblings[at - 1].get() != &node) {
-    --at;
-  }
-  if (at == 0) {
+  const std::size_t at = PlaceAmongSiblings(node);
+  if (at == siblings.size()) {
     return nullptr;
   }
-  --at;
   // The frozen bytes are made in room kept from the last node (the parts of a large page are many and alike), then
   // held in the packed node's text, two bytes a unit, the last unit padded.
   packRoom_.clear();
@@ -273,7 +255,7 @@ bool XmlDocument::SpoolChildren(XmlNode& parent, std::size_t first) {
     return true;
   }
   for (std::size_t i = first; i < children.size(); ++i) {
-    if (!IsSpoolable(*children[i])) {
+    if (!IsFreezable(*children[i], true)) {
       return false;
     }
   }
