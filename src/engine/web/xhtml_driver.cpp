@@ -67,8 +67,15 @@ bool rpGenerateXHTMLPage(RPInstance& in, bool xmlWeb, std::u16string& out) {
   RPOutputState web(in, State3::GeneratingWeb);
   if (in.presentationStyle == PresentationStyle::Composite) args->inputForm = false;
   if (in.presentation != nullptr) args->writer->SetResourceCallback(in.presentation->webHost.output);
-  // The page's bands go out as text as they end, unless the transform of an XML web page walks them.
-  if (!xmlWeb) args->writer->SetWritesBandsOut(true);
+  // The page's bands go out as text as they end, unless the transform of an XML web page walks them: then they
+  // wait packed, but for a tree's, whose bands nest under their groups and are read in place.
+  const bool tree = in.presentationStyle == PresentationStyle::Tree ||
+                    in.presentationStyle == PresentationStyle::GridTree;
+  if (!xmlWeb) {
+    args->writer->SetWritesBandsOut(true);
+  } else if (!tree) {
+    args->writer->SetPacksBands(true);
+  }
   const bool clientPaged = xmlWeb && args->xmlPagingMethod == XmlPaging::ClientSide;
   std::u16string page;
   {
@@ -87,6 +94,7 @@ bool rpGenerateXHTMLPage(RPInstance& in, bool xmlWeb, std::u16string& out) {
     dataPass.dataPass = true;
     auto passArgs = std::make_unique<RPXHTMLGenArgs>(in, dataPass);
     if (in.presentation != nullptr) passArgs->writer->SetResourceCallback(in.presentation->webHost.output);
+    if (!tree) passArgs->writer->SetPacksBands(true);
     if (std::unique_ptr<RPXHTMLRenderer> second = rpMakeXHTMLAbsPositionRenderer(std::move(passArgs))) {
       std::u16string scratch;
       RPRenderJob(*second, in).Run(&scratch, false);

@@ -389,6 +389,8 @@ std::u16string XmlNode::TextContent() const {
     if (child->type_ == XmlNodeType::Element || child->type_ == XmlNodeType::Text ||
         child->type_ == XmlNodeType::CData) {
       text += child->TextContent();
+    } else if (child->type_ == XmlNodeType::Packed) {
+      if (const std::unique_ptr<XmlNode> unpacked = XmlDocument::Unpack(*child)) text += unpacked->TextContent();
     }
   }
   return text;

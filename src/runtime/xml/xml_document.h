@@ -41,6 +41,9 @@ enum class XmlNodeType : int {
   // Nodes already written out as text (XmlDocument::WriteOut), standing in their place: the text is written as it
   // stands.
   Markup = 101,
+  // A finished node kept frozen (XmlDocument::Pack), standing in its place until it is made again
+  // (XmlDocument::Unpack); serializing writes it as it was.
+  Packed = 102,
 };
 
 // An attribute of an element: its name as written and its value. An element holds its attributes itself, so that
@@ -144,9 +147,10 @@ class XmlNodeList {
   void Erase(const_iterator first, const_iterator last);
   // Frees every node, with the room that held them.
   void Clear();
+  // Room for this many nodes in all, made at once.
+  void Reserve(std::size_t count);
 
  private:
-  void Reserve(std::size_t count);
   iterator InsertInside(const_iterator at, value_type node);
 
   union {
@@ -251,6 +255,8 @@ class XmlNode {
   bool RemoveAttribute(std::u16string_view name);
   // Room for this many attributes in all, made at once.
   void ReserveAttributes(std::size_t count) { attributes_.Reserve(count); }
+  // Room for this many children in all, made at once.
+  void ReserveChildren(std::size_t count) { children_.Reserve(count); }
 
   // The text of the node and all its descendants, in document order.
   std::u16string TextContent() const;
@@ -395,6 +401,14 @@ class XmlDocument {
   // without a parent, and for a node holding a character that no XML holds, which stays as it is. Markup is written
   // as it stands in any encoding: one that lacks a character of it fails.
   XmlNode* WriteOut(XmlNode& node, XmlMarkupForm form);
+  // Replaces a finished node of the document by a packed node that holds it, and all it holds, frozen, in a few
+  // bytes a node: for parts of a large document that are read once more, later, one at a time. Answers the packed
+  // node; null for a node without a parent, and for one that holds a declaration, a document type or spooled
+  // nodes, which stays as it is.
+  XmlNode* Pack(XmlNode& node);
+  // The node a packed node holds, made again whole and without a parent; the packed node stays. Null for a node
+  // that is not packed.
+  static std::unique_ptr<XmlNode> Unpack(const XmlNode& packed);
   // The characters that WriteOut has written out so far.
   std::size_t WrittenOutSize() const { return writtenOut_; }
   // Says that about `characters` more are to be written out under `parent` (WriteOut of its children): the markup
@@ -406,10 +420,14 @@ class XmlDocument {
   class Spool;
 
  private:
+  // Where a node that has a parent stands among its siblings; their count when it is not there.
+  static std::size_t PlaceAmongSiblings(const XmlNode& node);
+
   std::unique_ptr<XmlNode> root_;
   std::shared_ptr<Spool> spool_;
   mutable std::u16string writeFailure_;
   std::u16string writeOutRoom_;  // where WriteOut makes each part's text
+  std::string packRoom_;         // where Pack freezes each node
   std::size_t writtenOut_ = 0;
 };
 

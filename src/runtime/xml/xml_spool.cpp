@@ -1,4 +1,4 @@
-// The freezing and thawing of the nodes a document spools.
+// The freezing and thawing of the nodes a document spools or packs.
 #include "runtime/xml/xml_spool.h"
 
 #include <algorithm>
@@ -11,28 +11,52 @@ namespace rp::runtime {
 namespace {
 
 // Frozen nodes: the type byte; for a spooled node its range; else the name, the value, the attributes and the
-// children. Numbers are 32 or 64 bits in the machine's order: the file never leaves the process.
+// children. A count or a length is written in seven-bit groups, low group first, the high bit marking that another
+// follows; a text's length carries in its lowest bit whether every unit of it is below 256, in which case each unit
+// takes one byte, else two in the machine's order. Ranges are 64 bits in the machine's order: neither the file nor
+// a packed node ever leaves the process.
 template <class T>
 void Put(std::string& out, T value) {
   out.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-void PutText(std::string& out, const std::u16string& text) {
-  Put(out, static_cast<std::uint32_t>(text.size()));
-  out.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
+void PutCount(std::string& out, std::uint64_t count) {
+  while (count >= 0x80) {
+    out.push_back(static_cast<char>((count & 0x7F) | 0x80));
+    count >>= 7;
+  }
+  out.push_back(static_cast<char>(count));
 }
 
-bool IsSpoolable(const XmlNode& node) {
+void PutText(std::string& out, const std::u16string& text) {
+  const bool narrow = std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x100; });
+  PutCount(out, (std::uint64_t{text.size()} << 1) | (narrow ? 1 : 0));
+  if (narrow) {
+    const std::size_t at = out.size();
+    out.resize(at + text.size());
+    std::transform(text.begin(), text.end(), out.begin() + static_cast<std::ptrdiff_t>(at),
+                   [](char16_t unit) { return static_cast<char>(unit); });
+  } else {
+    out.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
+  }
+}
+
+// Whether a node and all it holds can be frozen; a packed node holds its nodes whole, in its own bytes, so that
+// none of them may stand in the document's spool (`spooledToo` false).
+bool IsFreezable(const XmlNode& node, bool spooledToo) {
   switch (node.Type()) {
+    case XmlNodeType::Spooled:
+      if (!spooledToo) return false;
+      [[fallthrough]];
     case XmlNodeType::Element:
     case XmlNodeType::Text:
     case XmlNodeType::CData:
     case XmlNodeType::Comment:
     case XmlNodeType::ProcessingInstruction:
-    case XmlNodeType::Spooled:
     case XmlNodeType::Markup:
+    case XmlNodeType::Packed:
       return std::all_of(node.Children().begin(), node.Children().end(),
-                         [](const std::unique_ptr<XmlNode>& child) { return IsSpoolable(*child); });
+                         [&](const std::unique_ptr<XmlNode>& child) { return IsFreezable(*child, spooledToo); });
     default:
       return false;
   }
@@ -51,12 +75,12 @@ void Freeze(const XmlNode& node, std::string& out) {
   }
   PutText(out, node.Name());
   PutText(out, node.Value());
-  Put(out, static_cast<std::uint32_t>(node.Attributes().size()));
+  PutCount(out, node.Attributes().size());
   for (const auto& attribute : node.Attributes()) {
     PutText(out, attribute.Name());
     PutText(out, attribute.Value());
   }
-  Put(out, static_cast<std::uint32_t>(node.Children().size()));
+  PutCount(out, node.Children().size());
   for (const auto& child : node.Children()) {
     Freeze(*child, out);
   }
@@ -72,14 +96,39 @@ bool Take(std::string_view& in, T& value) {
   return true;
 }
 
+bool TakeCount(std::string_view& in, std::uint64_t& count) {
+  count = 0;
+  for (int shift = 0; shift < 64 && !in.empty(); shift += 7) {
+    const auto byte = static_cast<unsigned char>(in.front());
+    in.remove_prefix(1);
+    count |= std::uint64_t{byte & 0x7Fu} << shift;
+    if ((byte & 0x80) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool TakeText(std::string_view& in, std::u16string& text) {
-  std::uint32_t length = 0;
-  if (!Take(in, length) || in.size() < std::size_t{length} * sizeof(char16_t)) {
+  std::uint64_t mark = 0;
+  if (!TakeCount(in, mark)) {
     return false;
   }
-  text.resize(length);
-  std::memcpy(text.data(), in.data(), std::size_t{length} * sizeof(char16_t));
-  in.remove_prefix(std::size_t{length} * sizeof(char16_t));
+  const bool narrow = (mark & 1) != 0;
+  const std::uint64_t length = mark >> 1;
+  if (length > in.size() / (narrow ? 1 : sizeof(char16_t))) {
+    return false;
+  }
+  const auto units = static_cast<std::size_t>(length);
+  text.resize(units);
+  if (narrow) {
+    std::transform(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(units), text.begin(),
+                   [](char byte) { return static_cast<char16_t>(static_cast<unsigned char>(byte)); });
+    in.remove_prefix(units);
+  } else {
+    std::memcpy(text.data(), in.data(), units * sizeof(char16_t));
+    in.remove_prefix(units * sizeof(char16_t));
+  }
   return true;
 }
 
@@ -111,23 +160,25 @@ std::unique_ptr<XmlNode> Thaw(std::string_view& in) {
     return node;
   }
   std::u16string name, value;
-  std::uint32_t count = 0;
-  if (!TakeText(in, name) || !TakeText(in, value) || !Take(in, count)) {
+  std::uint64_t count = 0;
+  if (!TakeText(in, name) || !TakeText(in, value) || !TakeCount(in, count) || count > in.size()) {
     return nullptr;
   }
   node->SetName(std::move(name));
   node->SetValue(std::move(value));
-  for (std::uint32_t i = 0; i < count; ++i) {
+  node->ReserveAttributes(static_cast<std::size_t>(count));
+  for (std::uint64_t i = 0; i < count; ++i) {
     std::u16string attributeName, attributeValue;
     if (!TakeText(in, attributeName) || !TakeText(in, attributeValue)) {
       return nullptr;
     }
     node->PutAttribute(std::move(attributeName), std::move(attributeValue));
   }
-  if (!Take(in, count)) {
+  if (!TakeCount(in, count) || count > in.size()) {
     return nullptr;
   }
-  for (std::uint32_t i = 0; i < count; ++i) {
+  node->ReserveChildren(static_cast<std::size_t>(count));
+  for (std::uint64_t i = 0; i < count; ++i) {
     std::unique_ptr<XmlNode> child = Thaw(in);
     if (child == nullptr) {
       return nullptr;
@@ -137,13 +188,74 @@ std::unique_ptr<XmlNode> Thaw(std::string_view& in) {
   return node;
 }
 
+bool HoldsText(const XmlNode& node) {
+  switch (node.Type()) {
+    case XmlNodeType::Text:
+    case XmlNodeType::CData:
+    case XmlNodeType::Markup:
+      return true;
+    case XmlNodeType::Spooled:
+      return node.Detail().holdsText;
+    case XmlNodeType::Packed: {
+      const std::u16string& units = node.Value();
+      if (units.empty()) {
+        return false;
+      }
+      // The first byte of the frozen node is its type.
+      unsigned char type = 0;
+      std::memcpy(&type, units.data(), 1);
+      return type == static_cast<unsigned char>(XmlNodeType::Text) ||
+             type == static_cast<unsigned char>(XmlNodeType::CData) ||
+             type == static_cast<unsigned char>(XmlNodeType::Markup);
+    }
+    default:
+      return false;
+  }
+}
+
+XmlNode* XmlDocument::Pack(XmlNode& node) {
+  XmlNode* parent = node.Parent();
+  if (parent == nullptr || !IsFreezable(node, false)) {
+    return nullptr;
+  }
+  XmlNodeList& siblings = parent->children_;
+  const std::size_t at = PlaceAmongSiblings(node);
+  if (at == siblings.size()) {
+    return nullptr;
+  }
+  // The frozen bytes are made in room kept from the last node (the parts of a large page are many and alike), then
+  // held in the packed node's text, two bytes a unit, the last unit padded.
+  packRoom_.clear();
+  Freeze(node, packRoom_);
+  if (packRoom_.size() % 2 != 0) {
+    packRoom_.push_back('\0');
+  }
+  auto packed = std::make_unique<XmlNode>(XmlNodeType::Packed);
+  packed->text_.resize(packRoom_.size() / 2);
+  std::memcpy(packed->text_.data(), packRoom_.data(), packRoom_.size());
+  if (packRoom_.capacity() > 64 * 1024) {
+    std::string().swap(packRoom_);  // a large node keeps no room
+  }
+  packed->parent_ = parent;
+  siblings[at] = std::move(packed);
+  return siblings[at].get();
+}
+
+std::unique_ptr<XmlNode> XmlDocument::Unpack(const XmlNode& packed) {
+  if (packed.Type() != XmlNodeType::Packed) {
+    return nullptr;
+  }
+  std::string_view in(reinterpret_cast<const char*>(packed.text_.data()), packed.text_.size() * sizeof(char16_t));
+  return Thaw(in);
+}
+
 bool XmlDocument::SpoolChildren(XmlNode& parent, std::size_t first) {
   XmlNodeList& children = parent.children_;
   if (first >= children.size()) {
     return true;
   }
   for (std::size_t i = first; i < children.size(); ++i) {
-    if (!IsSpoolable(*children[i])) {
+    if (!IsFreezable(*children[i], true)) {
       return false;
     }
   }
@@ -163,9 +275,7 @@ bool XmlDocument::SpoolChildren(XmlNode& parent, std::size_t first) {
     Freeze(child, record);
     Put(bytes, static_cast<std::uint64_t>(record.size()));
     bytes += record;
-    holdsText = holdsText || child.Type() == XmlNodeType::Text || child.Type() == XmlNodeType::CData ||
-                child.Type() == XmlNodeType::Markup ||
-                (child.Type() == XmlNodeType::Spooled && child.Detail().holdsText);
+    holdsText = holdsText || HoldsText(child);
   }
   if (!spool_->Append(bytes)) {
     return false;

@@ -32,4 +32,8 @@ class XmlDocument::Spool : public SpoolFile {
 // is damaged.
 std::unique_ptr<XmlNode> Thaw(std::string_view& in);
 
+// Whether a node stands for text among its siblings: a text or CDATA section, written-out markup, or a spooled or
+// packed node that holds one.
+bool HoldsText(const XmlNode& node);
+
 }  // namespace rp::runtime

@@ -242,11 +242,8 @@ class Writer {
   }
 
   static bool HoldsOnlyElements(const XmlNode& node) {
-    return std::none_of(node.Children().begin(), node.Children().end(), [](const std::unique_ptr<XmlNode>& child) {
-      return child->Type() == XmlNodeType::Text || child->Type() == XmlNodeType::CData ||
-             child->Type() == XmlNodeType::Markup ||
-             (child->Type() == XmlNodeType::Spooled && child->Detail().holdsText);
-    });
+    return std::none_of(node.Children().begin(), node.Children().end(),
+                        [](const std::unique_ptr<XmlNode>& child) { return HoldsText(*child); });
   }
 
   void Node(const XmlNode& node, int depth) {
@@ -373,6 +370,13 @@ class Writer {
         break;
       case XmlNodeType::Spooled:
         EachSpooled(node, [&](const XmlNode& thawed) { Node(thawed, depth); });
+        break;
+      case XmlNodeType::Packed:
+        if (const std::unique_ptr<XmlNode> unpacked = XmlDocument::Unpack(node)) {
+          Node(*unpacked, depth);
+        } else {
+          failed = true;
+        }
         break;
       case XmlNodeType::Markup:
         // Written once already: the characters are checked again where the encoding may lack some.
@@ -592,22 +596,28 @@ bool XmlDocument::SaveToFile(const std::string& path, const XmlWriteOptions& opt
   return !writer.failed && file->Commit();
 }
 
+std::size_t XmlDocument::PlaceAmongSiblings(const XmlNode& node) {
+  // A finished node is usually its parent's last child: it is looked for from the end.
+  const XmlNodeList& siblings = node.Parent()->children_;
+  for (std::size_t at = siblings.size(); at > 0; --at) {
+    if (siblings[at - 1].get() == &node) {
+      return at - 1;
+    }
+  }
+  return siblings.size();
+}
+
 XmlNode* XmlDocument::WriteOut(XmlNode& node, XmlMarkupForm form) {
   XmlNode* parent = node.Parent();
   if (parent == nullptr || node.Type() == XmlNodeType::Attribute) {
     return nullptr;
   }
   Writer writer(false, {}, spool_.get(), {}, form);
-  // The node is usually its parent's last child: it is looked for from the end.
   auto& siblings = parent->children_;
-  std::size_t at = siblings.size();
-  while (at > 0 && siblings[at - 1].get() != &node) {
-    --at;
-  }
-  if (at == 0) {
+  const std::size_t at = PlaceAmongSiblings(node);
+  if (at == siblings.size()) {
     return nullptr;
   }
-  --at;
   // Markup right before it with room to spare takes the text as it is made.
   constexpr std::size_t kRoomForAPart = 8 * 1024;
   if (at > 0 && siblings[at - 1]->Type() == XmlNodeType::Markup &&

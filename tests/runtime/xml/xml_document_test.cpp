@@ -293,6 +293,110 @@ TEST(XmlDocument, NodesWrittenOutStayAsTheyWereWritten) {
   EXPECT_EQ(many.SerializeNode(manyRoot), manyTree.SerializeNode(manyTreeRoot));
 }
 
+// Finished nodes packed in their place are made again as they were: every kind of node a page's band holds, texts
+// of one byte a unit and of two, long ones, attributes in their order, markup and a packed node inside; the
+// document writes as it did, and a part that holds spooled nodes, or has no parent, is not packed.
+TEST(XmlDocument, PackedPartsAreMadeAgainAsTheyWere) {
+  const std::u16string longText(70000, u'\u00e9');
+  const auto build = [&](XmlDocument& document, bool pack) {
+    XmlNode& root = *document.Root().AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"div"));
+    root.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Text, u"", u"lead "));
+    for (int r = 0; r < 3; ++r) {
+      XmlNode& band = *root.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"div"));
+      band.SetAttribute(u"class", r == 1 ? u"a\"b\t<c>\u2713" : u"plain");
+      band.SetAttribute(u"row", std::u16string(static_cast<std::size_t>(200 * r), u'7'));
+      band.SetAttribute(u"empty", u"");
+      XmlNode& inner = *band.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"span"));
+      inner.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Text, u"", r == 2 ? longText : u"\U0001F600 & <x>"));
+      band.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Text, u"", u""));
+      band.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Text, u"", u"two texts"));
+      band.AppendChild(std::make_unique<XmlNode>(XmlNodeType::CData, u"", u"a]]>b"));
+      band.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Comment, u"", u" note "));
+      band.AppendChild(std::make_unique<XmlNode>(XmlNodeType::ProcessingInstruction, u"pi", u"data"));
+      XmlNode& written = *band.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"b"));
+      written.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Text, u"", u"out"));
+      XmlNode& nested = *band.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"i"));
+      nested.SetAttribute(u"n", u"\u00ff\u0100");
+      if (pack) {
+        EXPECT_NE(document.WriteOut(written, XmlMarkupForm::Xml), nullptr);
+        EXPECT_NE(document.Pack(nested), nullptr);
+        const XmlNode* packed = document.Pack(band);
+        EXPECT_EQ(packed, root.LastChild());
+        EXPECT_EQ(root.LastChild()->Type(), XmlNodeType::Packed);
+        EXPECT_TRUE(root.LastChild()->Children().empty());
+      }
+    }
+    root.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"input"));
+    return &root;
+  };
+  XmlDocument tree, packed;
+  const XmlNode* treeRoot = build(tree, false);
+  const XmlNode* packedRoot = build(packed, true);
+  ASSERT_EQ(packedRoot->Children().size(), 5u);
+  for (const bool indent : {false, true}) {
+    EXPECT_EQ(A(packed.Serialize(indent)), A(tree.Serialize(indent))) << indent;
+  }
+  EXPECT_EQ(A(packed.SerializeNode(*packedRoot, XmlMarkupForm::HtmlCompatible)),
+            A(tree.SerializeNode(*treeRoot, XmlMarkupForm::HtmlCompatible)));
+  XmlWriteOptions latin1;
+  latin1.encoding = u"ISO-8859-1";
+  EXPECT_EQ(packed.Encode(latin1), tree.Encode(latin1));
+  XmlDocument small;
+  XmlNode& holder = *small.Root().AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"p"));
+  XmlNode& word = *holder.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"b"));
+  word.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Text, u"", u"bold"));
+  holder.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Text, u"", u" text"));
+  ASSERT_NE(small.Pack(word), nullptr);
+  EXPECT_EQ(holder.TextContent(), u"bold text");
+
+  // Each band made again is the band it was: its attributes in their order, its nodes of every kind; the packed
+  // node inside it stays packed until it is made again in turn.
+  for (std::size_t r = 0; r < 3; ++r) {
+    const XmlNode& band = *treeRoot->Children()[r + 1];
+    const std::unique_ptr<XmlNode> again = XmlDocument::Unpack(*packedRoot->Children()[r + 1]);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Parent(), nullptr);
+    ASSERT_EQ(again->Attributes().size(), band.Attributes().size());
+    for (std::size_t i = 0; i < band.Attributes().size(); ++i) {
+      EXPECT_EQ(again->Attributes()[i].Name(), band.Attributes()[i].Name());
+      EXPECT_EQ(again->Attributes()[i].Value(), band.Attributes()[i].Value());
+    }
+    ASSERT_EQ(again->Children().size(), band.Children().size());
+    for (std::size_t i = 0; i + 2 < band.Children().size(); ++i) {
+      EXPECT_EQ(again->Children()[i]->Type(), band.Children()[i]->Type()) << i;
+      EXPECT_EQ(again->Children()[i]->Name(), band.Children()[i]->Name()) << i;
+      EXPECT_EQ(again->Children()[i]->Value(), band.Children()[i]->Value()) << i;
+    }
+    EXPECT_EQ(again->Children()[band.Children().size() - 2]->Type(), XmlNodeType::Markup);
+    const XmlNode& inner = *again->Children().back();
+    ASSERT_EQ(inner.Type(), XmlNodeType::Packed);
+    const std::unique_ptr<XmlNode> innerAgain = XmlDocument::Unpack(inner);
+    ASSERT_NE(innerAgain, nullptr);
+    EXPECT_EQ(innerAgain->Name(), u"i");
+    EXPECT_EQ(innerAgain->Attribute(u"n")->Value(), u"\u00ff\u0100");
+  }
+  EXPECT_EQ(XmlDocument::Unpack(*treeRoot), nullptr);
+
+  // Packed parts spool and write as they were.
+  XmlDocument spooled;
+  XmlNode* spooledRoot = build(spooled, true);
+  EXPECT_TRUE(spooled.SpoolChildren(*spooledRoot, 1));
+  EXPECT_EQ(A(spooled.Serialize()), A(tree.Serialize()));
+
+  // Not packed: a node without a parent, and one that holds spooled nodes.
+  XmlNode loose(XmlNodeType::Element, u"x");
+  EXPECT_EQ(tree.Pack(loose), nullptr);
+  XmlDocument holding;
+  XmlNode& outer = *holding.Root().AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"rows"));
+  XmlNode& rows = *outer.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"part"));
+  rows.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"row"));
+  ASSERT_TRUE(holding.SpoolChildren(rows, 0));
+  const std::u16string before = holding.Serialize();
+  EXPECT_EQ(holding.Pack(rows), nullptr);
+  EXPECT_EQ(outer.FirstChild(), &rows);
+  EXPECT_EQ(holding.Serialize(), before);
+}
+
 // A part holding a character that no XML holds is not written out, whether or not markup with room stands right
 // before it: that markup keeps exactly what it held, the part stays a node, and the parts after it are written out
 // behind it.

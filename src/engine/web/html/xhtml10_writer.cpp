@@ -260,6 +260,8 @@ std::int32_t RPXHTML10::EndBand() {
   if (status >= 0 && writesBandsOut_ && band != nullptr && page_ != nullptr &&
       page_->WriteOut(*band, runtime::XmlMarkupForm::HtmlCompatible) != nullptr) {
     ++bandsWrittenOut_;
+  } else if (status >= 0 && packsBands_ && band != nullptr && page_ != nullptr) {
+    (void)page_->Pack(*band);  // a band that cannot be packed stays as it is
   }
   return status;
 }

@@ -253,6 +253,10 @@ class RPXHTML10 {
   // bands end (not a nested report's, which its parent imports; not an XML web page's, which the transform
   // walks), so that the rows of a large page do not all stay nodes.
   void SetWritesBandsOut(bool writesOut) { writesBandsOut_ = writesOut; }
+  // Each band, once ended, is packed in its place (XmlDocument::Pack): for a page whose tree is read once more,
+  // band by band, after its bands end (an XML web page's, which the transform walks), so that its rows wait in a
+  // fraction of the room their nodes take.
+  void SetPacksBands(bool packs) { packsBands_ = packs; }
   // Says that about `bands` more bands are to come into the current node: a page whose bands are written out makes
   // room for their text at once, as long as the bands written so far are, so that the page's text is gathered in
   // one piece and taken over whole, not copied.
@@ -460,6 +464,7 @@ class RPXHTML10 {
   bool isInternetExplorer_, isNetscape_, gridStyle_;
   bool sharedSheet_ = false;
   bool writesBandsOut_ = false;
+  bool packsBands_ = false;
   std::size_t bandsWrittenOut_ = 0;
   bool choiceInput_ = false;  // a radio button or check box is being written
   std::int32_t browserVersion_ = 0;

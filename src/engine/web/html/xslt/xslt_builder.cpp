@@ -75,7 +75,13 @@ std::int32_t RPXSLTBuilder::RowCount() const {
 
 std::int32_t RPXSLTBuilder::Generate(const XmlNode* node) {
   std::int32_t status = kXsltOk;
-  if (node == nullptr) {
+  if (node != nullptr && node->Type() == XmlNodeType::Packed) {
+    // A band the page kept packed is made again to be walked, and goes once it is: the walk reads no part twice.
+    std::unique_ptr<XmlNode> band = XmlDocument::Unpack(*node);
+    const_cast<XmlNode*>(node)->SetValue({});
+    if (band != nullptr) return Generate(band.get());
+    status = kXsltFail;
+  } else if (node == nullptr) {
     status = kXsltFail;
   } else if (node->Type() == XmlNodeType::Document) {
     for (std::size_t i = 0; i < node->Children().size() && status >= 0; ++i) {
@@ -106,13 +112,20 @@ RPXSLTBuilder::Kind RPXSLTBuilder::Classify(XmlNode& element, bool& isMarkup) co
       isMarkup = true;
       return Kind::Text;
     }
-    const XmlNode* first = element.FirstChild();
+    // A packed child (a band of the page) is made again to be looked at.
+    std::unique_ptr<XmlNode> unpacked;
+    auto seen = [&unpacked](const XmlNode* child) -> const XmlNode* {
+      if (child == nullptr || child->Type() != XmlNodeType::Packed) return child;
+      unpacked = XmlDocument::Unpack(*child);
+      return unpacked.get();
+    };
+    const XmlNode* first = seen(element.FirstChild());
     if (first == nullptr) {
       return AttrText(element, u"onclick").find(u"{../@row") != std::u16string::npos ? Kind::Text : Kind::Plain;
     }
     if (first->Type() == XmlNodeType::Text) {
       const auto& children = element.Children();
-      first = children.size() > 1 ? children[1].get() : nullptr;
+      first = children.size() > 1 ? seen(children[1].get()) : nullptr;
       if (first == nullptr) return Kind::Text;
     }
     if (first->Type() != XmlNodeType::Element) return Kind::None;
