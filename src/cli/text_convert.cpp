@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace recordpane_cli {
 
@@ -54,17 +55,38 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view text) {
   return out;
 }
 
-void AppendUtf8(std::string& out, std::u16string_view text) {
-  const std::size_t start = out.size();
-  out.resize(start + text.size());
-  char* at = out.data() + start;
-  std::size_t i = 0;
-  // A run of ASCII goes one byte per unit; the first other unit ends it.
-  while (i < text.size() && text[i] < 0x80) {
-    *at++ = static_cast<char>(text[i++]);
+namespace {
+
+// Where the run of ASCII that starts at `from` ends: four units are tested at a time while all four are.
+std::size_t AsciiRunEnd(std::u16string_view text, std::size_t from) {
+  constexpr std::uint64_t kNonAscii = 0xFF80FF80FF80FF80u;
+  std::size_t i = from;
+  std::uint64_t units = 0;
+  while (text.size() - i >= 4 && (std::memcpy(&units, text.data() + i, sizeof units), (units & kNonAscii) == 0)) {
+    i += 4;
   }
-  out.resize(static_cast<std::size_t>(at - out.data()));
-  for (; i < text.size(); ++i) {
+  while (i < text.size() && text[i] < 0x80) {
+    ++i;
+  }
+  return i;
+}
+
+}  // namespace
+
+void AppendUtf8(std::string& out, std::u16string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    // A run of ASCII goes one byte per unit, at once.
+    const std::size_t run = AsciiRunEnd(text, i);
+    if (run > i) {
+      const std::size_t at = out.size();
+      out.resize(at + (run - i));
+      std::transform(text.begin() + static_cast<std::ptrdiff_t>(i), text.begin() + static_cast<std::ptrdiff_t>(run),
+                     out.begin() + static_cast<std::ptrdiff_t>(at), [](char16_t unit) { return static_cast<char>(unit); });
+      i = run;
+      if (i == text.size()) {
+        break;
+      }
+    }
     std::uint32_t code = text[i];
     if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
       code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
@@ -72,9 +94,7 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
     } else if (code >= 0xD800 && code <= 0xDFFF) {
       code = 0xFFFD;
     }
-    if (code < 0x80) {
-      out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
+    if (code < 0x800) {
       out.push_back(static_cast<char>(0xC0 | (code >> 6)));
       out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
     } else if (code < 0x10000) {

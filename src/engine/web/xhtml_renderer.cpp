@@ -339,7 +339,11 @@ void RPXHTMLRenderer::CloseDocument(std::u16string* output) {
       writer->WriteStyleBlock(*inlineStyle, id, a.xmlWeb);
     }
   }
-  if (a.xmlWeb) CloseXmlWebPage(*writer, output);
+  if (a.xmlWeb) {
+    // The transform's walk of the page that follows reads no rule of the sheet, which is written by now.
+    if (!writer->SharesStyleSheet()) writer->ReleaseStyleSheet();
+    CloseXmlWebPage(*writer, output);
+  }
 
   if (output != nullptr && (!a.xmlWeb || (!a.callbackReply && !a.dataPass))) {
     // The document was begun above, so it has its root: the text cannot fail.

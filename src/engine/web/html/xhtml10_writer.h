@@ -392,6 +392,8 @@ class RPXHTML10 {
   // --- Style sheet.
   std::int32_t InitStyleSheet();
   const std::shared_ptr<RPXHTMLStyleSheet>& StyleSheet() const { return sheet_; }
+  // Lets the style sheet go once it is written: the rules of a large page are not held through what follows.
+  void ReleaseStyleSheet() { sheet_.reset(); }
   bool SharesStyleSheet() const { return sharedSheet_; }
   // The CSS colour text of a colour word ("#rrggbb", a system colour keyword for Internet Explorer).
   virtual std::u16string FormatColor(std::uint32_t colour);

@@ -78,7 +78,7 @@ std::int32_t RPXSLTBuilder::Generate(const XmlNode* node) {
   if (node != nullptr && node->Type() == XmlNodeType::Packed) {
     // A band the page kept packed is made again to be walked, and goes once it is: the walk reads no part twice.
     std::unique_ptr<XmlNode> band = XmlDocument::Unpack(*node);
-    const_cast<XmlNode*>(node)->SetValue({});
+    (void)const_cast<XmlNode*>(node)->TakeValue();  // the frozen bytes go with their room
     if (band != nullptr) return Generate(band.get());
     status = kXsltFail;
   } else if (node == nullptr) {
