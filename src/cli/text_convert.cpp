@@ -81,7 +81,8 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
       const std::size_t at = out.size();
       out.resize(at + (run - i));
       std::transform(text.begin() + static_cast<std::ptrdiff_t>(i), text.begin() + static_cast<std::ptrdiff_t>(run),
-                     out.begin() + static_cast<std::ptrdiff_t>(at), [](char16_t unit) { return static_cast<char>(unit); });
+                     out.begin() + static_cast<std::ptrdiff_t>(at),
+                     [](char16_t unit) { return static_cast<char>(unit); });
       i = run;
       if (i == text.size()) {
         break;

@@ -356,8 +356,18 @@ TEST(RecordpaneProgram, ALongAnswerKeepsEveryCharacterWhole) {
   const struct {
     std::size_t before;  // ASCII units before the pair
     const char* text;    // what follows it
-  } cases[] = {{65535, "b\xC3\xA9"}, {65534, "b"}, {131071, "\xED\x9F\xBF"}, {3, "c"},
-               {5, "\xC3\xA9" "abcdefghi" "\xE2\x9C\x93" "xy\xC3\xA9z" "\xF0\x9F\x98\x80" "abcd"}};
+  } cases[] = {{65535, "b\xC3\xA9"},
+               {65534, "b"},
+               {131071, "\xED\x9F\xBF"},
+               {3, "c"},
+               // Runs of ASCII between characters of two, three and four bytes.
+               {5,
+                "\xC3\xA9"
+                "abcdefghi"
+                "\xE2\x9C\x93"
+                "xy\xC3\xA9z"
+                "\xF0\x9F\x98\x80"
+                "abcd"}};
   for (const auto& c : cases) {
     const std::string text = std::string(c.before, 'a') + face + c.text;
     const std::string path = ::testing::TempDir() + "cli_long_answer.rps";

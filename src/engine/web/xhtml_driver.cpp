@@ -69,8 +69,8 @@ bool rpGenerateXHTMLPage(RPInstance& in, bool xmlWeb, std::u16string& out) {
   if (in.presentation != nullptr) args->writer->SetResourceCallback(in.presentation->webHost.output);
   // The page's bands go out as text as they end, unless the transform of an XML web page walks them: then they
   // wait packed, but for a tree's, whose bands nest under their groups and are read in place.
-  const bool tree = in.presentationStyle == PresentationStyle::Tree ||
-                    in.presentationStyle == PresentationStyle::GridTree;
+  const bool tree =
+      in.presentationStyle == PresentationStyle::Tree || in.presentationStyle == PresentationStyle::GridTree;
   if (!xmlWeb) {
     args->writer->SetWritesBandsOut(true);
   } else if (!tree) {
