@@ -298,6 +298,38 @@ TEST(RecordpaneProgram, ADecimalColumnReadsStoredNumbersAsTheDatabaseWritesThem)
   EXPECT_NE(refused.err.find("Row 2: the value abc does not fit column amount."), std::string::npos) << refused.err;
 }
 
+// SQLite keeps a date as whatever the column is declared: dates in a column declared TEXT are read into a date
+// column as dates, in either form the layer reads, and a text that is no date is refused with its row.
+TEST(RecordpaneProgram, DatesKeptAsTextAreReadAsDates) {
+  const std::string dir = ::testing::TempDir();
+  const std::string script = dir + "cli_text_dates.sql", path = dir + "cli_text_dates.rps";
+  std::ofstream(script) << "create table d (id integer primary key, day text, moment text, clock text);\n"
+                           "insert into d values (1, '2020-01-31', '2021-02-03 04:05:06', '07:08:09'),"
+                           " (2, null, '2022-12-31', '07:08:09'), (3, '1999-12-01', null, '23:59:59');\n";
+  std::ofstream(path) << "release 11.5;\ntable(column=(type=long name=id dbname=\"d.id\" key=yes)\n"
+                         " column=(type=date name=day dbname=\"d.day\")\n"
+                         " column=(type=datetime name=moment dbname=\"d.moment\")\n"
+                         " column=(type=time name=clock dbname=\"d.clock\")\n"
+                         " retrieve=\"select id, day, moment, clock from d order by id\")\n";
+  std::vector<std::string> args = {path, "--db", script, "--retrieve"};
+  for (int row = 1; row <= 3; ++row) {
+    for (const char* column : {"day", "moment", "clock"})
+      args.insert(args.end(), {"--get", std::to_string(row), column});
+  }
+  const ProgramRun run = RunProgram(args);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "2020-01-31\n2021-02-03 04:05:06\n07:08:09\n"
+            "null!\n2022-12-31 00:00:00\n07:08:09\n"
+            "1999-12-01\nnull!\n23:59:59\n")
+      << run.out;
+
+  std::ofstream(script, std::ios::app) << "insert into d values (4, 'soon', null, null);\n";
+  const ProgramRun refused = RunProgram({path, "--db", script, "--retrieve", "--count"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.err.find("Row 4: the value soon does not fit column day."), std::string::npos) << refused.err;
+}
+
 // A shown number has at most 15 significant figures; the rows read and saved keep every figure of their value.
 TEST(RecordpaneProgram, ShownNumbersLoseTheNoiseOfBinaryArithmeticAndStoredOnesKeepIt) {
   const std::string dir = ::testing::TempDir();

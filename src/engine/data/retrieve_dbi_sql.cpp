@@ -480,6 +480,14 @@ bool RPRetrieveDbiSql::BindResultColumns(const std::vector<runtime::ColumnDescri
       fetch[i].type = FetchTypeOf(column.type);
       fetch[i].scale = column.type == ColumnType::Decimal ? column.decimals : 0;
     }
+    // A date or time that the database keeps as text (a column declared TEXT) is read as its column's kind: the
+    // layer reads the text as a date as it reads a date column's, and a text that is none comes as it stands, to
+    // be refused with its row.
+    if (fromDefinition && result[i].type == runtime::DbType::Char && IsDateTimeType(column.type)) {
+      fetch[i].type = column.type == ColumnType::Date   ? runtime::DbType::Date
+                      : column.type == ColumnType::Time ? runtime::DbType::Time
+                                                        : runtime::DbType::DateTime;
+    }
   }
   if (work != nullptr) {
     work->SetFetchColumns(std::move(fetch));
