@@ -125,6 +125,9 @@ class RPSelectorPlaces {
     amongOthers_ = false;
     return table.entries[number];
   }
+  // Room for `toCome` more selectors of each name for every `soFar` it has now, made at once: a name's table is
+  // then not grown by copying as the rows of a long page come.
+  void Foresee(std::size_t soFar, std::size_t toCome);
   void Fill(Entry& entry, std::uint32_t key, std::uint32_t value) {
     if (!amongOthers_) {
       if (entry.key == RPTextIndex::kNone) ++numbered_->filled;
@@ -153,8 +156,9 @@ class RPSelectorPlaces {
   Numbered& TableOf(std::u16string_view stem);
   RPTextIndex others_;
   std::unordered_map<std::u16string, Numbered, StemHash, std::equal_to<>> tables_;
-  // The tables of names met lately, by a few of their characters: the cells of a row take turns among a few names.
-  std::array<std::pair<std::u16string_view, Numbered*>, 16> recentTables_{};
+  // The tables of the first names met, by a few of their characters: the cells of a row take turns among a few
+  // names, each found here without a hash of its text.
+  std::array<std::pair<std::u16string_view, Numbered*>, 32> recentTables_{};
   bool amongOthers_ = true;       // the entry last found is one of `others_`
   Numbered* numbered_ = nullptr;  // the table of the selector last found: one with a number, new or in the table
 };
@@ -227,6 +231,9 @@ struct RPXHTMLStyleSheet {
   // number).
   RPSelectorPlaces lastPosition;
   RPTextIndex newestPosition;
+  // Room for what `toCome` more parts add for every `soFar` parts the sheet has taken so far, made at once (room
+  // that stays unused is never touched): the sheet of a long page is then not grown by copying.
+  void Foresee(std::size_t soFar, std::size_t toCome);
   // The selector of the place being added and the declarations of a new place rule, kept here so that each place
   // does not make texts of its own.
   std::u16string placeText, placeSelector;
@@ -259,7 +266,7 @@ class RPXHTML10 {
   void SetPacksBands(bool packs) { packsBands_ = packs; }
   // Says that about `bands` more bands are to come into the current node: a page whose bands are written out makes
   // room for their text at once, as long as the bands written so far are, so that the page's text is gathered in
-  // one piece and taken over whole, not copied.
+  // one piece and taken over whole, not copied; its style sheet makes room for their rules.
   void ForeseeBandsOut(std::size_t bands);
   // Called with (0, kind, text) whenever client resources are written (XhtmlResource).
   void SetResourceCallback(RPHostTextCallback callback) { resourceCallback_ = std::move(callback); }
@@ -292,6 +299,10 @@ class RPXHTML10 {
   virtual std::int32_t WriteLineBreak();
   virtual std::int32_t BeginDiv(RPOptText className, RPOptText attr1, RPCellStyle* cell, RPOptText attr2, RPOptText id);
   virtual std::int32_t EndDiv();
+  // A div holding a text (none: nothing), as BeginDiv, WriteText and EndDiv write it. Inside a band that is to be
+  // written out, the div goes into the band as its markup at once: the cells of a long page make no nodes.
+  virtual std::int32_t WriteTextDiv(RPOptText className, RPOptText attr1, RPCellStyle* cell, RPOptText attr2,
+                                    RPOptText text);
   virtual std::int32_t BeginForm(RPOptText name, RPOptText method, RPOptText action, RPOptText attr);
   virtual std::int32_t EndForm();
   virtual std::int32_t WriteHorizontalRule(RPCellStyle* cell, std::uint32_t parentRow);
@@ -448,6 +459,9 @@ class RPXHTML10 {
   // Makes an element with attributes set by `fill`; appends it to the current node and, with `open`, enters it.
   std::int32_t AddElement(std::u16string_view name, bool open, ElementFill fill);
   std::int32_t CloseElement();
+  // What BeginDiv sets on its div.
+  std::int32_t FillDiv(runtime::XmlNode& div, RPOptText className, RPOptText attr1, RPCellStyle* cell, RPOptText attr2,
+                       RPOptText id);
   void SetAttributeText(runtime::XmlNode& element, RPOptText text);
   void ApplyButtonBackground(RPCellStyle& cell) const;
   // The shared forms of the check box and radio button, the text and password inputs, the reset and submit
@@ -468,6 +482,9 @@ class RPXHTML10 {
   bool writesBandsOut_ = false;
   bool packsBands_ = false;
   std::size_t bandsWrittenOut_ = 0;
+  std::size_t openBands_ = 0;  // bands begun and not yet ended
+  // The div that WriteTextDiv fills for each cell it writes as markup, with its one text.
+  std::unique_ptr<runtime::XmlNode> textDiv_;
   bool choiceInput_ = false;  // a radio button or check box is being written
   std::int32_t browserVersion_ = 0;
   RPHostTextCallback resourceCallback_;

@@ -78,16 +78,47 @@ std::u16string_view RPSelectorPlaces::SplitNumber(std::u16string_view selector, 
 }
 
 RPSelectorPlaces::Numbered& RPSelectorPlaces::TableOf(std::u16string_view stem) {
-  auto& recent = recentTables_[(stem.size() * 7 + stem[stem.size() / 2] + stem.back() * 3) % recentTables_.size()];
-  if (recent.second != nullptr && recent.first == stem) return *recent.second;
-  // Names that share a place among the recent ones are found among the others before the table is asked.
-  for (const auto& [name, table] : recentTables_) {
-    if (table != nullptr && name.size() == stem.size() && name == stem) return *table;
+  const auto lookUp = [&]() -> std::pair<std::u16string_view, Numbered*> {
+    auto found = tables_.find(stem);
+    if (found == tables_.end()) found = tables_.try_emplace(std::u16string(stem)).first;
+    return {found->first, &found->second};
+  };
+  // The names met so far each keep the slot they took, from a few of their characters on: one that finds every
+  // slot taken by others is asked of the tables.
+  const std::size_t size = stem.size();
+  std::size_t at = size * 7 + stem[size >= 2 ? size - 2 : 0] * 3 + stem[size / 2];
+  for (std::size_t probes = 0; probes < recentTables_.size(); ++probes, ++at) {
+    auto& recent = recentTables_[at % recentTables_.size()];
+    if (recent.second == nullptr) {
+      recent = lookUp();
+      return *recent.second;
+    }
+    if (recent.first.size() == size && recent.first == stem) return *recent.second;
   }
-  auto found = tables_.find(stem);
-  if (found == tables_.end()) found = tables_.try_emplace(std::u16string(stem)).first;
-  recent = {found->first, &found->second};
-  return found->second;
+  return *lookUp().second;
+}
+
+namespace {
+
+// Room in `list` for `toCome` more elements for every `soFar`, a quarter more, as long as that stays in reason.
+template <typename List>
+void ReserveAhead(List& list, std::size_t soFar, std::size_t toCome) {
+  constexpr std::size_t kMostAhead = std::size_t{1} << 28;
+  if (soFar == 0 || list.size() > kMostAhead / toCome * soFar) return;
+  list.reserve(list.size() + list.size() * toCome / soFar / 4 * 5);
+}
+
+}  // namespace
+
+void RPSelectorPlaces::Foresee(std::size_t soFar, std::size_t toCome) {
+  for (auto& [stem, table] : tables_) ReserveAhead(table.entries, soFar, toCome);
+}
+
+void RPXHTMLStyleSheet::Foresee(std::size_t soFar, std::size_t toCome) {
+  if (soFar == 0 || toCome == 0) return;
+  ReserveAhead(placeLinks, soFar, toCome);
+  for (auto& [key, rule] : rules) ReserveAhead(rule.selectors, soFar, toCome);
+  lastPosition.Foresee(soFar, toCome);
 }
 
 std::u16string_view RPXHTMLStyleSheet::KeepText(std::u16string_view text) {

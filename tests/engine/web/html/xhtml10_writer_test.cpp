@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -320,6 +321,61 @@ TEST_F(XhtmlWriter, BandsWrittenOutAsTheyEndGiveThePageOfTheTree) {
   EXPECT_NE(
       tree.first.find("a &lt; b &amp; \"c\" \xc3\xa9<br /></div><input type=\"text\" name=\"n\" value=\"R&amp;D\" />"),
       std::string::npos)
+      << tree.first;
+}
+
+// Text cells that a band written out takes as markup at once give the page and sheet of the tree: the div they
+// are filled in keeps nothing of the cell before (its direction, attributes or text), a cell without text is an
+// empty div, and a text that no XML holds stays a node of the band.
+TEST_F(XhtmlWriter, TextCellsWrittenWholeGiveThePageOfTheTree) {
+  struct Cell {
+    bool rightToLeft;
+    std::optional<std::u16string> events, appended, text;
+  };
+  const std::vector<Cell> cells = {
+      {true, u"onclick=\"go('a')\" title='t'", std::nullopt, u"a < b & \"c\" \u00e9"},
+      {false, std::nullopt, std::nullopt, u"plain"},
+      {false, std::nullopt, u"class=\"over\" data-x=1", std::nullopt},
+      {true, std::nullopt, std::nullopt, u""},
+      {false, u"title=\"x\"", std::nullopt, u"bad \u0001 text"},
+      {false, std::nullopt, std::nullopt, u"after"},
+  };
+  const auto page = [&](bool writeOut) {
+    RPXHTML10 writer = Make();
+    writer.SetWritesBandsOut(writeOut);
+    EXPECT_EQ(writer.BeginDocument(true, false, u"f"), kXhtmlOk);
+    writer.InitStyleSheet();
+    // Outside a band, and in each of two bands.
+    writer.WriteTextDiv(u"lone", std::nullopt, nullptr, std::nullopt, u"x");
+    for (std::uint32_t row = 0; row < 2; ++row) {
+      RPCellStyle band = Style(1);
+      band.classNameSet = true;
+      band.y = static_cast<std::int32_t>(row) * 20;
+      writer.BeginBand(row, std::nullopt, &band, u"detail", u"d_" + std::u16string(1, u'0' + row), 0);
+      for (std::size_t k = 0; k < cells.size(); ++k) {
+        const Cell& c = cells[k];
+        RPCellStyle cell = Style(2 + static_cast<std::uint32_t>(k % 2));
+        cell.fontText = u"9pt x";
+        cell.rightToLeft = c.rightToLeft;
+        cell.x = static_cast<std::int32_t>(k) * 100;
+        const std::u16string name = u"v" + std::u16string(1, u'0' + static_cast<char16_t>(k)) + u"_" +
+                                    std::u16string(1, u'0' + static_cast<char16_t>(row));
+        const auto view = [](const std::optional<std::u16string>& text) {
+          return text ? RPOptText(*text) : RPOptText();
+        };
+        writer.WriteTextDiv(name, view(c.events), &cell, view(c.appended), view(c.text));
+      }
+      if (row == 0) writer.WriteLineBreak();
+      writer.EndBand();
+    }
+    return std::pair(Page(writer), Css(writer));
+  };
+  const auto tree = page(false);
+  EXPECT_EQ(page(true), tree);
+  EXPECT_NE(tree.first.find("<div dir=\"rtl\" class=\"v0_0\" onclick=\"go('a')\" title=\"t\">a &lt; b &amp; "
+                            "\"c\" \xc3\xa9</div><div class=\"v1_0\">plain</div><div class=\"over\" "
+                            "data-x=\"1\"></div><div dir=\"rtl\" class=\"v3_0\"></div>"),
+            std::string::npos)
       << tree.first;
 }
 
