@@ -90,36 +90,45 @@ class RPTextIndex {
   std::size_t count_ = 0;
 };
 
-// The last place rule of each selector, by the selector's text. Most selectors of a long page are a name and a
-// row number (".sales_id_12345"): those are held by number in a table of their name, so that the next row's entry
-// lies beside this row's, not anywhere in an index far larger than the caches; every other selector (and one whose
-// number runs far ahead of its name's table) is in a text index.
+// A selector that a sheet keeps beside its tree: the number of its name among the sheet's names, and its row
+// number. Most selectors of a long page are a name and a row number (".sales_id_12345"): each takes eight bytes,
+// and its name's text is kept once. A selector that ends in no row number (see RPXHTMLStyleSheet::SelectorOf) is a
+// name of its own, with kNoRow. Two selectors are the same text exactly when they are equal.
+struct RPKeptSelector {
+  static constexpr std::uint32_t kNoRow = 0xFFFFFFFFu;
+  std::uint32_t name = 0;
+  std::uint32_t row = kNoRow;
+  bool operator==(const RPKeptSelector&) const = default;
+};
+
+// The last place rule of each selector. The selectors with a row number are held by number in a table of their
+// name, so that the next row's entry lies beside this row's, not anywhere in an index far larger than the caches;
+// every other selector (and one whose number runs far ahead of its name's table) is in an index.
 class RPSelectorPlaces {
  public:
   using Entry = RPTextIndex::Entry;
-  // The entry of `selector` (`textOf(key)` gives the text of a selector's number), or the free entry where it
-  // would go, which Fill takes. The entry stays valid until the next Find.
-  template <typename TextOf>
-  Entry& Find(std::u16string_view selector, const TextOf& textOf) {
+  // The entry of `selector` (`isSelector(key)` tells whether the selector of a number is it), or the free entry
+  // where it would go, which Fill takes. The entry stays valid until the next Find.
+  template <typename IsSelector>
+  Entry& Find(RPKeptSelector selector, const IsSelector& isSelector) {
     amongOthers_ = true;
     numbered_ = nullptr;
-    std::uint32_t number = 0;
-    const std::u16string_view stem = SplitNumber(selector, number);
-    if (stem.empty()) return others_.Find(selector, textOf);
-    Numbered& table = TableOf(stem);
+    const std::uint32_t number = selector.row;
+    if (number == RPKeptSelector::kNoRow) return others_.FindHashed(HashOf(selector), isSelector);
+    Numbered& table = TableOf(selector.name);
     if (number < table.entries.size() && table.entries[number].key != RPTextIndex::kNone) {
       numbered_ = &table;
       amongOthers_ = false;
       return table.entries[number];
     }
     if (table.amongOthers > 0) {
-      Entry& other = others_.Find(selector, textOf);
+      Entry& other = others_.FindHashed(HashOf(selector), isSelector);
       if (other.key != RPTextIndex::kNone) return other;
     }
     numbered_ = &table;
     if (number >= table.entries.size()) {
       // The table holds at most twice the entries filled in it, and a little room.
-      if (number >= 2 * std::size_t{table.filled} + kAhead) return others_.Find(selector, textOf);
+      if (number >= 2 * std::size_t{table.filled} + kAhead) return others_.FindHashed(HashOf(selector), isSelector);
       table.entries.resize(std::size_t{number} + 1);
     }
     amongOthers_ = false;
@@ -146,19 +155,16 @@ class RPSelectorPlaces {
     std::uint32_t filled = 0;       // entries of `entries` filled
     std::uint32_t amongOthers = 0;  // selectors of this name kept in `others_`: a lookup of the name asks them too
   };
-  struct StemHash {
-    using is_transparent = void;
-    std::size_t operator()(std::u16string_view stem) const { return std::hash<std::u16string_view>{}(stem); }
-  };
-  // The name before a selector's row number, and the number: a run of at most nine digits without a leading zero
-  // (so that a text has one name and number) after at least one other character; empty when there is none.
-  static std::u16string_view SplitNumber(std::u16string_view selector, std::uint32_t& number);
-  Numbered& TableOf(std::u16string_view stem);
+  static std::size_t HashOf(RPKeptSelector selector) {
+    const std::uint64_t mixed = ((std::uint64_t{selector.name} << 32) | selector.row) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(mixed ^ (mixed >> 32));
+  }
+  Numbered& TableOf(std::uint32_t name) {
+    if (name >= tables_.size()) tables_.resize(std::size_t{name} + 1);
+    return tables_[name];
+  }
   RPTextIndex others_;
-  std::unordered_map<std::u16string, Numbered, StemHash, std::equal_to<>> tables_;
-  // The tables of the first names met, by a few of their characters: the cells of a row take turns among a few
-  // names, each found here without a hash of its text.
-  std::array<std::pair<std::u16string_view, Numbered*>, 32> recentTables_{};
+  std::vector<Numbered> tables_;  // by the number of the name
   bool amongOthers_ = true;       // the entry last found is one of `others_`
   Numbered* numbered_ = nullptr;  // the table of the selector last found: one with a number, new or in the table
 };
@@ -185,7 +191,7 @@ struct RPXHTMLStyleSheet {
     runtime::XmlNode* rule = nullptr;
     runtime::XmlNode* declarations = nullptr;
     std::u16string firstSelector;                   // the text of the rule's selector element
-    std::vector<std::uint32_t> selectors;           // the selectors added after it: numbers in `selectorTexts`
+    std::vector<std::uint32_t> selectors;           // the selectors added after it: numbers in `keptSelectors`
     std::unordered_set<std::u16string_view> known;  // a shared sheet's selectors of the rule, all of them
   };
   std::unordered_map<std::u16string, KeyedRule> rules;  // by rule key
@@ -194,9 +200,26 @@ struct RPXHTMLStyleSheet {
   std::array<std::pair<const std::u16string*, KeyedRule*>, 4> recentLooks{};
   std::unordered_map<const runtime::XmlNode*, const KeyedRule*> ruleOfNode;
   runtime::XmlNode* defaultRule = nullptr;  // the grid pages' rule of the column separators
-  // Every selector text kept beside the tree, where it stays while the sheet lives; answers its number.
-  std::deque<std::u16string_view> selectorTexts;
-  std::uint32_t KeepSelector(std::u16string_view text);
+  // The selector of a text: the name before a row number (a run of at most nine digits without a leading zero,
+  // after at least one other character) and the number, or the whole text and kNoRow. The name is found among the
+  // names kept, or kept.
+  RPKeptSelector SelectorOf(std::u16string_view text);
+  // Every selector kept beside the tree, where it stays while the sheet lives; answers its number.
+  std::deque<RPKeptSelector> keptSelectors;
+  std::uint32_t KeepSelector(RPKeptSelector selector) {
+    keptSelectors.push_back(selector);
+    return static_cast<std::uint32_t>(keptSelectors.size() - 1);
+  }
+  struct SelectorName {
+    std::u16string_view text;  // kept in the arena
+    // The place rule that a selector of the name joined last: the next row's selector most often joins it too.
+    std::uint32_t lastJoined = 0xFFFFFFFFu;
+  };
+  std::vector<SelectorName> selectorNames;  // by number
+  // The names by their text, and the first names met by a few of their characters: the cells of a row take turns
+  // among a few names, each found in its slot without a hash of its text.
+  std::unordered_map<std::u16string_view, std::uint32_t> nameNumbers;
+  std::array<std::uint32_t, 32> recentNames{};  // a name's number and 1; 0: a free slot
   // A text kept in the arena while the sheet lives.
   std::u16string_view KeepText(std::u16string_view text);
   // Whether every text kept is ASCII: the sheet's text then takes a byte for each of their units.
@@ -224,6 +247,7 @@ struct RPXHTMLStyleSheet {
     std::uint32_t firstLink = RPTextIndex::kNone, lastLink = RPTextIndex::kNone;
     Place place{};
     std::u16string_view declarations;
+    bool newest = true;  // no later rule has the same place: an element at this place may join it
   };
   std::deque<PositionRule> positions;
   std::vector<PlaceLink> placeLinks;
