@@ -30,7 +30,6 @@ class TextSink {
   void Append(std::string_view bytes) { out_ += bytes; }
   void Append(char c) { out_ += c; }
   void AppendUtf8(std::u16string_view text) { runtime::AppendUtf8(out_, text); }
-  void AppendKept(std::u16string_view text) { AppendUtf8(text); }
 
  private:
   std::string& out_;
@@ -40,7 +39,6 @@ class TextSink {
 // it splits.
 class ByteCount {
  public:
-  explicit ByteCount(bool keptAscii) : keptAscii_(keptAscii) {}
   void Append(std::string_view bytes) { size_ += bytes.size(); }
   void Append(char) { ++size_; }
   void AppendUtf8(std::u16string_view text) {
@@ -58,19 +56,10 @@ class ByteCount {
       }
     }
   }
-  // A text that the sheet keeps, of ASCII when all of them are.
-  void AppendKept(std::u16string_view text) {
-    if (keptAscii_) {
-      size_ += text.size();
-    } else {
-      AppendUtf8(text);
-    }
-  }
   std::uint64_t Size() const { return size_; }
 
  private:
   std::uint64_t size_ = 0;
-  bool keptAscii_;
 };
 
 // The text of a sheet of `size` bytes as it is made, into the first file and, from the first line end at or after
@@ -92,7 +81,6 @@ class SplitFileSink {
     runtime::AppendUtf8(stretch_, text);
     Added(from);
   }
-  void AppendKept(std::u16string_view text) { AppendUtf8(text); }
   // The file the text splits into, to be begun when the split is met; set before the first Append.
   void SetSecond(std::optional<runtime::AtomicFile>* second, std::string secondPath) {
     second_ = second;
@@ -250,7 +238,7 @@ void WriteSheetInto(Sink& out, const RPXHTMLStyleSheet& sheet, const KeptSelecto
       any = true;
     }
     out.Append('{');
-    out.AppendKept(rule.declarations);
+    out.Append(rule.declarations);
     out.Append("}\n");
   }
 }
@@ -308,7 +296,7 @@ std::int32_t RPCSSWriter::WriteFile(const RPXHTMLStyleSheet& sheet, std::u16stri
     return WriteText(text, path, secondPath, secondWritten);
   }
   const KeptSelectorTexts texts(sheet);
-  ByteCount count(sheet.keptAscii);
+  ByteCount count;
   WriteSheetInto(count, sheet, texts);
   std::optional<runtime::AtomicFile> second;
   SplitFileSink sink(*first, count.Size(), count.Size() > kCssSplitSize);

@@ -200,10 +200,15 @@ struct RPXHTMLStyleSheet {
   std::array<std::pair<const std::u16string*, KeyedRule*>, 4> recentLooks{};
   std::unordered_map<const runtime::XmlNode*, const KeyedRule*> ruleOfNode;
   runtime::XmlNode* defaultRule = nullptr;  // the grid pages' rule of the column separators
+  // The text and the selector of the last SelectorOf: the place rule of an element asks for the selector that its
+  // look rule has just asked for.
+  std::u16string lastSelectorText;
+  RPKeptSelector lastSelector;
   // The selector of a text: the name before a row number (a run of at most nine digits without a leading zero,
   // after at least one other character) and the number, or the whole text and kNoRow. The name is found among the
   // names kept, or kept.
   RPKeptSelector SelectorOf(std::u16string_view text);
+  RPKeptSelector FindSelector(std::u16string_view text);
   // Every selector kept beside the tree, where it stays while the sheet lives; answers its number.
   std::deque<RPKeptSelector> keptSelectors;
   std::uint32_t KeepSelector(RPKeptSelector selector) {
@@ -222,8 +227,9 @@ struct RPXHTMLStyleSheet {
   std::array<std::uint32_t, 32> recentNames{};  // a name's number and 1; 0: a free slot
   // A text kept in the arena while the sheet lives.
   std::u16string_view KeepText(std::u16string_view text);
-  // Whether every text kept is ASCII: the sheet's text then takes a byte for each of their units.
-  bool keptAscii = true;
+  // The same as UTF-8, as the sheet's text has it.
+  std::string_view KeepUtf8(std::u16string_view text);
+  std::string utf8Room;  // where KeepUtf8 converts its text
   // The place rules, in the order written: the selectors of the elements that stand at the same place share one
   // rule. They follow every rule of the tree in the sheet: a place rule only sets where its element stands, which
   // no rule of a look sets after it. A rule's selectors are a chain through `placeLinks`.
@@ -246,8 +252,8 @@ struct RPXHTMLStyleSheet {
   struct PositionRule {
     std::uint32_t firstLink = RPTextIndex::kNone, lastLink = RPTextIndex::kNone;
     Place place{};
-    std::u16string_view declarations;
-    bool newest = true;  // no later rule has the same place: an element at this place may join it
+    std::string_view declarations;  // as UTF-8, kept in the arena
+    bool newest = true;             // no later rule has the same place: an element at this place may join it
   };
   std::deque<PositionRule> positions;
   std::vector<PlaceLink> placeLinks;

@@ -17,6 +17,7 @@
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/html/xhtml_template.h"
 #include "engine/web/text_buffer.h"
+#include "runtime/files/text_encoding.h"
 #include "runtime/text/string_table.h"
 #include "runtime/text/text_basics.h"
 
@@ -84,6 +85,13 @@ std::u16string_view SplitNumber(std::u16string_view selector, std::uint32_t& num
 }  // namespace
 
 RPKeptSelector RPXHTMLStyleSheet::SelectorOf(std::u16string_view text) {
+  if (text == lastSelectorText) return lastSelector;
+  lastSelectorText.assign(text);
+  lastSelector = FindSelector(text);
+  return lastSelector;
+}
+
+RPKeptSelector RPXHTMLStyleSheet::FindSelector(std::u16string_view text) {
   std::uint32_t row = RPKeptSelector::kNoRow;
   std::u16string_view name = SplitNumber(text, row);
   if (name.empty()) {
@@ -141,13 +149,18 @@ void RPXHTMLStyleSheet::Foresee(std::size_t soFar, std::size_t toCome) {
 std::u16string_view RPXHTMLStyleSheet::KeepText(std::u16string_view text) {
   if (text.empty()) return {};
   auto* kept = static_cast<char16_t*>(arena.allocate(text.size() * sizeof(char16_t), alignof(char16_t)));
-  char16_t any = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    kept[i] = text[i];
-    any |= text[i];
-  }
-  if (any >= 0x80) keptAscii = false;
+  std::copy(text.begin(), text.end(), kept);
   return {kept, text.size()};
+}
+
+std::string_view RPXHTMLStyleSheet::KeepUtf8(std::u16string_view text) {
+  std::string& bytes = utf8Room;
+  bytes.clear();
+  runtime::AppendUtf8(bytes, text);
+  if (bytes.empty()) return {};
+  auto* kept = static_cast<char*>(arena.allocate(bytes.size(), 1));
+  std::copy(bytes.begin(), bytes.end(), kept);
+  return {kept, bytes.size()};
 }
 
 RPXHTMLStyleSheet::KeyedRule* RPXHTMLStyleSheet::FindLook(const std::u16string& key) {
@@ -521,10 +534,10 @@ std::int32_t RPXHTML10::AddPositionRule(const RPCellStyle& cell, std::u16string_
   // An element that a page template places has its inline style here: its properties win and complete the place,
   // and only places of the same text share its rule.
   const bool templateStyle = templateParser_ != nullptr && templateParser_->HasPropertyMap();
-  std::u16string templateText;
+  std::string templateText;
   if (templateStyle) {
     flags |= RPXHTMLStyleSheet::kTemplateStyle;
-    templateText = rpTemplateStyledDeclarations(*templateParser_, PlaceText(cell, noMargin));
+    runtime::AppendUtf8(templateText, rpTemplateStyledDeclarations(*templateParser_, PlaceText(cell, noMargin)));
   }
   const Place place{cell.x, cell.y, cell.width, cell.height, cell.zOrder, flags};
   const auto samePlace = [&](const RPXHTMLStyleSheet::PositionRule& rule) {
@@ -568,9 +581,15 @@ std::int32_t RPXHTML10::AddPositionRule(const RPCellStyle& cell, std::u16string_
     } else {
       if (newest.key != RPTextIndex::kNone) sheet.positions[newest.value].newest = false;
       index = static_cast<std::uint32_t>(sheet.positions.size());
-      sheet.positions.push_back(
-          {RPTextIndex::kNone, RPTextIndex::kNone, place,
-           sheet.KeepText(templateStyle ? std::u16string_view(templateText) : PlaceText(cell, noMargin))});
+      std::string_view declarations;
+      if (templateStyle) {
+        auto* kept = static_cast<char*>(sheet.arena.allocate(std::max<std::size_t>(templateText.size(), 1), 1));
+        std::copy(templateText.begin(), templateText.end(), kept);
+        declarations = {kept, templateText.size()};
+      } else {
+        declarations = sheet.KeepUtf8(PlaceText(cell, noMargin));
+      }
+      sheet.positions.push_back({RPTextIndex::kNone, RPTextIndex::kNone, place, declarations});
       sheet.newestPosition.Fill(newest, index, index);
     }
   }
