@@ -208,6 +208,7 @@ struct RPXHTMLStyleSheet {
   // after at least one other character) and the number, or the whole text and kNoRow. The name is found among the
   // names kept, or kept.
   RPKeptSelector SelectorOf(std::u16string_view text);
+  // The same, without asking what the last call found.
   RPKeptSelector FindSelector(std::u16string_view text);
   // Every selector kept beside the tree, where it stays while the sheet lives; answers its number.
   std::deque<RPKeptSelector> keptSelectors;

@@ -85,7 +85,7 @@ std::u16string_view SplitNumber(std::u16string_view selector, std::uint32_t& num
 }  // namespace
 
 RPKeptSelector RPXHTMLStyleSheet::SelectorOf(std::u16string_view text) {
-  if (text == lastSelectorText) return lastSelector;
+  if (!lastSelectorText.empty() && text == lastSelectorText) return lastSelector;
   lastSelectorText.assign(text);
   lastSelector = FindSelector(text);
   return lastSelector;
