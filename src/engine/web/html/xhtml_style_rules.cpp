@@ -583,9 +583,9 @@ std::int32_t RPXHTML10::AddPositionRule(const RPCellStyle& cell, std::u16string_
       index = static_cast<std::uint32_t>(sheet.positions.size());
       std::string_view declarations;
       if (templateStyle) {
-        auto* kept = static_cast<char*>(sheet.arena.allocate(std::max<std::size_t>(templateText.size(), 1), 1));
-        std::copy(templateText.begin(), templateText.end(), kept);
-        declarations = {kept, templateText.size()};
+        auto* room = static_cast<char*>(sheet.arena.allocate(std::max<std::size_t>(templateText.size(), 1), 1));
+        std::copy(templateText.begin(), templateText.end(), room);
+        declarations = {room, templateText.size()};
       } else {
         declarations = sheet.KeepUtf8(PlaceText(cell, noMargin));
       }
