@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -269,6 +270,57 @@ TEST(XhtmlOutput, ADescribedPageWritesItsFilesWhereTheWarningSays) {
   EXPECT_TRUE(std::filesystem::exists(folder + "/site/webRP_control.js"));
   EXPECT_EQ(run.err.find("files are written to"), std::string::npos) << run.err;
   EXPECT_TRUE(run.out.ends_with("\nsite\n")) << run.out.substr(run.out.size() - 40);
+}
+
+// Cells whose place or width an expression gives move from row to row, back and forth: in the style sheet the
+// page writes, the last place rule that names a cell (the one a browser follows) is that cell's
+// place, for every row.
+TEST(XhtmlOutput, EachCellsLastPlaceRuleIsTheRowsPlace) {
+  const std::string folder = ::testing::TempDir() + "xhtml_moving_cells";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  constexpr int kRows = 300;
+  std::string data = "data(";
+  for (int i = 0; i < kRows; ++i) data += std::to_string(i) + (i + 1 < kRows ? ", " : ")\n");
+  std::ofstream(folder + "/moving.rps") << "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+                                           "table(column=(type=long name=id dbname=\"id\"))\n"
+                                           "column(band=detail id=1 x=\"2~tif(mod(id, 7) < 3, 10, 50)\" y=\"2\" "
+                                           "height=\"16\" width=\"40\" name=id)\n"
+                                           "compute(name=twice band=detail x=\"100\" y=\"2\" height=\"16\" "
+                                           "width=\"60~tif(mod(id, 5) = 0, 30, 60)\" "
+                                           "expression=\"id * 2\")\n"
+                                        << data;
+  const ProgramRun run = RunCommand("/usr/bin/env", {"-C", folder, RECORDPANE_PROGRAM, "moving.rps", "--modify",
+                                                     rp::test::kPageFilesHere, "--describe", "recordpane.data.xhtml"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::string css;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == ".css") css += ReadAll(entry.path());
+  }
+  // The place rules in the order written: a later one wins.
+  std::map<std::string, std::string> placeOf;
+  std::istringstream lines(css);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t open = line.find('{');
+    if (open == std::string::npos || line.compare(open + 1, 9, "position:") != 0) continue;
+    std::istringstream selectors(line.substr(0, open));
+    for (std::string selector; std::getline(selectors, selector, ',');) {
+      placeOf[selector] = line.substr(open + 1, line.find('}') - open - 1);
+    }
+  }
+  const std::regex cell("class=\"([A-Za-z0-9]+_(id|twice)_([0-9]+))\"");
+  int cells = 0;
+  for (std::sregex_iterator it(run.out.begin(), run.out.end(), cell), end; it != end; ++it, ++cells) {
+    const std::string name = (*it)[1];
+    const int row = std::stoi((*it)[3]);
+    const std::string expected = (*it)[2] == "id"
+                                     ? std::string("left:") + (row % 7 < 3 ? "10" : "50") + "px;top:2px;width:40px;"
+                                     : std::string("left:100px;top:2px;width:") + (row % 5 == 0 ? "30" : "60") + "px;";
+    const auto found = placeOf.find("." + name);
+    ASSERT_NE(found, placeOf.end()) << name << "\n" << css;
+    EXPECT_NE(found->second.find(expected), std::string::npos) << name << ": " << found->second;
+  }
+  EXPECT_EQ(cells, 2 * kRows) << run.out.substr(0, 2000);
 }
 
 }  // namespace

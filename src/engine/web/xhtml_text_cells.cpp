@@ -96,6 +96,16 @@ int RPXHTMLRenderer::WriteTextCell(RPObjectRecord* object, RPCellStyle* cell, co
       GrowForBorder(*cell, 2);
     }
   }
+  // A label's text is made plain; any other text is written as it is, without a copy.
+  std::u16string plain;
+  if (label) plain = rpLabelToPlainText(text);
+  const std::u16string& content = label ? plain : text;
+  const bool shown = cell == nullptr || cell->height != 0;
+  // A cell that can hold nothing but its text is written whole.
+  if ((link == nullptr || link->link == nullptr) && valueIsHtml == nullptr) {
+    writer.WriteTextDiv(id, events, cell, appended, shown ? RPOptText(content) : RPOptText());
+    return 1;
+  }
   writer.BeginDiv(id, events, cell, appended, {});
   bool anchor = false;
   if (link != nullptr && link->link != nullptr) {
@@ -111,11 +121,7 @@ int RPXHTMLRenderer::WriteTextCell(RPObjectRecord* object, RPCellStyle* cell, co
       anchor = true;
     }
   }
-  // A label's text is made plain; any other text is written as it is, without a copy.
-  std::u16string plain;
-  if (label) plain = rpLabelToPlainText(text);
-  const std::u16string& content = label ? plain : text;
-  if (cell == nullptr || cell->height != 0) {
+  if (shown) {
     if (valueIsHtml != nullptr && rpEvalNumAttr(*instance_, valueIsHtml) != 0) {
       writer.WriteHtmlValue(content, a.xmlWeb);
     } else {

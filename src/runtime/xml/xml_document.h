@@ -91,6 +91,8 @@ class XmlAttributeList {
   void PushBack(XmlAttribute attribute);
   // Takes one out, the others keeping their order.
   void Erase(const_iterator at);
+  // Takes every one out; the room stays for the next.
+  void Clear();
   // Room for this many in all, made at once.
   void Reserve(std::size_t count);
 
@@ -253,6 +255,8 @@ class XmlNode {
   void SetAttributeNode(std::unique_ptr<XmlNode> attribute);
   // Takes the attribute of that name out, the others keeping their order; false when there is none.
   bool RemoveAttribute(std::u16string_view name);
+  // Takes every attribute out, keeping the room that held them: for an element that is filled again and again.
+  void ClearAttributes() { attributes_.Clear(); }
   // Room for this many attributes in all, made at once.
   void ReserveAttributes(std::size_t count) { attributes_.Reserve(count); }
   // Room for this many children in all, made at once.
@@ -299,6 +303,11 @@ class XmlNode {
 inline XmlAttributeList::~XmlAttributeList() {
   std::destroy(begin(), end());
   ::operator delete(slots_);
+}
+
+inline void XmlAttributeList::Clear() {
+  std::destroy(begin(), end());
+  size_ = 0;
 }
 
 inline void XmlAttributeList::PushBack(XmlAttribute attribute) {
@@ -409,6 +418,12 @@ class XmlDocument {
   // The node a packed node holds, made again whole and without a parent; the packed node stays. Null for a node
   // that is not packed.
   static std::unique_ptr<XmlNode> Unpack(const XmlNode& packed);
+  // Appends to `parent` the markup of `node`, a node of no document that stays as it is (an element filled again
+  // for each part, say): what appending it and writing it out (WriteOut) would leave, without making its nodes.
+  // The text joins a markup node at the end of `parent`, or one is appended. Answers the markup node; null, with
+  // nothing appended, for a node holding a character that no XML holds. Not counted in WrittenOutSize: the part
+  // that holds it counts it when written out.
+  XmlNode* AppendWrittenOut(XmlNode& parent, const XmlNode& node, XmlMarkupForm form);
   // The characters that WriteOut has written out so far.
   std::size_t WrittenOutSize() const { return writtenOut_; }
   // Says that about `characters` more are to be written out under `parent` (WriteOut of its children): the markup
@@ -426,8 +441,9 @@ class XmlDocument {
   std::unique_ptr<XmlNode> root_;
   std::shared_ptr<Spool> spool_;
   mutable std::u16string writeFailure_;
-  std::u16string writeOutRoom_;  // where WriteOut makes each part's text
-  std::string packRoom_;         // where Pack freezes each node
+  std::u16string writeOutRoom_;   // where WriteOut makes each part's text
+  std::size_t appendedRoom_ = 0;  // the room a markup node that AppendWrittenOut begins is made with
+  std::string packRoom_;          // where Pack freezes each node
   std::size_t writtenOut_ = 0;
 };
 

@@ -675,6 +675,39 @@ XmlNode* XmlDocument::WriteOut(XmlNode& node, XmlMarkupForm form) {
   return siblings[at].get();
 }
 
+XmlNode* XmlDocument::AppendWrittenOut(XmlNode& parent, const XmlNode& node, XmlMarkupForm form) {
+  if (node.Type() == XmlNodeType::Attribute || node.Type() == XmlNodeType::Document) {
+    return nullptr;
+  }
+  Writer writer(false, {}, spool_.get(), {}, form);
+  // The parts of one parent are alike: a markup node is begun with the room that the last ones took.
+  constexpr std::size_t kMostRoom = 16 * 1024;
+  auto& siblings = parent.children_;
+  if (!siblings.empty() && siblings.back()->Type() == XmlNodeType::Markup) {
+    XmlNode* last = siblings.back().get();
+    const std::size_t start = last->text_.size();
+    writer.out.swap(last->text_);
+    writer.Fragment(node);
+    writer.out.swap(last->text_);
+    if (writer.failed) {
+      last->text_.resize(start);
+      return nullptr;
+    }
+    appendedRoom_ = std::min(std::max(appendedRoom_, last->text_.size()), kMostRoom);
+    return last;
+  }
+  writer.out.reserve(appendedRoom_);
+  writer.Fragment(node);
+  if (writer.failed) {
+    return nullptr;
+  }
+  auto markup = std::make_unique<XmlNode>(XmlNodeType::Markup);
+  markup->text_ = std::move(writer.out);
+  markup->parent_ = &parent;
+  appendedRoom_ = std::min(std::max(appendedRoom_, markup->text_.size()), kMostRoom);
+  return siblings.Insert(siblings.end(), std::move(markup))->get();
+}
+
 void XmlDocument::ForeseeWriteOut(XmlNode& parent, std::size_t characters) {
   if (parent.children_.empty() || parent.children_.back()->Type() != XmlNodeType::Markup) {
     return;

@@ -427,6 +427,46 @@ TEST(XmlDocument, APartThatIsNoXmlStaysANodeAndTheMarkupBeforeItIsKept) {
   }
 }
 
+// A node of no document appended as markup leaves what appending it and writing it out leaves, joined to the
+// markup at the end of its parent; filled again, its earlier attributes are gone. One that is no XML appends
+// nothing and leaves that markup as it was.
+TEST(XmlDocument, ANodeAppendedAsMarkupIsWrittenAsItsPartWouldBe) {
+  XmlDocument sketched, built;
+  XmlNode& sketchedRoot = *sketched.Root().AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"r"));
+  XmlNode& builtRoot = *built.Root().AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"r"));
+  XmlNode part(XmlNodeType::Element, u"p");
+  part.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Text));
+  struct Case {
+    std::u16string_view attribute, value, text;
+    bool xml;
+  };
+  const Case cases[] = {{u"a", u"1 \"q\"", u"x & y", true},
+                        {u"b", u"2", u"", true},
+                        {u"c", u"3", u"bad \u0001", false},
+                        {u"a", u"4", u"z", true}};
+  for (const Case& c : cases) {
+    part.ClearAttributes();
+    part.SetAttribute(c.attribute, c.value);
+    part.FirstChild()->SetValue(std::u16string(c.text));
+    const std::u16string before = sketchedRoot.Children().empty() ? u"" : sketchedRoot.Children().back()->Value();
+    const XmlNode* markup = sketched.AppendWrittenOut(sketchedRoot, part, XmlMarkupForm::HtmlCompatible);
+    if (!c.xml) {
+      EXPECT_EQ(markup, nullptr);
+      EXPECT_EQ(sketchedRoot.Children().back()->Value(), before);
+      continue;
+    }
+    ASSERT_NE(markup, nullptr);
+    EXPECT_EQ(sketchedRoot.Children().size(), 1u);
+    XmlNode& row = *builtRoot.AppendChild(XmlDocument::ImportNode(part, true));
+    built.WriteOut(row, XmlMarkupForm::HtmlCompatible);
+  }
+  EXPECT_EQ(sketchedRoot.Children().back()->Value(),
+            u"<p a=\"1 &quot;q&quot;\">x &amp; y</p><p b=\"2\"></p><p a=\"4\">z</p>");
+  EXPECT_EQ(sketched.Serialize(false, XmlMarkupForm::HtmlCompatible),
+            built.Serialize(false, XmlMarkupForm::HtmlCompatible));
+  EXPECT_EQ(sketched.WrittenOutSize(), 0u);
+}
+
 // A page's rows written out inside its form: the page is written once into room for all of them, and taking it
 // gives up their text, leaving the same page behind as its markup nodes, empty.
 TEST(XmlDocument, TakingADocumentWithPartsWrittenOutDeepGivesTheSameTextAtOnce) {

@@ -1,6 +1,7 @@
 #include "engine/web/html/css_writer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/web/html/xhtml10_writer.h"
 #include "runtime/files/atomic_file.h"
@@ -28,7 +30,6 @@ class TextSink {
   void Append(std::string_view bytes) { out_ += bytes; }
   void Append(char c) { out_ += c; }
   void AppendUtf8(std::u16string_view text) { runtime::AppendUtf8(out_, text); }
-  void AppendKept(std::u16string_view text) { AppendUtf8(text); }
 
  private:
   std::string& out_;
@@ -38,7 +39,6 @@ class TextSink {
 // it splits.
 class ByteCount {
  public:
-  explicit ByteCount(bool keptAscii) : keptAscii_(keptAscii) {}
   void Append(std::string_view bytes) { size_ += bytes.size(); }
   void Append(char) { ++size_; }
   void AppendUtf8(std::u16string_view text) {
@@ -56,19 +56,10 @@ class ByteCount {
       }
     }
   }
-  // A text that the sheet keeps, of ASCII when all of them are.
-  void AppendKept(std::u16string_view text) {
-    if (keptAscii_) {
-      size_ += text.size();
-    } else {
-      AppendUtf8(text);
-    }
-  }
   std::uint64_t Size() const { return size_; }
 
  private:
   std::uint64_t size_ = 0;
-  bool keptAscii_;
 };
 
 // The text of a sheet of `size` bytes as it is made, into the first file and, from the first line end at or after
@@ -90,7 +81,6 @@ class SplitFileSink {
     runtime::AppendUtf8(stretch_, text);
     Added(from);
   }
-  void AppendKept(std::u16string_view text) { AppendUtf8(text); }
   // The file the text splits into, to be begun when the split is met; set before the first Append.
   void SetSecond(std::optional<runtime::AtomicFile>* second, std::string secondPath) {
     second_ = second;
@@ -185,11 +175,47 @@ void WriteRulesUnder(Sink& out, const XmlNode& node, const Extra& extra) {
   }
 }
 
+// The kept selectors of a sheet as their UTF-8 text: each name is converted once, and a row number is written
+// after it.
+class KeptSelectorTexts {
+ public:
+  explicit KeptSelectorTexts(const RPXHTMLStyleSheet& sheet) : sheet_(sheet) {
+    names_.reserve(sheet.selectorNames.size());
+    for (const RPXHTMLStyleSheet::SelectorName& name : sheet.selectorNames) {
+      names_.emplace_back();
+      runtime::AppendUtf8(names_.back(), name.text);
+    }
+  }
+  template <typename Sink>
+  void Append(Sink& out, std::uint32_t number) const {
+    const RPKeptSelector selector = sheet_.keptSelectors[number];
+    out.Append(std::string_view(names_[selector.name]));
+    if (selector.row == RPKeptSelector::kNoRow) return;
+    char digits[10];
+    const char* end = std::to_chars(digits, digits + sizeof digits, selector.row).ptr;
+    out.Append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+  }
+  // The bytes of the selector's text.
+  std::size_t Size(std::uint32_t number) const {
+    const RPKeptSelector selector = sheet_.keptSelectors[number];
+    std::size_t size = names_[selector.name].size();
+    if (selector.row == RPKeptSelector::kNoRow) return size;
+    for (std::uint32_t row = selector.row;; row /= 10) {
+      ++size;
+      if (row < 10) return size;
+    }
+  }
+
+ private:
+  const RPXHTMLStyleSheet& sheet_;
+  std::vector<std::string> names_;
+};
+
 template <typename Sink>
-void AppendSelectors(Sink& out, const RPXHTMLStyleSheet& sheet, std::span<const std::uint32_t> selectors, bool& any) {
+void AppendSelectors(Sink& out, const KeptSelectorTexts& texts, std::span<const std::uint32_t> selectors, bool& any) {
   for (const std::uint32_t index : selectors) {
     if (any) out.Append(',');
-    out.AppendKept(sheet.selectorTexts[index]);
+    texts.Append(out, index);
     any = true;
   }
 }
@@ -197,22 +223,22 @@ void AppendSelectors(Sink& out, const RPXHTMLStyleSheet& sheet, std::span<const 
 constexpr auto kNoExtraSelectors = [](auto&, const XmlNode&, bool&) {};
 
 template <typename Sink>
-void WriteSheetInto(Sink& out, const RPXHTMLStyleSheet& sheet) {
+void WriteSheetInto(Sink& out, const RPXHTMLStyleSheet& sheet, const KeptSelectorTexts& texts) {
   if (const XmlNode* root = sheet.document.DocumentElement()) {
     WriteRulesUnder(out, *root, [&](Sink& text, const XmlNode& rule, bool& any) {
       const auto found = sheet.ruleOfNode.find(&rule);
-      if (found != sheet.ruleOfNode.end()) AppendSelectors(text, sheet, found->second->selectors, any);
+      if (found != sheet.ruleOfNode.end()) AppendSelectors(text, texts, found->second->selectors, any);
     });
   }
   for (const RPXHTMLStyleSheet::PositionRule& rule : sheet.positions) {
     bool any = false;
     for (std::uint32_t link = rule.firstLink; link != RPTextIndex::kNone; link = sheet.placeLinks[link].next) {
       if (any) out.Append(',');
-      out.AppendKept(sheet.selectorTexts[sheet.placeLinks[link].selector]);
+      texts.Append(out, sheet.placeLinks[link].selector);
       any = true;
     }
     out.Append('{');
-    out.AppendKept(rule.declarations);
+    out.Append(rule.declarations);
     out.Append("}\n");
   }
 }
@@ -233,15 +259,15 @@ void RPCSSWriter::ToText(const runtime::XmlDocument& styleDocument, std::u16stri
 void RPCSSWriter::WriteSheet(std::string& out, const RPXHTMLStyleSheet& sheet) {
   // Room for what the sheet keeps beside the tree, made once: a sheet of many rows is not grown by copying.
   std::size_t room = 64 * 1024;
+  const KeptSelectorTexts texts(sheet);
   for (const auto& [key, rule] : sheet.rules) {
-    for (const std::uint32_t index : rule.selectors) room += sheet.selectorTexts[index].size() + 1;
+    for (const std::uint32_t index : rule.selectors) room += texts.Size(index) + 1;
   }
-  for (const RPXHTMLStyleSheet::PlaceLink& link : sheet.placeLinks)
-    room += sheet.selectorTexts[link.selector].size() + 1;
+  for (const RPXHTMLStyleSheet::PlaceLink& link : sheet.placeLinks) room += texts.Size(link.selector) + 1;
   for (const RPXHTMLStyleSheet::PositionRule& rule : sheet.positions) room += rule.declarations.size() + 3;
   out.reserve(out.size() + room);
   TextSink sink(out);
-  WriteSheetInto(sink, sheet);
+  WriteSheetInto(sink, sheet, texts);
 }
 
 void RPCSSWriter::ToText(const RPXHTMLStyleSheet& sheet, std::u16string& out) {
@@ -269,12 +295,13 @@ std::int32_t RPCSSWriter::WriteFile(const RPXHTMLStyleSheet& sheet, std::u16stri
     WriteSheet(text, sheet);
     return WriteText(text, path, secondPath, secondWritten);
   }
-  ByteCount count(sheet.keptAscii);
-  WriteSheetInto(count, sheet);
+  const KeptSelectorTexts texts(sheet);
+  ByteCount count;
+  WriteSheetInto(count, sheet, texts);
   std::optional<runtime::AtomicFile> second;
   SplitFileSink sink(*first, count.Size(), count.Size() > kCssSplitSize);
   sink.SetSecond(&second, runtime::Utf16ToUtf8(secondPath));
-  WriteSheetInto(sink, sheet);
+  WriteSheetInto(sink, sheet, texts);
   const bool begun = sink.Finish();
   // The second file is put in place before the first, as when the text is written whole.
   if (!begun || (sink.Split() && !second->Commit()) || !first->Commit()) {

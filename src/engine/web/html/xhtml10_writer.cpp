@@ -176,6 +176,7 @@ void RPXHTML10::ParseAttributeText(XmlNode& element, std::u16string_view text) {
 std::int32_t RPXHTML10::BeginDocument(bool form, bool noForm, std::u16string_view formName) {
   page_ = std::make_shared<runtime::XmlDocument>();
   bandsWrittenOut_ = 0;  // of this page: a writer may make another after it
+  openBands_ = 0;
   lastVerticalRule_ = nullptr;
   const bool asForm = form && !noForm;
   XmlNode* root = page_->Root().AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, asForm ? u"form" : u"div"));
@@ -251,11 +252,14 @@ std::int32_t RPXHTML10::BeginBand(std::uint32_t number, RPOptText attr, RPCellSt
   }
   if (gridStyle_ && cell != nullptr) cell->borderKind = 9;
   const std::u16string extra = u"__kfband=\"" + std::u16string(name) + u"\"";
-  return BeginDiv(bandId, attr, cell, bandName ? RPOptText(extra) : std::nullopt, id);
+  const std::int32_t status = BeginDiv(bandId, attr, cell, bandName ? RPOptText(extra) : std::nullopt, id);
+  if (status >= 0) ++openBands_;
+  return status;
 }
 
 std::int32_t RPXHTML10::EndBand() {
   XmlNode* band = current_;
+  if (openBands_ > 0) --openBands_;
   const std::int32_t status = EndDiv();
   if (status >= 0 && writesBandsOut_ && band != nullptr && page_ != nullptr &&
       page_->WriteOut(*band, runtime::XmlMarkupForm::HtmlCompatible) != nullptr) {
@@ -268,6 +272,13 @@ std::int32_t RPXHTML10::EndBand() {
 
 void RPXHTML10::ForeseeBandsOut(std::size_t bands) {
   if (!writesBandsOut_ || page_ == nullptr || current_ == nullptr || bandsWrittenOut_ == 0) return;
+  if (sheet_ != nullptr && !sharedSheet_) {
+    try {
+      sheet_->Foresee(bandsWrittenOut_, bands);
+    } catch (const std::bad_alloc&) {
+      // No room at once: the sheet grows as it goes.
+    }
+  }
   // A quarter more than the bands so far: the row numbers in the ids grow longer down a long page, and room that
   // stays unused is never touched. A page too large for room of its own grows in pieces, as without.
   constexpr std::size_t kMostForeseen = std::size_t{1} << 31;
@@ -284,22 +295,63 @@ std::int32_t RPXHTML10::WriteLineBreak() {
   return AddElement(u"br", false, {});
 }
 
+std::int32_t RPXHTML10::FillDiv(XmlNode& div, RPOptText className, RPOptText attr1, RPCellStyle* cell, RPOptText attr2,
+                                RPOptText id) {
+  if (cell != nullptr) {
+    const std::int32_t status = ApplyCellStyle(div, *cell, className, false);
+    if (status < 0) return status;
+  }
+  if (id) div.SetAttribute(u"id", *id);
+  SetAttributeText(div, attr1);
+  SetAttributeText(div, attr2);
+  return kXhtmlOk;
+}
+
 std::int32_t RPXHTML10::BeginDiv(RPOptText className, RPOptText attr1, RPCellStyle* cell, RPOptText attr2,
                                  RPOptText id) {
-  return AddElement(u"div", true, [&](XmlNode& div) {
-    if (cell != nullptr) {
-      const std::int32_t status = ApplyCellStyle(div, *cell, className, false);
-      if (status < 0) return status;
-    }
-    if (id) div.SetAttribute(u"id", *id);
-    SetAttributeText(div, attr1);
-    SetAttributeText(div, attr2);
-    return kXhtmlOk;
-  });
+  return AddElement(u"div", true, [&](XmlNode& div) { return FillDiv(div, className, attr1, cell, attr2, id); });
 }
 
 std::int32_t RPXHTML10::EndDiv() {
   return CloseElement();
+}
+
+std::int32_t RPXHTML10::WriteTextDiv(RPOptText className, RPOptText attr1, RPCellStyle* cell, RPOptText attr2,
+                                     RPOptText text) {
+  // Markup at once only where the tree is read no more: in a band that goes out as text when it ends, and on a
+  // page that no template merges into.
+  if (!writesBandsOut_ || openBands_ == 0 || templateParser_ != nullptr || page_ == nullptr || current_ == nullptr) {
+    BeginDiv(className, attr1, cell, attr2, {});
+    WriteText(text);
+    return EndDiv();
+  }
+  if (textDiv_ == nullptr) {
+    textDiv_ = std::make_unique<XmlNode>(XmlNodeType::Element, u"div");
+    textDiv_->AppendChild(std::make_unique<XmlNode>(XmlNodeType::Text));
+  }
+  XmlNode& div = *textDiv_;
+  div.ClearAttributes();
+  // The div always holds its text node: an empty one is written as none is ("<div ...></div>"), a div having its
+  // end tag in either form.
+  XmlNode& content = *div.FirstChild();
+  std::u16string room = content.TakeValue();
+  room.assign(text ? *text : std::u16string_view());
+  content.SetValue(std::move(room));
+  const std::int32_t status = FillDiv(div, className, attr1, cell, attr2, {});
+  if (status < 0) {
+    // As a div that could not be begun: its text goes where the div would have stood, whose element it closes.
+    ReportError(runtime::string_id::kUnknownDOMExceptionAppendingXHTMLElement);
+    WriteText(text);
+    EndDiv();
+    return status;
+  }
+  if (page_->AppendWrittenOut(*current_, div, runtime::XmlMarkupForm::HtmlCompatible) == nullptr) {
+    // A character that no XML holds: the div stays a node, where whatever writes the page meets it.
+    std::unique_ptr<XmlNode> copy = runtime::XmlDocument::ImportNode(div, true);
+    if (!text) copy->ClearChildren();
+    current_->AppendChild(std::move(copy));
+  }
+  return kXhtmlOk;
 }
 
 std::int32_t RPXHTML10::BeginForm(RPOptText name, RPOptText method, RPOptText action, RPOptText attr) {

@@ -90,41 +90,53 @@ class RPTextIndex {
   std::size_t count_ = 0;
 };
 
-// The last place rule of each selector, by the selector's text. Most selectors of a long page are a name and a
-// row number (".sales_id_12345"): those are held by number in a table of their name, so that the next row's entry
-// lies beside this row's, not anywhere in an index far larger than the caches; every other selector (and one whose
-// number runs far ahead of its name's table) is in a text index.
+// A selector that a sheet keeps beside its tree: the number of its name among the sheet's names, and its row
+// number. Most selectors of a long page are a name and a row number (".sales_id_12345"): each takes eight bytes,
+// and its name's text is kept once. A selector that ends in no row number (see RPXHTMLStyleSheet::SelectorOf) is a
+// name of its own, with kNoRow. Two selectors are the same text exactly when they are equal.
+struct RPKeptSelector {
+  static constexpr std::uint32_t kNoRow = 0xFFFFFFFFu;
+  std::uint32_t name = 0;
+  std::uint32_t row = kNoRow;
+  bool operator==(const RPKeptSelector&) const = default;
+};
+
+// The last place rule of each selector. The selectors with a row number are held by number in a table of their
+// name, so that the next row's entry lies beside this row's, not anywhere in an index far larger than the caches;
+// every other selector (and one whose number runs far ahead of its name's table) is in an index.
 class RPSelectorPlaces {
  public:
   using Entry = RPTextIndex::Entry;
-  // The entry of `selector` (`textOf(key)` gives the text of a selector's number), or the free entry where it
-  // would go, which Fill takes. The entry stays valid until the next Find.
-  template <typename TextOf>
-  Entry& Find(std::u16string_view selector, const TextOf& textOf) {
+  // The entry of `selector` (`isSelector(key)` tells whether the selector of a number is it), or the free entry
+  // where it would go, which Fill takes. The entry stays valid until the next Find.
+  template <typename IsSelector>
+  Entry& Find(RPKeptSelector selector, const IsSelector& isSelector) {
     amongOthers_ = true;
     numbered_ = nullptr;
-    std::uint32_t number = 0;
-    const std::u16string_view stem = SplitNumber(selector, number);
-    if (stem.empty()) return others_.Find(selector, textOf);
-    Numbered& table = TableOf(stem);
+    const std::uint32_t number = selector.row;
+    if (number == RPKeptSelector::kNoRow) return others_.FindHashed(HashOf(selector), isSelector);
+    Numbered& table = TableOf(selector.name);
     if (number < table.entries.size() && table.entries[number].key != RPTextIndex::kNone) {
       numbered_ = &table;
       amongOthers_ = false;
       return table.entries[number];
     }
     if (table.amongOthers > 0) {
-      Entry& other = others_.Find(selector, textOf);
+      Entry& other = others_.FindHashed(HashOf(selector), isSelector);
       if (other.key != RPTextIndex::kNone) return other;
     }
     numbered_ = &table;
     if (number >= table.entries.size()) {
       // The table holds at most twice the entries filled in it, and a little room.
-      if (number >= 2 * std::size_t{table.filled} + kAhead) return others_.Find(selector, textOf);
+      if (number >= 2 * std::size_t{table.filled} + kAhead) return others_.FindHashed(HashOf(selector), isSelector);
       table.entries.resize(std::size_t{number} + 1);
     }
     amongOthers_ = false;
     return table.entries[number];
   }
+  // Room for `toCome` more selectors of each name for every `soFar` it has now, made at once: a name's table is
+  // then not grown by copying as the rows of a long page come.
+  void Foresee(std::size_t soFar, std::size_t toCome);
   void Fill(Entry& entry, std::uint32_t key, std::uint32_t value) {
     if (!amongOthers_) {
       if (entry.key == RPTextIndex::kNone) ++numbered_->filled;
@@ -143,18 +155,16 @@ class RPSelectorPlaces {
     std::uint32_t filled = 0;       // entries of `entries` filled
     std::uint32_t amongOthers = 0;  // selectors of this name kept in `others_`: a lookup of the name asks them too
   };
-  struct StemHash {
-    using is_transparent = void;
-    std::size_t operator()(std::u16string_view stem) const { return std::hash<std::u16string_view>{}(stem); }
-  };
-  // The name before a selector's row number, and the number: a run of at most nine digits without a leading zero
-  // (so that a text has one name and number) after at least one other character; empty when there is none.
-  static std::u16string_view SplitNumber(std::u16string_view selector, std::uint32_t& number);
-  Numbered& TableOf(std::u16string_view stem);
+  static std::size_t HashOf(RPKeptSelector selector) {
+    const std::uint64_t mixed = ((std::uint64_t{selector.name} << 32) | selector.row) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(mixed ^ (mixed >> 32));
+  }
+  Numbered& TableOf(std::uint32_t name) {
+    if (name >= tables_.size()) tables_.resize(std::size_t{name} + 1);
+    return tables_[name];
+  }
   RPTextIndex others_;
-  std::unordered_map<std::u16string, Numbered, StemHash, std::equal_to<>> tables_;
-  // The tables of names met lately, by a few of their characters: the cells of a row take turns among a few names.
-  std::array<std::pair<std::u16string_view, Numbered*>, 16> recentTables_{};
+  std::vector<Numbered> tables_;  // by the number of the name
   bool amongOthers_ = true;       // the entry last found is one of `others_`
   Numbered* numbered_ = nullptr;  // the table of the selector last found: one with a number, new or in the table
 };
@@ -181,7 +191,7 @@ struct RPXHTMLStyleSheet {
     runtime::XmlNode* rule = nullptr;
     runtime::XmlNode* declarations = nullptr;
     std::u16string firstSelector;                   // the text of the rule's selector element
-    std::vector<std::uint32_t> selectors;           // the selectors added after it: numbers in `selectorTexts`
+    std::vector<std::uint32_t> selectors;           // the selectors added after it: numbers in `keptSelectors`
     std::unordered_set<std::u16string_view> known;  // a shared sheet's selectors of the rule, all of them
   };
   std::unordered_map<std::u16string, KeyedRule> rules;  // by rule key
@@ -190,13 +200,37 @@ struct RPXHTMLStyleSheet {
   std::array<std::pair<const std::u16string*, KeyedRule*>, 4> recentLooks{};
   std::unordered_map<const runtime::XmlNode*, const KeyedRule*> ruleOfNode;
   runtime::XmlNode* defaultRule = nullptr;  // the grid pages' rule of the column separators
-  // Every selector text kept beside the tree, where it stays while the sheet lives; answers its number.
-  std::deque<std::u16string_view> selectorTexts;
-  std::uint32_t KeepSelector(std::u16string_view text);
+  // The text and the selector of the last SelectorOf: the place rule of an element asks for the selector that its
+  // look rule has just asked for.
+  std::u16string lastSelectorText;
+  RPKeptSelector lastSelector;
+  // The selector of a text: the name before a row number (a run of at most nine digits without a leading zero,
+  // after at least one other character) and the number, or the whole text and kNoRow. The name is found among the
+  // names kept, or kept.
+  RPKeptSelector SelectorOf(std::u16string_view text);
+  // The same, without asking what the last call found.
+  RPKeptSelector FindSelector(std::u16string_view text);
+  // Every selector kept beside the tree, where it stays while the sheet lives; answers its number.
+  std::deque<RPKeptSelector> keptSelectors;
+  std::uint32_t KeepSelector(RPKeptSelector selector) {
+    keptSelectors.push_back(selector);
+    return static_cast<std::uint32_t>(keptSelectors.size() - 1);
+  }
+  struct SelectorName {
+    std::u16string_view text;  // kept in the arena
+    // The place rule that a selector of the name joined last: the next row's selector most often joins it too.
+    std::uint32_t lastJoined = 0xFFFFFFFFu;
+  };
+  std::vector<SelectorName> selectorNames;  // by number
+  // The names by their text, and the first names met by a few of their characters: the cells of a row take turns
+  // among a few names, each found in its slot without a hash of its text.
+  std::unordered_map<std::u16string_view, std::uint32_t> nameNumbers;
+  std::array<std::uint32_t, 32> recentNames{};  // a name's number and 1; 0: a free slot
   // A text kept in the arena while the sheet lives.
   std::u16string_view KeepText(std::u16string_view text);
-  // Whether every text kept is ASCII: the sheet's text then takes a byte for each of their units.
-  bool keptAscii = true;
+  // The same as UTF-8, as the sheet's text has it.
+  std::string_view KeepUtf8(std::u16string_view text);
+  std::string utf8Room;  // where KeepUtf8 converts its text
   // The place rules, in the order written: the selectors of the elements that stand at the same place share one
   // rule. They follow every rule of the tree in the sheet: a place rule only sets where its element stands, which
   // no rule of a look sets after it. A rule's selectors are a chain through `placeLinks`.
@@ -219,7 +253,8 @@ struct RPXHTMLStyleSheet {
   struct PositionRule {
     std::uint32_t firstLink = RPTextIndex::kNone, lastLink = RPTextIndex::kNone;
     Place place{};
-    std::u16string_view declarations;
+    std::string_view declarations;  // as UTF-8, kept in the arena
+    bool newest = true;             // no later rule has the same place: an element at this place may join it
   };
   std::deque<PositionRule> positions;
   std::vector<PlaceLink> placeLinks;
@@ -227,6 +262,9 @@ struct RPXHTMLStyleSheet {
   // number).
   RPSelectorPlaces lastPosition;
   RPTextIndex newestPosition;
+  // Room for what `toCome` more parts add for every `soFar` parts the sheet has taken so far, made at once (room
+  // that stays unused is never touched): the sheet of a long page is then not grown by copying.
+  void Foresee(std::size_t soFar, std::size_t toCome);
   // The selector of the place being added and the declarations of a new place rule, kept here so that each place
   // does not make texts of its own.
   std::u16string placeText, placeSelector;
@@ -259,7 +297,7 @@ class RPXHTML10 {
   void SetPacksBands(bool packs) { packsBands_ = packs; }
   // Says that about `bands` more bands are to come into the current node: a page whose bands are written out makes
   // room for their text at once, as long as the bands written so far are, so that the page's text is gathered in
-  // one piece and taken over whole, not copied.
+  // one piece and taken over whole, not copied; its style sheet makes room for their rules.
   void ForeseeBandsOut(std::size_t bands);
   // Called with (0, kind, text) whenever client resources are written (XhtmlResource).
   void SetResourceCallback(RPHostTextCallback callback) { resourceCallback_ = std::move(callback); }
@@ -292,6 +330,10 @@ class RPXHTML10 {
   virtual std::int32_t WriteLineBreak();
   virtual std::int32_t BeginDiv(RPOptText className, RPOptText attr1, RPCellStyle* cell, RPOptText attr2, RPOptText id);
   virtual std::int32_t EndDiv();
+  // A div holding a text (none: nothing), as BeginDiv, WriteText and EndDiv write it. Inside a band that is to be
+  // written out, the div goes into the band as its markup at once: the cells of a long page make no nodes.
+  virtual std::int32_t WriteTextDiv(RPOptText className, RPOptText attr1, RPCellStyle* cell, RPOptText attr2,
+                                    RPOptText text);
   virtual std::int32_t BeginForm(RPOptText name, RPOptText method, RPOptText action, RPOptText attr);
   virtual std::int32_t EndForm();
   virtual std::int32_t WriteHorizontalRule(RPCellStyle* cell, std::uint32_t parentRow);
@@ -448,6 +490,9 @@ class RPXHTML10 {
   // Makes an element with attributes set by `fill`; appends it to the current node and, with `open`, enters it.
   std::int32_t AddElement(std::u16string_view name, bool open, ElementFill fill);
   std::int32_t CloseElement();
+  // What BeginDiv sets on its div.
+  std::int32_t FillDiv(runtime::XmlNode& div, RPOptText className, RPOptText attr1, RPCellStyle* cell, RPOptText attr2,
+                       RPOptText id);
   void SetAttributeText(runtime::XmlNode& element, RPOptText text);
   void ApplyButtonBackground(RPCellStyle& cell) const;
   // The shared forms of the check box and radio button, the text and password inputs, the reset and submit
@@ -468,6 +513,9 @@ class RPXHTML10 {
   bool writesBandsOut_ = false;
   bool packsBands_ = false;
   std::size_t bandsWrittenOut_ = 0;
+  std::size_t openBands_ = 0;  // bands begun and not yet ended
+  // The div that WriteTextDiv fills for each cell it writes as markup, with its one text.
+  std::unique_ptr<runtime::XmlNode> textDiv_;
   bool choiceInput_ = false;  // a radio button or check box is being written
   std::int32_t browserVersion_ = 0;
   RPHostTextCallback resourceCallback_;

@@ -17,6 +17,7 @@
 #include "engine/web/html/xhtml10_writer.h"
 #include "engine/web/html/xhtml_template.h"
 #include "engine/web/text_buffer.h"
+#include "runtime/files/text_encoding.h"
 #include "runtime/text/string_table.h"
 #include "runtime/text/text_basics.h"
 
@@ -63,7 +64,11 @@ void RPTextIndex::Grow() {
   }
 }
 
-std::u16string_view RPSelectorPlaces::SplitNumber(std::u16string_view selector, std::uint32_t& number) {
+namespace {
+
+// The name before a selector's row number, and the number: a run of at most nine digits without a leading zero (so
+// that a text has one name and number) after at least one other character; empty when there is none.
+std::u16string_view SplitNumber(std::u16string_view selector, std::uint32_t& number) {
   std::size_t digits = 0;
   while (digits < selector.size() && digits < 10 && selector[selector.size() - 1 - digits] >= u'0' &&
          selector[selector.size() - 1 - digits] <= u'9') {
@@ -77,29 +82,85 @@ std::u16string_view RPSelectorPlaces::SplitNumber(std::u16string_view selector, 
   return selector.substr(0, at);
 }
 
-RPSelectorPlaces::Numbered& RPSelectorPlaces::TableOf(std::u16string_view stem) {
-  auto& recent = recentTables_[(stem.size() * 7 + stem[stem.size() / 2] + stem.back() * 3) % recentTables_.size()];
-  if (recent.second != nullptr && recent.first == stem) return *recent.second;
-  // Names that share a place among the recent ones are found among the others before the table is asked.
-  for (const auto& [name, table] : recentTables_) {
-    if (table != nullptr && name.size() == stem.size() && name == stem) return *table;
+}  // namespace
+
+RPKeptSelector RPXHTMLStyleSheet::SelectorOf(std::u16string_view text) {
+  if (!lastSelectorText.empty() && text == lastSelectorText) return lastSelector;
+  lastSelectorText.assign(text);
+  lastSelector = FindSelector(text);
+  return lastSelector;
+}
+
+RPKeptSelector RPXHTMLStyleSheet::FindSelector(std::u16string_view text) {
+  std::uint32_t row = RPKeptSelector::kNoRow;
+  std::u16string_view name = SplitNumber(text, row);
+  if (name.empty()) {
+    name = text;
+    row = RPKeptSelector::kNoRow;
   }
-  auto found = tables_.find(stem);
-  if (found == tables_.end()) found = tables_.try_emplace(std::u16string(stem)).first;
-  recent = {found->first, &found->second};
-  return found->second;
+  const auto keep = [&]() {
+    const auto found = nameNumbers.find(name);
+    if (found != nameNumbers.end()) return found->second;
+    const auto number = static_cast<std::uint32_t>(selectorNames.size());
+    selectorNames.push_back({KeepText(name)});
+    nameNumbers.emplace(selectorNames.back().text, number);
+    return number;
+  };
+  // The names met so far each keep the slot they took, from a few of their characters on: one that finds every
+  // slot taken by others is asked of the index.
+  const std::size_t size = name.size();
+  std::size_t at = size == 0 ? 0 : size * 7 + name[size >= 2 ? size - 2 : 0] * 3 + name[size / 2];
+  for (std::size_t probes = 0; probes < recentNames.size(); ++probes, ++at) {
+    std::uint32_t& recent = recentNames[at % recentNames.size()];
+    if (recent == 0) {
+      const std::uint32_t number = keep();
+      recent = number + 1;
+      return {number, row};
+    }
+    const std::u16string_view known = selectorNames[recent - 1].text;
+    if (known.size() == size && known == name) return {recent - 1, row};
+  }
+  return {keep(), row};
+}
+
+namespace {
+
+// Room in `list` for `toCome` more elements for every `soFar`, a quarter more, as long as that stays in reason.
+template <typename List>
+void ReserveAhead(List& list, std::size_t soFar, std::size_t toCome) {
+  constexpr std::size_t kMostAhead = std::size_t{1} << 28;
+  if (soFar == 0 || list.size() > kMostAhead / toCome * soFar) return;
+  list.reserve(list.size() + list.size() * toCome / soFar / 4 * 5);
+}
+
+}  // namespace
+
+void RPSelectorPlaces::Foresee(std::size_t soFar, std::size_t toCome) {
+  for (Numbered& table : tables_) ReserveAhead(table.entries, soFar, toCome);
+}
+
+void RPXHTMLStyleSheet::Foresee(std::size_t soFar, std::size_t toCome) {
+  if (soFar == 0 || toCome == 0) return;
+  ReserveAhead(placeLinks, soFar, toCome);
+  for (auto& [key, rule] : rules) ReserveAhead(rule.selectors, soFar, toCome);
+  lastPosition.Foresee(soFar, toCome);
 }
 
 std::u16string_view RPXHTMLStyleSheet::KeepText(std::u16string_view text) {
   if (text.empty()) return {};
   auto* kept = static_cast<char16_t*>(arena.allocate(text.size() * sizeof(char16_t), alignof(char16_t)));
-  char16_t any = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    kept[i] = text[i];
-    any |= text[i];
-  }
-  if (any >= 0x80) keptAscii = false;
+  std::copy(text.begin(), text.end(), kept);
   return {kept, text.size()};
+}
+
+std::string_view RPXHTMLStyleSheet::KeepUtf8(std::u16string_view text) {
+  std::string& bytes = utf8Room;
+  bytes.clear();
+  runtime::AppendUtf8(bytes, text);
+  if (bytes.empty()) return {};
+  auto* kept = static_cast<char*>(arena.allocate(bytes.size(), 1));
+  std::copy(bytes.begin(), bytes.end(), kept);
+  return {kept, bytes.size()};
 }
 
 RPXHTMLStyleSheet::KeyedRule* RPXHTMLStyleSheet::FindLook(const std::u16string& key) {
@@ -112,11 +173,6 @@ RPXHTMLStyleSheet::KeyedRule* RPXHTMLStyleSheet::FindLook(const std::u16string& 
   std::move_backward(recentLooks.begin(), recentLooks.end() - 1, recentLooks.end());
   recentLooks.front() = {&found->first, &found->second};
   return &found->second;
-}
-
-std::uint32_t RPXHTMLStyleSheet::KeepSelector(std::u16string_view text) {
-  selectorTexts.push_back(KeepText(text));
-  return static_cast<std::uint32_t>(selectorTexts.size() - 1);
 }
 
 void RPXHTML10::AppendLength(std::u16string& out, std::int32_t length) const {
@@ -288,16 +344,17 @@ std::int32_t RPXHTML10::BuildStyleRule(XmlNode& element, RPCellStyle& cell, std:
       selector += cell.className;
     }
     // A shared sheet compares every selector of the rule, an unshared one only the first two.
-    const bool present =
-        sharedSheet_ ? rule.known.contains(selector)
-                     : selector == rule.firstSelector ||
-                           (!rule.selectors.empty() && sheet_->selectorTexts[rule.selectors.front()] == selector);
-    if (present) {
+    if (sharedSheet_ ? rule.known.contains(selector) : selector == rule.firstSelector) {
       selectorPresent = true;
       return kXhtmlOk;
     }
-    rule.selectors.push_back(sheet_->KeepSelector(selector));
-    if (sharedSheet_) rule.known.insert(sheet_->selectorTexts.back());
+    const RPKeptSelector kept = sheet_->SelectorOf(selector);
+    if (!sharedSheet_ && !rule.selectors.empty() && sheet_->keptSelectors[rule.selectors.front()] == kept) {
+      selectorPresent = true;
+      return kXhtmlOk;
+    }
+    rule.selectors.push_back(sheet_->KeepSelector(kept));
+    if (sharedSheet_) rule.known.insert(sheet_->KeepText(selector));
     return kXhtmlOk;
   }
 
@@ -477,10 +534,10 @@ std::int32_t RPXHTML10::AddPositionRule(const RPCellStyle& cell, std::u16string_
   // An element that a page template places has its inline style here: its properties win and complete the place,
   // and only places of the same text share its rule.
   const bool templateStyle = templateParser_ != nullptr && templateParser_->HasPropertyMap();
-  std::u16string templateText;
+  std::string templateText;
   if (templateStyle) {
     flags |= RPXHTMLStyleSheet::kTemplateStyle;
-    templateText = rpTemplateStyledDeclarations(*templateParser_, PlaceText(cell, noMargin));
+    runtime::AppendUtf8(templateText, rpTemplateStyledDeclarations(*templateParser_, PlaceText(cell, noMargin)));
   }
   const Place place{cell.x, cell.y, cell.width, cell.height, cell.zOrder, flags};
   const auto samePlace = [&](const RPXHTMLStyleSheet::PositionRule& rule) {
@@ -493,34 +550,50 @@ std::int32_t RPXHTML10::AddPositionRule(const RPCellStyle& cell, std::u16string_
   selector += name;
   // The same element of every row asks for the same place: a rule that repeats the selector's last place rule
   // changes nothing, and is left out.
+  const RPKeptSelector kept = sheet.SelectorOf(selector);
   RPTextIndex::Entry& last =
-      sheet.lastPosition.Find(selector, [&](std::uint32_t number) { return sheet.selectorTexts[number]; });
+      sheet.lastPosition.Find(kept, [&](std::uint32_t number) { return sheet.keptSelectors[number] == kept; });
   const bool first = last.key == RPTextIndex::kNone;
   if (!first && samePlace(sheet.positions[last.value])) return kXhtmlOk;
-  // The selector's text is kept once: the look rule of the element has usually just kept it.
+  // The selector is kept once: the look rule of the element has usually just kept it.
   std::uint32_t selectorNumber = last.key;
   if (first) {
-    selectorNumber = !sheet.selectorTexts.empty() && sheet.selectorTexts.back() == std::u16string_view(selector)
-                         ? static_cast<std::uint32_t>(sheet.selectorTexts.size() - 1)
-                         : sheet.KeepSelector(selector);
+    selectorNumber = !sheet.keptSelectors.empty() && sheet.keptSelectors.back() == kept
+                         ? static_cast<std::uint32_t>(sheet.keptSelectors.size() - 1)
+                         : sheet.KeepSelector(kept);
   }
   // Elements at the same place share the newest rule of that place, as long as it stands after the last place
-  // rule of the element's selector (a later rule wins); else the element starts a rule of its own.
-  std::uint64_t hash = 0;
-  for (const std::int32_t part : place) hash = (hash ^ static_cast<std::uint32_t>(part)) * 0x100000001B3ull;
-  RPTextIndex::Entry& newest =
-      sheet.newestPosition.FindHashed(static_cast<std::size_t>(hash ^ (hash >> 32)),
-                                      [&](std::uint32_t rule) { return samePlace(sheet.positions[rule]); });
+  // rule of the element's selector (a later rule wins); else the element starts a rule of its own. The rule that
+  // the name's selector joined last is most often that rule still: then no index is asked.
+  std::uint32_t& joined = sheet.selectorNames[kept.name].lastJoined;
   std::uint32_t index = 0;
-  if (newest.key != RPTextIndex::kNone && (first || newest.value > last.value)) {
-    index = newest.value;
+  if (joined != RPTextIndex::kNone && sheet.positions[joined].newest && (first || joined > last.value) &&
+      samePlace(sheet.positions[joined])) {
+    index = joined;
   } else {
-    index = static_cast<std::uint32_t>(sheet.positions.size());
-    sheet.positions.push_back(
-        {RPTextIndex::kNone, RPTextIndex::kNone, place,
-         sheet.KeepText(templateStyle ? std::u16string_view(templateText) : PlaceText(cell, noMargin))});
-    sheet.newestPosition.Fill(newest, index, index);
+    std::uint64_t hash = 0;
+    for (const std::int32_t part : place) hash = (hash ^ static_cast<std::uint32_t>(part)) * 0x100000001B3ull;
+    RPTextIndex::Entry& newest =
+        sheet.newestPosition.FindHashed(static_cast<std::size_t>(hash ^ (hash >> 32)),
+                                        [&](std::uint32_t rule) { return samePlace(sheet.positions[rule]); });
+    if (newest.key != RPTextIndex::kNone && (first || newest.value > last.value)) {
+      index = newest.value;
+    } else {
+      if (newest.key != RPTextIndex::kNone) sheet.positions[newest.value].newest = false;
+      index = static_cast<std::uint32_t>(sheet.positions.size());
+      std::string_view declarations;
+      if (templateStyle) {
+        auto* room = static_cast<char*>(sheet.arena.allocate(std::max<std::size_t>(templateText.size(), 1), 1));
+        std::copy(templateText.begin(), templateText.end(), room);
+        declarations = {room, templateText.size()};
+      } else {
+        declarations = sheet.KeepUtf8(PlaceText(cell, noMargin));
+      }
+      sheet.positions.push_back({RPTextIndex::kNone, RPTextIndex::kNone, place, declarations});
+      sheet.newestPosition.Fill(newest, index, index);
+    }
   }
+  joined = index;
   RPXHTMLStyleSheet::PositionRule& rule = sheet.positions[index];
   const auto link = static_cast<std::uint32_t>(sheet.placeLinks.size());
   sheet.placeLinks.push_back({selectorNumber, RPTextIndex::kNone});

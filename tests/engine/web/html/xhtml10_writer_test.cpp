@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,93 @@ TEST_F(XhtmlWriter, PlaceRulesOfNumberedSelectorsAreThoseOfAPlainList) {
   EXPECT_TRUE(css.compare(places, std::string::npos, expected) == 0);
 }
 
+// The cells of each name keep their place from row to row and now and then move, to places that differ in every
+// part a place rule writes (left or right, a width in pixels or in percent, a z-order); earlier rows and names
+// without a number are placed again, so that a later rule of a place stands after the one a name joined last.
+// The place rules are those of a plain list of every selector's last rule and every place's newest rule, in a
+// page's own sheet and in one that a nested report shares (where a selector its look already has adds nothing).
+TEST_F(XhtmlWriter, MovingCellsJoinTheNewestRuleOfTheirPlaceOfEveryKind) {
+  instance_.units = Units::Pixels;
+  for (const bool shared : {false, true}) {
+    SCOPED_TRACE(shared ? "a shared sheet" : "the page's own sheet");
+    RPXHTML10 parent = Make();
+    ASSERT_EQ(parent.BeginDocument(false, false, u"f"), kXhtmlOk);
+    parent.InitStyleSheet();
+    RPXHTML10 child(instance_, u"page", false, u"my_page", true, false, false, parent.StyleSheet());
+    RPXHTML10& writer = shared ? child : parent;
+    if (shared) {
+      ASSERT_EQ(writer.BeginDocument(false, false, u"f"), kXhtmlOk);
+    }
+    struct Place {
+      std::int32_t x, width, zOrder;
+      bool rightToLeft, percent;
+    };
+    const Place places[] = {
+        {10, -1, 0, false, false}, {10, -1, 0, true, false}, {50, 40, 0, false, false}, {50, 40, 0, false, true},
+        {50, 40, 3, false, true},  {10, -1, 3, true, false}, {-1, 40, 0, true, true},   {-1, 40, 0, false, true},
+    };
+    const auto declarations = [](const Place& place) {
+      std::string text = "position:absolute;";
+      if (place.x != -1) text += (place.rightToLeft ? "right:" : "left:") + std::to_string(place.x) + "px;";
+      text += "top:2px;";
+      if (place.width != -1) text += "width:" + std::to_string(place.width) + (place.percent ? "%;" : "px;");
+      if (place.zOrder != 0) text += "z-index:" + std::to_string(place.zOrder) + ";";
+      return text;
+    };
+    struct Rule {
+      std::string declarations, selectors;
+    };
+    std::vector<Rule> rules;
+    std::map<std::string, std::size_t> lastOf, newestOf;
+    std::map<std::string, std::size_t> placeOf;  // of each name, the place its cells stand at for now
+    std::uint32_t seed = 2024;
+    const auto place = [&](const std::string& name, const std::string& stem) {
+      seed = seed * 1103515245u + 12345u;
+      std::size_t& at = placeOf[stem];
+      if ((seed >> 16) % 5 == 0) at = (seed >> 20) % std::size(places);
+      const Place& where = places[at];
+      RPCellStyle cell = Style(7);
+      cell.fontText = u"9pt x";
+      cell.x = where.x;
+      cell.y = 2;
+      cell.width = where.width;
+      cell.zOrder = where.zOrder;
+      cell.rightToLeft = where.rightToLeft;
+      cell.widthInPercent = where.percent;
+      const std::u16string wide(name.begin(), name.end());
+      writer.BeginDiv(wide, std::nullopt, &cell, std::nullopt, std::nullopt);
+      writer.EndDiv();
+      const auto last = lastOf.find(name);
+      if (shared && last != lastOf.end()) return;
+      const std::string text = declarations(where);
+      if (last != lastOf.end() && rules[last->second].declarations == text) return;
+      const auto newest = newestOf.find(text);
+      std::size_t rule = 0;
+      if (newest != newestOf.end() && (last == lastOf.end() || newest->second > last->second)) {
+        rule = newest->second;
+      } else {
+        rule = rules.size();
+        rules.push_back({text, ""});
+        newestOf[text] = rule;
+      }
+      rules[rule].selectors += (rules[rule].selectors.empty() ? "." : ",.") + name;
+      lastOf[name] = rule;
+    };
+    for (int r = 0; r < 3000; ++r) {
+      for (const std::string stem : {"a_", "b_", "c_"}) place(stem + std::to_string(r), stem);
+      if (r % 7 == 0) place("a_" + std::to_string(r / 2), "a_");  // an earlier row again, at its name's place
+      if (r % 11 == 0) place("h", "h");
+      if (r % 13 == 0) place("b_" + std::to_string(r / 3), "c_");  // at another name's place
+    }
+    std::string expected;
+    for (const Rule& rule : rules) expected += rule.selectors + "{" + rule.declarations + "}\n";
+    const std::string css = Css(writer);
+    const std::size_t at = css.find("}\n") + 2;
+    ASSERT_EQ(css.size() - at, expected.size());
+    EXPECT_TRUE(css.compare(at, std::string::npos, expected) == 0);
+  }
+}
+
 // A page whose bands go out as text when they end is the page of the whole tree, escapes, void elements, a nested
 // document and the elements between bands included.
 // Places are equal when their rules' texts are: a direction or a percent mark without the length it belongs to
@@ -320,6 +408,61 @@ TEST_F(XhtmlWriter, BandsWrittenOutAsTheyEndGiveThePageOfTheTree) {
   EXPECT_NE(
       tree.first.find("a &lt; b &amp; \"c\" \xc3\xa9<br /></div><input type=\"text\" name=\"n\" value=\"R&amp;D\" />"),
       std::string::npos)
+      << tree.first;
+}
+
+// Text cells that a band written out takes as markup at once give the page and sheet of the tree: the div they
+// are filled in keeps nothing of the cell before (its direction, attributes or text), a cell without text is an
+// empty div, and a text that no XML holds stays a node of the band.
+TEST_F(XhtmlWriter, TextCellsWrittenWholeGiveThePageOfTheTree) {
+  struct Cell {
+    bool rightToLeft;
+    std::optional<std::u16string> events, appended, text;
+  };
+  const std::vector<Cell> cells = {
+      {true, u"onclick=\"go('a')\" title='t'", std::nullopt, u"a < b & \"c\" \u00e9"},
+      {false, std::nullopt, std::nullopt, u"plain"},
+      {false, std::nullopt, u"class=\"over\" data-x=1", std::nullopt},
+      {true, std::nullopt, std::nullopt, u""},
+      {false, u"title=\"x\"", std::nullopt, u"bad \u0001 text"},
+      {false, std::nullopt, std::nullopt, u"after"},
+  };
+  const auto page = [&](bool writeOut) {
+    RPXHTML10 writer = Make();
+    writer.SetWritesBandsOut(writeOut);
+    EXPECT_EQ(writer.BeginDocument(true, false, u"f"), kXhtmlOk);
+    writer.InitStyleSheet();
+    // Outside a band, and in each of two bands.
+    writer.WriteTextDiv(u"lone", std::nullopt, nullptr, std::nullopt, u"x");
+    for (std::uint32_t row = 0; row < 2; ++row) {
+      RPCellStyle band = Style(1);
+      band.classNameSet = true;
+      band.y = static_cast<std::int32_t>(row) * 20;
+      writer.BeginBand(row, std::nullopt, &band, u"detail", u"d_" + std::u16string(1, u'0' + row), 0);
+      for (std::size_t k = 0; k < cells.size(); ++k) {
+        const Cell& c = cells[k];
+        RPCellStyle cell = Style(2 + static_cast<std::uint32_t>(k % 2));
+        cell.fontText = u"9pt x";
+        cell.rightToLeft = c.rightToLeft;
+        cell.x = static_cast<std::int32_t>(k) * 100;
+        const std::u16string name = u"v" + std::u16string(1, u'0' + static_cast<char16_t>(k)) + u"_" +
+                                    std::u16string(1, u'0' + static_cast<char16_t>(row));
+        const auto view = [](const std::optional<std::u16string>& text) {
+          return text ? RPOptText(*text) : RPOptText();
+        };
+        writer.WriteTextDiv(name, view(c.events), &cell, view(c.appended), view(c.text));
+      }
+      if (row == 0) writer.WriteLineBreak();
+      writer.EndBand();
+    }
+    return std::pair(Page(writer), Css(writer));
+  };
+  const auto tree = page(false);
+  EXPECT_EQ(page(true), tree);
+  EXPECT_NE(tree.first.find("<div dir=\"rtl\" class=\"v0_0\" onclick=\"go('a')\" title=\"t\">a &lt; b &amp; "
+                            "\"c\" \xc3\xa9</div><div class=\"v1_0\">plain</div><div class=\"over\" "
+                            "data-x=\"1\"></div><div dir=\"rtl\" class=\"v3_0\"></div>"),
+            std::string::npos)
       << tree.first;
 }
 
