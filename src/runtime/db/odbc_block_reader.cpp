@@ -103,8 +103,9 @@ void PutValue(SQLSMALLINT cType, SQLLEN width, const unsigned char* data, SQLLEN
 }  // namespace
 
 // How a column is bound: fixed types as themselves, decimals and times as their text (which keeps every digit and
-// the fraction of a second), texts of a declared length with room for that many characters in UTF-16, or in UTF-8
-// where the driver gives texts as UTF-8 and the engine decodes them.
+// the fraction of a second), dates kept in a text column as that text (a driver that cannot convert such a text
+// gives some other date and no error), texts of a declared length with room for that many characters in UTF-16, or in
+// UTF-8 where the driver gives texts as UTF-8 and the engine decodes them.
 BoundColumn OdbcStatement::Binding(const ColumnDescription& column) const {
   BoundColumn bound;
   switch (column.type) {
@@ -115,8 +116,11 @@ BoundColumn OdbcStatement::Binding(const ColumnDescription& column) const {
     case DbType::Real:
       return {SQL_C_DOUBLE, sizeof(double)};
     case DbType::Date:
+      if (column.textual) return {SQL_C_CHAR, kNumberTextRoom};
       return {SQL_C_TYPE_DATE, sizeof(SQL_DATE_STRUCT)};
     case DbType::DateTime:
+      if (column.textual) return {SQL_C_CHAR, kNumberTextRoom};
+      return {SQL_C_TYPE_TIMESTAMP, sizeof(SQL_TIMESTAMP_STRUCT)};
     case DbType::Timestamp:
       return {SQL_C_TYPE_TIMESTAMP, sizeof(SQL_TIMESTAMP_STRUCT)};
     case DbType::Decimal:

@@ -27,8 +27,8 @@ DbValue FromTimestamp(const SQL_TIMESTAMP_STRUCT& stamp) {
   return value;
 }
 
-// A decimal or a time read as its text; the text itself when it is neither. ODBC's time structure has no
-// fraction: the text ("13:05:07.5") keeps it.
+// A decimal, a time, or a date kept as text, read from its text; the text itself when it is none. ODBC's time
+// structure has no fraction: the text ("13:05:07.5") keeps it. A date-time column takes a date alone too.
 DbValue FromText(std::string_view text, const ColumnDescription& column) {
   char16_t units[kNumberTextRoom];
   std::u16string_view wide;
@@ -49,7 +49,11 @@ DbValue FromText(std::string_view text, const ColumnDescription& column) {
     return value;
   }
   DateTime value;
-  if (shParseDateTime(value, wide, DateTimeKind::Time) != 0) {
+  const DateTimeKind kind = column.type == DbType::Date       ? DateTimeKind::Date
+                            : column.type == DbType::DateTime ? DateTimeKind::DateTime
+                                                              : DateTimeKind::Time;
+  if (shParseDateTime(value, wide, kind) != 0 &&
+      (kind != DateTimeKind::DateTime || shParseDateTime(value, wide, DateTimeKind::Date) != 0)) {
     return std::u16string(wide);
   }
   return value;
@@ -165,12 +169,20 @@ DbValue OdbcStatement::Read(SQLUSMALLINT i, const ColumnDescription& column) {
       }
       return std::monostate{};
     case DbType::Date:
+      if (column.textual) {
+        if (auto text = ReadPieces<char>(i, SQL_C_CHAR)) return FromText(*text, column);
+        return std::monostate{};
+      }
       if (auto v = ReadFixed<SQL_DATE_STRUCT>(i, SQL_C_TYPE_DATE)) {
         return FromDate(*v);
       }
       return std::monostate{};
     case DbType::DateTime:
     case DbType::Timestamp:
+      if (column.textual && column.type == DbType::DateTime) {
+        if (auto text = ReadPieces<char>(i, SQL_C_CHAR)) return FromText(*text, column);
+        return std::monostate{};
+      }
       if (auto v = ReadFixed<SQL_TIMESTAMP_STRUCT>(i, SQL_C_TYPE_TIMESTAMP)) {
         return FromTimestamp(*v);
       }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <numeric>
+#include <optional>
 
 #include "engine/control/scroll/scroll_service.h"
 #include "engine/core/host_call_in.h"
@@ -878,6 +879,58 @@ TEST_P(Retrieve, DecimalsHoldTheirColumnsPlacesAndAValueThatDoesNotFitIsNamed) {
   DefineTable(narrow + select);
   EXPECT_EQ(Run(), -1);
   EXPECT_EQ(Error(), "Select Error: Row 1: the value 3000000000 does not fit column key.");
+}
+
+// Dates that a table keeps as text (SQLite's TEXT, a server's varchar and text) are read into date, date-time and
+// time columns as the dates they spell, never as some other date; a text that spells none is refused with its row.
+TEST_P(Retrieve, DatesKeptAsTextAreReadAsTheirDatesOrRefused) {
+  auto& db = transaction_->Db();
+  ASSERT_TRUE(db.ExecSql(u"drop table if exists textdates")) << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(
+      db.ExecSql(u"create table textdates (id integer primary key, day varchar(20), moment text, "
+                 u"clock varchar(20))"))
+      << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(
+      db.ExecSql(u"insert into textdates values (1, '1999-12-31', '2021-02-03 04:05:06', '07:08:09'), "
+                 u"(2, null, '2022-12-31', '23:59:59'), (3, '2024-02-29', null, null)"))
+      << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  const std::string table =
+      "column=(type=long name=id dbname=\"textdates.id\" key=yes) column=(type=date name=day "
+      "dbname=\"textdates.day\") column=(type=datetime name=moment dbname=\"textdates.moment\") "
+      "column=(type=time name=clock dbname=\"textdates.clock\") "
+      "retrieve=\"select id, day, moment, clock from textdates order by id\"";
+  DefineTable(table);
+  ASSERT_EQ(Run(), 3) << Error();
+  const std::optional<DateTime> expected[3][3] = {{Date(1999, 12, 31), Stamp(2021, 2, 3, 4, 5, 6, 0), Time(7, 8, 9)},
+                                                  {std::nullopt, Stamp(2022, 12, 31, 0, 0, 0, 0), Time(23, 59, 59)},
+                                                  {Date(2024, 2, 29), std::nullopt, std::nullopt}};
+  for (std::int32_t row = 0; row < 3; ++row) {
+    for (int column = 2; column <= 4; ++column) {
+      const std::optional<DateTime>& want = expected[row][column - 2];
+      const RPItemValue item = Item(row, column);
+      if (!want) {
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(item)) << row << ", " << column;
+        continue;
+      }
+      ASSERT_TRUE(std::holds_alternative<DateTime>(item)) << row << ", " << column;
+      const DateTime got = std::get<DateTime>(item);
+      EXPECT_EQ(std::memcmp(&got, &*want, sizeof got), 0) << row << ", " << column;
+    }
+  }
+  ASSERT_TRUE(db.ExecSql(u"insert into textdates values (4, 'soon', null, null)")) << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(db.ExecSql(u"insert into textdates values (5, null, 'later', null)")) << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  DefineTable(table);
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(Error(), "Select Error: Row 4: the value soon does not fit column day.");
+  ASSERT_TRUE(db.ExecSql(u"delete from textdates where id = 4")) << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  DefineTable(table);
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(Error(), "Select Error: Row 4: the value later does not fit column moment.");
+  ASSERT_TRUE(db.ExecSql(u"drop table textdates")) << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
 }
 
 // Rows whose texts repeat share their items: each row still reads its own text, and an edit, a sort after it and
