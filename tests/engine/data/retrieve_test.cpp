@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <numeric>
 #include <optional>
+#include <tuple>
 
 #include "engine/control/scroll/scroll_service.h"
 #include "engine/core/host_call_in.h"
@@ -930,6 +932,54 @@ TEST_P(Retrieve, DatesKeptAsTextAreReadAsTheirDatesOrRefused) {
   EXPECT_EQ(Run(), -1);
   EXPECT_EQ(Error(), "Select Error: Row 4: the value later does not fit column moment.");
   ASSERT_TRUE(db.ExecSql(u"drop table textdates")) << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+}
+
+// A date that no date holds (a server's infinite dates, a text) is refused with its row, never read as another
+// date; today's date, which a driver may give in place of one it cannot read, is still read as itself.
+TEST_P(Retrieve, InfiniteDatesAreRefusedAndTodaysDateIsRead) {
+  auto& db = transaction_->Db();
+  const std::string table =
+      "column=(type=long name=id dbname=\"spans.id\" key=yes) column=(type=date name=day dbname=\"spans.day\") "
+      "column=(type=datetime name=moment dbname=\"spans.moment\") "
+      "retrieve=\"select id, day, moment from spans order by id\"";
+  const auto make = [&](const std::u16string& second) {
+    ASSERT_TRUE(db.ExecSql(u"drop table if exists spans")) << Utf16ToUtf8(db.ErrorText());
+    ASSERT_TRUE(db.ExecSql(u"create table spans (id integer primary key, day date, moment timestamp)"))
+        << Utf16ToUtf8(db.ErrorText());
+    ASSERT_TRUE(db.ExecSql(u"insert into spans values (1, current_date, current_timestamp)"))
+        << Utf16ToUtf8(db.ErrorText());
+    if (!second.empty()) {
+      ASSERT_TRUE(db.ExecSql(u"insert into spans values " + second)) << Utf16ToUtf8(db.ErrorText());
+    }
+    ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+    DefineTable(table);
+  };
+  make(u"");
+  ASSERT_EQ(Run(), 1) << Error();
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  const DateTime today = Date(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
+  const DateTime day = std::get<DateTime>(Item(0, 2));
+  const DateTime moment = std::get<DateTime>(Item(0, 3));
+  EXPECT_EQ(std::memcmp(&day, &today, sizeof day), 0) << Utf16ToUtf8(runtime::shDateTimeToText(day));
+  EXPECT_TRUE(moment.HasTime());
+  EXPECT_EQ(std::tie(moment.year, moment.month, moment.day), std::tie(today.year, today.month, today.day));
+
+  const struct {
+    std::u16string row;
+    std::string column;
+  } refused[] = {
+      {u"(2, 'infinity', null)", "day"}, {u"(2, '-infinity', null)", "day"}, {u"(2, null, '-infinity')", "moment"}};
+  for (const auto& c : refused) {
+    make(c.row);
+    EXPECT_EQ(Run(), -1) << Utf16ToUtf8(c.row);
+    EXPECT_TRUE(Error().starts_with("Select Error: Row 2: the value ") &&
+                Error().ends_with(" does not fit column " + c.column + "."))
+        << Error();
+  }
+  ASSERT_TRUE(db.ExecSql(u"drop table spans")) << Utf16ToUtf8(db.ErrorText());
   ASSERT_TRUE(rpDbCommitChanges(*transaction_));
 }
 
