@@ -3881,6 +3881,45 @@ TEST(RecordpaneProgram, ASaveOrPrintTheSystemRefusesGivesTheSystemsReason) {
   }
 }
 
+// A library entry and the entries of the children it names are written together: when the system refuses one of
+// them (here the file-size limit takes the composite's own entry but none of its children's, as a full disk might),
+// the step fails and the library holds what it held, the earlier entries and nothing added or beside them.
+TEST(RecordpaneProgram, ALibraryEntryWithItsChildrenIsWrittenWholeOrNotAtAll) {
+  const std::string composite = std::string(RECORDPANE_SOURCE_DIR) + "/examples/composite.rps";
+  const std::string lib = ::testing::TempDir() + "cli_entry_group/";
+  const std::vector<std::string> entries = {"customer-orders-lines.rpo", "customer-orders.rpo", "entry.rpo",
+                                            "group.rpo"};
+  const auto listed = [&] {
+    std::vector<std::string> names;
+    for (const auto& file : std::filesystem::directory_iterator(lib)) names.push_back(file.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const auto limited = [&] {
+    return RunCommand("sh", {"-c", "ulimit -f 12 && trap '' XFSZ && exec \"$0\" \"$@\"", RECORDPANE_PROGRAM, composite,
+                             "--save-library", lib, "entry"});
+  };
+  for (const bool earlier : {true, false}) {
+    std::filesystem::remove_all(lib);
+    std::filesystem::create_directories(lib);
+    if (earlier) {
+      for (const std::string& name : entries) std::ofstream(lib + name) << "earlier " << name;
+    }
+    const ProgramRun refused = limited();
+    EXPECT_EQ(refused.exitCode, 1) << refused.err;
+    EXPECT_NE(refused.err.find("of library " + lib + ": File too large"), std::string::npos) << refused.err;
+    EXPECT_EQ(listed(), earlier ? entries : std::vector<std::string>());
+    for (const std::string& name : earlier ? entries : std::vector<std::string>()) {
+      EXPECT_TRUE(ReadFile(lib + name) == "earlier " + name) << name << " was replaced";
+    }
+  }
+  const ProgramRun saved = RunProgram({composite, "--save-library", lib, "entry"});
+  EXPECT_EQ(saved.exitCode, 0) << saved.err;
+  EXPECT_EQ(listed(), entries);
+  const ProgramRun loaded = RunProgram({lib + "entry.rpo", "--describe", "recordpane.objects"});
+  EXPECT_EQ(loaded.exitCode, 0) << loaded.err;
+}
+
 // A step that writes a file and then fails, on a value that cannot be evaluated (a summary total over a column the
 // table does not have), leaves the earlier file as it was and nothing beside it; the same steps with a good total
 // put their file in place.
