@@ -149,6 +149,9 @@ bool Session::SaveChildEntries(RPHwnd control, const std::u16string& library, st
 
 namespace {
 
+constexpr int kTextType = 2;
+constexpr int kClipboardType = 11;
+
 // The save type of a --save-as operand: a name, or a number (negative: with a header row). The named types save a
 // header row; nothing for an unknown name.
 std::optional<int> SaveTypeOf(const std::string& operand) {
@@ -162,6 +165,9 @@ std::optional<int> SaveTypeOf(const std::string& operand) {
   if (failure != std::errc() || end != operand.data() + operand.size()) {
     return std::nullopt;
   }
+  // The engine hands the text of type 11 to the host's clipboard and writes no file: the program saves that text,
+  // type 2's, into the file, as it does for every other number without a name.
+  if (number == kClipboardType || number == -kClipboardType) return number / kClipboardType * kTextType;
   return number;
 }
 

@@ -3105,6 +3105,17 @@ TEST(RecordpaneProgram, SaveAsWritesTheRowsOrFailsAndKeepsTheEarlierFile) {
        0,
        "id,name,price,born,amt\r\n1,one,1.5,2020-01-02,4.50\r\n2,two,0.1,,3.00\r\n3,three,,1999-03-04,0.25\r\n"},
       {{"--save-as", "3", out}, 0, "1,one,1.5,2020-01-02,4.50\r\n2,two,0.1,,3.00\r\n3,three,,1999-03-04,0.25\r\n"},
+      // Another number saves text, 11 too (the engine hands that one's text to a clipboard, which has no file).
+      {{"--save-as", "99", out},
+       0,
+       "1\tone\t1.5\t2020-01-02\t4.50\r\n2\ttwo\t0.1\t\t3.00\r\n3\tthree\t\t1999-03-04\t0.25\r\n"},
+      {{"--save-as", "11", out},
+       0,
+       "1\tone\t1.5\t2020-01-02\t4.50\r\n2\ttwo\t0.1\t\t3.00\r\n3\tthree\t\t1999-03-04\t0.25\r\n"},
+      {{"--save-as", "-11", out},
+       0,
+       "id\tname\tprice\tborn\tamt\r\n1\tone\t1.5\t2020-01-02\t4.50\r\n2\ttwo\t0.1\t\t3.00\r\n3\tthree\t\t1999-03-"
+       "04\t0.25\r\n"},
   };
   for (const auto& c : cases) {
     std::ofstream(out, std::ios::binary | std::ios::trunc) << "earlier";
