@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "kept_entries.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/window.h"
 #include "session.h"
@@ -81,6 +82,7 @@ void EndOnSignal(int signal) {
     for (;;) pause();
   }
   rpRemovePendingFiles();
+  recordpane_cli::KeptEntries::PutBackOnSignal();
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);

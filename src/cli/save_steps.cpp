@@ -80,16 +80,24 @@ bool Session::SaveLibrary(const std::string& library, const std::string& entry, 
   if (!libraryName || !entryName) {
     return false;
   }
+  // The step writes every entry or none: those it replaces are kept until the last is written.
+  KeptEntries kept;
+  if (!kept.Before(EntryFile(library, entry), error)) {
+    error = "cannot write entry " + entry + " of library " + library + ": " + error;
+    return false;
+  }
   if (rpSaveLibrary(object_, Units(*libraryName), Units(*entryName)) != 1) {
     error = "cannot write entry " + entry + " of library " + library + WriteFailure(EntryFile(library, entry));
     return false;
   }
   std::vector<std::u16string> written = {*entryName};
-  return SaveChildEntries(control_, *libraryName, written, 0, error);
+  if (!SaveChildEntries(control_, *libraryName, written, kept, 0, error)) return false;
+  kept.Keep();
+  return true;
 }
 
 bool Session::SaveChildEntries(RPHwnd control, const std::u16string& library, std::vector<std::u16string>& written,
-                               int depth, std::string& error) {
+                               KeptEntries& kept, int depth, std::string& error) {
   // Deeper than this a definition nests itself; the engine stops there too.
   constexpr int kDepthLimit = 16;
   if (depth >= kDepthLimit) {
@@ -110,18 +118,23 @@ bool Session::SaveChildEntries(RPHwnd control, const std::u16string& library, st
     if (child == nullptr) {
       continue;
     }
+    const std::string file = EntryFile(Utf16ToUtf8(library), Utf16ToUtf8(name));
+    if (!kept.Before(file, error)) {
+      rpFree(child);
+      error = "cannot write entry " + Utf16ToUtf8(name) + " of library " + Utf16ToUtf8(library) + ": " + error;
+      return false;
+    }
     const bool saved = rpSaveLibrary(child, Units(library), Units(name)) == 1;
     const RPHwnd childControl =
         saved ? rpCreateWindow(kControlClass, nullptr, RP_WS_CHILD, 0, 0, 0, 0, parent_, kControlId + 1, nullptr, child)
               : 0;
-    const bool below = childControl != 0 && SaveChildEntries(childControl, library, written, depth + 1, error);
+    const bool below = childControl != 0 && SaveChildEntries(childControl, library, written, kept, depth + 1, error);
     rpFree(child);
     if (childControl != 0) {
       rpwDestroyWindow(childControl);
     }
     if (!saved) {
-      error = "cannot write entry " + Utf16ToUtf8(name) + " of library " + Utf16ToUtf8(library) +
-              WriteFailure(EntryFile(Utf16ToUtf8(library), Utf16ToUtf8(name)));
+      error = "cannot write entry " + Utf16ToUtf8(name) + " of library " + Utf16ToUtf8(library) + WriteFailure(file);
       return false;
     }
     if (!below) {
@@ -136,6 +149,9 @@ bool Session::SaveChildEntries(RPHwnd control, const std::u16string& library, st
 
 namespace {
 
+constexpr int kTextType = 2;
+constexpr int kClipboardType = 11;
+
 // The save type of a --save-as operand: a name, or a number (negative: with a header row). The named types save a
 // header row; nothing for an unknown name.
 std::optional<int> SaveTypeOf(const std::string& operand) {
@@ -149,6 +165,9 @@ std::optional<int> SaveTypeOf(const std::string& operand) {
   if (failure != std::errc() || end != operand.data() + operand.size()) {
     return std::nullopt;
   }
+  // The engine hands the text of type 11 to the host's clipboard and writes no file: the program saves that text,
+  // type 2's, into the file, as it does for every other number without a name.
+  if (number == kClipboardType || number == -kClipboardType) return number / kClipboardType * kTextType;
   return number;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "kept_entries.h"
 #include "recordpane/accessible.h"
 #include "recordpane/database.h"
 #include "recordpane/recordpane.h"
@@ -108,8 +109,8 @@ class Session {
   // the library as it shows here.
   bool SaveLibrary(const std::string& library, const std::string& entry, std::string& error);
   // The children of the object in `control` that `written` does not hold yet; each is added to it.
-  bool SaveChildEntries(RPHwnd control, const std::u16string& library, std::vector<std::u16string>& written, int depth,
-                        std::string& error);
+  bool SaveChildEntries(RPHwnd control, const std::u16string& library, std::vector<std::u16string>& written,
+                        KeptEntries& kept, int depth, std::string& error);
 
   RPScriptContext* script_ = nullptr;                                 // the script context the object is compiled with
   uintptr_t hostObject_ = 0;                                          // the script's object of the control

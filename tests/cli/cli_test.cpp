@@ -3105,6 +3105,17 @@ TEST(RecordpaneProgram, SaveAsWritesTheRowsOrFailsAndKeepsTheEarlierFile) {
        0,
        "id,name,price,born,amt\r\n1,one,1.5,2020-01-02,4.50\r\n2,two,0.1,,3.00\r\n3,three,,1999-03-04,0.25\r\n"},
       {{"--save-as", "3", out}, 0, "1,one,1.5,2020-01-02,4.50\r\n2,two,0.1,,3.00\r\n3,three,,1999-03-04,0.25\r\n"},
+      // Another number saves text, 11 too (the engine hands that one's text to a clipboard, which has no file).
+      {{"--save-as", "99", out},
+       0,
+       "1\tone\t1.5\t2020-01-02\t4.50\r\n2\ttwo\t0.1\t\t3.00\r\n3\tthree\t\t1999-03-04\t0.25\r\n"},
+      {{"--save-as", "11", out},
+       0,
+       "1\tone\t1.5\t2020-01-02\t4.50\r\n2\ttwo\t0.1\t\t3.00\r\n3\tthree\t\t1999-03-04\t0.25\r\n"},
+      {{"--save-as", "-11", out},
+       0,
+       "id\tname\tprice\tborn\tamt\r\n1\tone\t1.5\t2020-01-02\t4.50\r\n2\ttwo\t0.1\t\t3.00\r\n3\tthree\t\t1999-03-"
+       "04\t0.25\r\n"},
   };
   for (const auto& c : cases) {
     std::ofstream(out, std::ios::binary | std::ios::trunc) << "earlier";
@@ -3879,6 +3890,45 @@ TEST(RecordpaneProgram, ASaveOrPrintTheSystemRefusesGivesTheSystemsReason) {
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
   }
+}
+
+// A library entry and the entries of the children it names are written together: when the system refuses one of
+// them (here the file-size limit takes the composite's own entry but none of its children's, as a full disk might),
+// the step fails and the library holds what it held, the earlier entries and nothing added or beside them.
+TEST(RecordpaneProgram, ALibraryEntryWithItsChildrenIsWrittenWholeOrNotAtAll) {
+  const std::string composite = std::string(RECORDPANE_SOURCE_DIR) + "/examples/composite.rps";
+  const std::string lib = ::testing::TempDir() + "cli_entry_group/";
+  const std::vector<std::string> entries = {"customer-orders-lines.rpo", "customer-orders.rpo", "entry.rpo",
+                                            "group.rpo"};
+  const auto listed = [&] {
+    std::vector<std::string> names;
+    for (const auto& file : std::filesystem::directory_iterator(lib)) names.push_back(file.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const auto limited = [&] {
+    return RunCommand("sh", {"-c", "ulimit -f 12 && trap '' XFSZ && exec \"$0\" \"$@\"", RECORDPANE_PROGRAM, composite,
+                             "--save-library", lib, "entry"});
+  };
+  for (const bool earlier : {true, false}) {
+    std::filesystem::remove_all(lib);
+    std::filesystem::create_directories(lib);
+    if (earlier) {
+      for (const std::string& name : entries) std::ofstream(lib + name) << "earlier " << name;
+    }
+    const ProgramRun refused = limited();
+    EXPECT_EQ(refused.exitCode, 1) << refused.err;
+    EXPECT_NE(refused.err.find("of library " + lib + ": File too large"), std::string::npos) << refused.err;
+    EXPECT_EQ(listed(), earlier ? entries : std::vector<std::string>());
+    for (const std::string& name : earlier ? entries : std::vector<std::string>()) {
+      EXPECT_TRUE(ReadFile(lib + name) == "earlier " + name) << name << " was replaced";
+    }
+  }
+  const ProgramRun saved = RunProgram({composite, "--save-library", lib, "entry"});
+  EXPECT_EQ(saved.exitCode, 0) << saved.err;
+  EXPECT_EQ(listed(), entries);
+  const ProgramRun loaded = RunProgram({lib + "entry.rpo", "--describe", "recordpane.objects"});
+  EXPECT_EQ(loaded.exitCode, 0) << loaded.err;
 }
 
 // A step that writes a file and then fails, on a value that cannot be evaluated (a summary total over a column the

@@ -25,6 +25,9 @@ struct ColumnDescription {
   // A Long column whose declared type keeps whole numbers of 64 bits (SQLite's INTEGER and INT): its values may
   // lie beyond 32 bits, so a definition made for it holds them as a whole decimal.
   bool wide = false;
+  // The database describes the column as character data, whatever type it is fetched as: a date read from it is
+  // read as its text, which a driver asked for a date structure may not convert.
+  bool textual = false;
 };
 
 // A column type as a declaration names it: length and places where the type has them.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <utility>
 
 #include "runtime/db/odbc_block_reader.h"
@@ -21,19 +22,36 @@ constexpr SQLULEN kBlockGrowth = 8;
 constexpr SQLULEN kMaxBlockRows = 1024;
 constexpr SQLULEN kBlockBytes = 1 << 20;
 
-// Whether an item of a bound column holds its value: not when it is longer than its room, or a text whose bytes
-// are no UTF-8; such a value is read from the driver.
+// Whether a date the driver put into a date or timestamp structure may stand for a value that no structure holds:
+// a date the calendar does not have (the year 0 of an infinite or a too early one), or one of the days the fetch
+// ran on, which a driver gives for a date it cannot read (an infinite one, a year after 9999).
+bool DoubtfulDate(int year, unsigned month, unsigned day, const FetchDays& days) {
+  if (!IsValidDate(year, static_cast<int>(month), static_cast<int>(day))) return true;
+  return std::any_of(days.begin(), days.end(),
+                     [&](const SQL_DATE_STRUCT& d) { return d.year == year && d.month == month && d.day == day; });
+}
+
+// Whether an item of a bound column holds its value: not when it is longer than its room, a text whose bytes are
+// no UTF-8, or a doubtful date; such a value is read from the driver, a date as its text.
 bool HoldsValue(SQLSMALLINT cType, SQLLEN width, const unsigned char* data, SQLLEN indicator,
-                const ColumnDescription& column) {
+                const ColumnDescription& column, const FetchDays& days) {
   if (indicator == SQL_NULL_DATA) {
     return true;
   }
   switch (cType) {
     case SQL_C_SBIGINT:
     case SQL_C_DOUBLE:
-    case SQL_C_TYPE_DATE:
-    case SQL_C_TYPE_TIMESTAMP:
       return true;
+    case SQL_C_TYPE_DATE: {
+      SQL_DATE_STRUCT date;
+      std::memcpy(&date, data, sizeof date);
+      return !DoubtfulDate(date.year, date.month, date.day, days);
+    }
+    case SQL_C_TYPE_TIMESTAMP: {
+      SQL_TIMESTAMP_STRUCT stamp;
+      std::memcpy(&stamp, data, sizeof stamp);
+      return column.type == DbType::Timestamp || !DoubtfulDate(stamp.year, stamp.month, stamp.day, days);
+    }
     case SQL_C_CHAR:
       return indicator != SQL_NO_TOTAL && indicator < width &&
              (column.type != DbType::Char ||
@@ -103,8 +121,9 @@ void PutValue(SQLSMALLINT cType, SQLLEN width, const unsigned char* data, SQLLEN
 }  // namespace
 
 // How a column is bound: fixed types as themselves, decimals and times as their text (which keeps every digit and
-// the fraction of a second), texts of a declared length with room for that many characters in UTF-16, or in UTF-8
-// where the driver gives texts as UTF-8 and the engine decodes them.
+// the fraction of a second), dates kept in a text column as that text (a driver that cannot convert such a text
+// gives some other date and no error), texts of a declared length with room for that many characters in UTF-16, or in
+// UTF-8 where the driver gives texts as UTF-8 and the engine decodes them.
 BoundColumn OdbcStatement::Binding(const ColumnDescription& column) const {
   BoundColumn bound;
   switch (column.type) {
@@ -115,8 +134,11 @@ BoundColumn OdbcStatement::Binding(const ColumnDescription& column) const {
     case DbType::Real:
       return {SQL_C_DOUBLE, sizeof(double)};
     case DbType::Date:
+      if (column.textual) return {SQL_C_CHAR, kNumberTextRoom};
       return {SQL_C_TYPE_DATE, sizeof(SQL_DATE_STRUCT)};
     case DbType::DateTime:
+      if (column.textual) return {SQL_C_CHAR, kNumberTextRoom};
+      return {SQL_C_TYPE_TIMESTAMP, sizeof(SQL_TIMESTAMP_STRUCT)};
     case DbType::Timestamp:
       return {SQL_C_TYPE_TIMESTAMP, sizeof(SQL_TIMESTAMP_STRUCT)};
     case DbType::Decimal:
@@ -175,7 +197,19 @@ bool OdbcStatement::FetchBlock(const std::vector<ColumnDescription>& columns, Bl
         stmt_);
   next_ = 0;
   fetched_ = 0;
+  // The days the fetch runs on, here and in universal time, before and after it (it may span a midnight).
+  const auto noteDays = [this](std::size_t at) {
+    const std::time_t now = std::time(nullptr);
+    std::tm fields{};
+    for (const bool local : {true, false}) {
+      if ((local ? localtime_r(&now, &fields) : gmtime_r(&now, &fields)) == nullptr) fields = {};
+      fetchDays_[at++] = {static_cast<SQLSMALLINT>(fields.tm_year + 1900), static_cast<SQLUSMALLINT>(fields.tm_mon + 1),
+                          static_cast<SQLUSMALLINT>(fields.tm_mday)};
+    }
+  };
+  noteDays(0);
   SQLRETURN rc = SQLFetch(stmt_);
+  noteDays(2);
   if (rc == SQL_NO_DATA) {
     return false;
   }
@@ -245,7 +279,7 @@ Block OdbcStatement::ReadBlock(const std::vector<ColumnDescription>& columns) {
         const BlockColumn& column = bound[i];
         if (column.cType != 0 &&
             HoldsValue(column.cType, column.width, column.data.get() + at * static_cast<SQLULEN>(column.width),
-                       column.indicators[at], columns[i])) {
+                       column.indicators[at], columns[i], fetchDays_)) {
           continue;
         }
         if (fetched_ > 1 || blockRows_ > 1) {

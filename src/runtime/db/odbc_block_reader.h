@@ -4,6 +4,7 @@
 
 #include <sql.h>
 
+#include <array>
 #include <cstddef>
 #include <exception>
 #include <memory>
@@ -22,6 +23,9 @@ struct BoundColumn {
 
   bool operator==(const BoundColumn& other) const = default;
 };
+
+// The days a block was fetched on: the local and the universal day, before and after the driver's call.
+using FetchDays = std::array<SQL_DATE_STRUCT, 4>;
 
 // A column of a block: the buffer and indicators of its rows as the driver filled them; nothing when the column
 // is not bound.

@@ -39,10 +39,12 @@ std::vector<ColumnDescription> OdbcStatement::Describe() {
       case SQL_WVARCHAR:
         column.type = DbType::Char;
         column.length = size < 0x7FFFFFFF ? static_cast<int>(size) : 0;
+        column.textual = true;
         break;
       case SQL_LONGVARCHAR:
       case SQL_WLONGVARCHAR:
         column.type = DbType::Char;
+        column.textual = true;
         break;
       case SQL_SMALLINT:
       case SQL_INTEGER:

@@ -89,6 +89,7 @@ class OdbcStatement final : public DriverStatement, public ReadsAhead {
   SQLULEN next_ = 0;
   bool blockReady_ = false;
   DbFailure rowFailure_;
+  FetchDays fetchDays_{};
   std::vector<ColumnDescription> readerColumns_;
 
   // The caller's side: the block whose rows Fetch takes, and the blocks read ahead.

@@ -27,9 +27,77 @@ DbValue FromTimestamp(const SQL_TIMESTAMP_STRUCT& stamp) {
   return value;
 }
 
-// A decimal or a time read as its text; the text itself when it is neither. ODBC's time structure has no
-// fraction: the text ("13:05:07.5") keeps it.
+namespace {
+
+// Reads `count` decimal digits at `at` into `value`.
+bool Digits(std::string_view text, std::size_t at, std::size_t count, int& value) {
+  if (at + count > text.size()) return false;
+  value = 0;
+  for (std::size_t k = at; k < at + count; ++k) {
+    if (text[k] < '0' || text[k] > '9') return false;
+    value = value * 10 + (text[k] - '0');
+  }
+  return true;
+}
+
+// The form a driver gives a date or a timestamp of the database in as text: "2024-01-31", and for a date-time
+// "2024-01-31 08:05:09" with a fraction of up to nine digits (the microseconds are kept, the rest cut as the
+// driver's structure cuts them) and the zone of a column that has one ("+02", "-05:30"), which is dropped: the
+// time stays the one the server gave, as in the driver's structure. False for anything else: an infinite date, a
+// year after 9999 or before Christ, a date the calendar does not have.
+bool ReadDriverDate(std::string_view text, DbType type, DateTime& value) {
+  int year = 0, month = 0, day = 0, hour = kNoTime, minute = 0, second = 0;
+  std::uint32_t microseconds = 0;
+  if (!Digits(text, 0, 4, year) || text.size() < 10 || text[4] != '-' || !Digits(text, 5, 2, month) || text[7] != '-' ||
+      !Digits(text, 8, 2, day) || !IsValidDate(year, month, day)) {
+    return false;
+  }
+  std::size_t at = 10;
+  if (type == DbType::DateTime) {
+    hour = 0;
+    if (at < text.size()) {
+      if ((text[at] != ' ' && text[at] != 'T') || !Digits(text, at + 1, 2, hour) || text.size() < at + 9 ||
+          text[at + 3] != ':' || !Digits(text, at + 4, 2, minute) || text[at + 6] != ':' ||
+          !Digits(text, at + 7, 2, second) || hour > 23 || minute > 59 || second > 59) {
+        return false;
+      }
+      at += 9;
+      if (at < text.size() && text[at] == '.') {
+        std::size_t digits = 0;
+        for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, ++digits) {
+          if (digits < 6) microseconds = microseconds * 10 + static_cast<std::uint32_t>(text[at] - '0');
+        }
+        if (digits == 0 || digits > 9) return false;
+        for (; digits < 6; ++digits) microseconds *= 10;
+      }
+      if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        int part = 0;
+        if (!Digits(text, at + 1, 2, part)) return false;
+        at += 3;
+        for (int more = 0; more < 2 && at < text.size() && text[at] == ':'; ++more, at += 3) {
+          if (!Digits(text, at + 1, 2, part)) return false;
+        }
+      }
+    }
+  }
+  if (at != text.size()) return false;
+  shDateTimeBuild(value, year, month, day, hour, minute, second, microseconds);
+  return true;
+}
+
+}  // namespace
+
+// A decimal, a date or a time read as its text; the text itself when it is none. ODBC's time structure has no
+// fraction: the text ("13:05:07.5") keeps it. A date kept in a text column is read in any form the dates of a
+// SQLite text column are, and a date-time column takes a date alone.
 DbValue FromText(std::string_view text, const ColumnDescription& column) {
+  DateTime value;
+  if ((column.type == DbType::Date || column.type == DbType::DateTime) && !column.textual) {
+    if (ReadDriverDate(text, column.type, value)) {
+      return value;
+    }
+    return Utf8ToUtf16(text);
+  }
   char16_t units[kNumberTextRoom];
   std::u16string_view wide;
   std::u16string converted;
@@ -48,8 +116,11 @@ DbValue FromText(std::string_view text, const ColumnDescription& column) {
     }
     return value;
   }
-  DateTime value;
-  if (shParseDateTime(value, wide, DateTimeKind::Time) != 0) {
+  const DateTimeKind kind = column.type == DbType::Date       ? DateTimeKind::Date
+                            : column.type == DbType::DateTime ? DateTimeKind::DateTime
+                                                              : DateTimeKind::Time;
+  if (shParseDateTime(value, wide, kind) != 0 &&
+      (kind != DateTimeKind::DateTime || shParseDateTime(value, wide, DateTimeKind::Date) != 0)) {
     return std::u16string(wide);
   }
   return value;
@@ -165,11 +236,12 @@ DbValue OdbcStatement::Read(SQLUSMALLINT i, const ColumnDescription& column) {
       }
       return std::monostate{};
     case DbType::Date:
-      if (auto v = ReadFixed<SQL_DATE_STRUCT>(i, SQL_C_TYPE_DATE)) {
-        return FromDate(*v);
+    case DbType::DateTime:
+      // As text: a date structure may hold some other date for one that no structure holds.
+      if (auto text = ReadPieces<char>(i, SQL_C_CHAR)) {
+        return FromText(*text, column);
       }
       return std::monostate{};
-    case DbType::DateTime:
     case DbType::Timestamp:
       if (auto v = ReadFixed<SQL_TIMESTAMP_STRUCT>(i, SQL_C_TYPE_TIMESTAMP)) {
         return FromTimestamp(*v);

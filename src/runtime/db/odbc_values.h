@@ -10,12 +10,12 @@
 
 namespace rp::runtime::db_detail {
 
-// The room of a decimal or a time read as its text.
+// The room of a decimal, a date or a time read as its text.
 inline constexpr SQLLEN kNumberTextRoom = 48;
 
 DbValue FromDate(const SQL_DATE_STRUCT& date);
 DbValue FromTimestamp(const SQL_TIMESTAMP_STRUCT& stamp);
-// A decimal or a time read as its text; the text itself when it is neither.
+// A decimal, a date or a time read as its text; the text itself when it is none.
 DbValue FromText(std::string_view text, const ColumnDescription& column);
 // Whether the bytes are UTF-8 (ASCII is).
 bool IsUtf8(std::string_view bytes);

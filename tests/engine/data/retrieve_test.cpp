@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <numeric>
+#include <optional>
+#include <tuple>
 
 #include "engine/control/scroll/scroll_service.h"
 #include "engine/core/host_call_in.h"
@@ -878,6 +881,144 @@ TEST_P(Retrieve, DecimalsHoldTheirColumnsPlacesAndAValueThatDoesNotFitIsNamed) {
   DefineTable(narrow + select);
   EXPECT_EQ(Run(), -1);
   EXPECT_EQ(Error(), "Select Error: Row 1: the value 3000000000 does not fit column key.");
+}
+
+// Dates that a table keeps as text (SQLite's TEXT, a server's varchar and text) are read into date, date-time and
+// time columns as the dates they spell, never as some other date; a text that spells none is refused with its row.
+TEST_P(Retrieve, DatesKeptAsTextAreReadAsTheirDatesOrRefused) {
+  auto& db = transaction_->Db();
+  ASSERT_TRUE(db.ExecSql(u"drop table if exists textdates")) << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(
+      db.ExecSql(u"create table textdates (id integer primary key, day varchar(20), moment text, "
+                 u"clock varchar(20))"))
+      << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(
+      db.ExecSql(u"insert into textdates values (1, '1999-12-31', '2021-02-03 04:05:06', '07:08:09'), "
+                 u"(2, null, '2022-12-31', '23:59:59'), (3, '2024-02-29', null, null)"))
+      << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  const std::string table =
+      "column=(type=long name=id dbname=\"textdates.id\" key=yes) column=(type=date name=day "
+      "dbname=\"textdates.day\") column=(type=datetime name=moment dbname=\"textdates.moment\") "
+      "column=(type=time name=clock dbname=\"textdates.clock\") "
+      "retrieve=\"select id, day, moment, clock from textdates order by id\"";
+  DefineTable(table);
+  ASSERT_EQ(Run(), 3) << Error();
+  const std::optional<DateTime> expected[3][3] = {{Date(1999, 12, 31), Stamp(2021, 2, 3, 4, 5, 6, 0), Time(7, 8, 9)},
+                                                  {std::nullopt, Stamp(2022, 12, 31, 0, 0, 0, 0), Time(23, 59, 59)},
+                                                  {Date(2024, 2, 29), std::nullopt, std::nullopt}};
+  for (std::int32_t row = 0; row < 3; ++row) {
+    for (int column = 2; column <= 4; ++column) {
+      const std::optional<DateTime>& want = expected[row][column - 2];
+      const RPItemValue item = Item(row, column);
+      if (!want) {
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(item)) << row << ", " << column;
+        continue;
+      }
+      ASSERT_TRUE(std::holds_alternative<DateTime>(item)) << row << ", " << column;
+      const DateTime got = std::get<DateTime>(item);
+      EXPECT_EQ(std::memcmp(&got, &*want, sizeof got), 0) << row << ", " << column;
+    }
+  }
+  ASSERT_TRUE(db.ExecSql(u"insert into textdates values (4, 'soon', null, null)")) << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(db.ExecSql(u"insert into textdates values (5, null, 'later', null)")) << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  DefineTable(table);
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(Error(), "Select Error: Row 4: the value soon does not fit column day.");
+  ASSERT_TRUE(db.ExecSql(u"delete from textdates where id = 4")) << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  DefineTable(table);
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(Error(), "Select Error: Row 4: the value later does not fit column moment.");
+  ASSERT_TRUE(db.ExecSql(u"drop table textdates")) << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+}
+
+// Money kept as text, where no binary fraction rounds it, is read into decimal columns with every digit (rounded
+// to the column's places as a stored decimal is); a text that is no number is refused with its row.
+TEST_P(Retrieve, ExactNumbersKeptAsTextAreReadIntoDecimalColumnsOrRefused) {
+  auto& db = transaction_->Db();
+  ASSERT_TRUE(db.ExecSql(u"drop table if exists textmoney")) << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(db.ExecSql(u"create table textmoney (id integer primary key, price text, amount varchar(60))"))
+      << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(
+      db.ExecSql(u"insert into textmoney values (1, '12.50', '-98765432109876543210.1234'), "
+                 u"(2, '7', '0.0001'), (3, '12.345', null), (4, null, '-0')"))
+      << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  const std::string table =
+      "column=(type=long name=id dbname=\"textmoney.id\" key=yes) column=(type=decimal(2) name=price "
+      "dbname=\"textmoney.price\") column=(type=decimal(4) name=amount dbname=\"textmoney.amount\") "
+      "retrieve=\"select id, price, amount from textmoney order by id\"";
+  DefineTable(table);
+  ASSERT_EQ(Run(), 4) << Error();
+  const char* expected[4][2] = {
+      {"12.50", "-98765432109876543210.1234"}, {"7.00", "0.0001"}, {"12.35", ""}, {"", "0.0000"}};
+  for (std::int32_t row = 0; row < 4; ++row) {
+    for (int column = 2; column <= 3; ++column) {
+      const RPItemValue item = Item(row, column);
+      const std::string got = std::holds_alternative<Decimal>(item)
+                                  ? Utf16ToUtf8(runtime::shDecToText(std::get<Decimal>(item)))
+                                  : (std::holds_alternative<std::monostate>(item) ? "" : "<not a decimal>");
+      EXPECT_EQ(got, expected[row][column - 2]) << row << ", " << column;
+    }
+  }
+  ASSERT_TRUE(db.ExecSql(u"insert into textmoney values (5, '1,5', null)")) << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  DefineTable(table);
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(Error(), "Select Error: Row 5: the value 1,5 does not fit column price.");
+  ASSERT_TRUE(db.ExecSql(u"drop table textmoney")) << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+}
+
+// A date that no date holds (a server's infinite dates, a text) is refused with its row, never read as another
+// date; today's date, which a driver may give in place of one it cannot read, is still read as itself.
+TEST_P(Retrieve, InfiniteDatesAreRefusedAndTodaysDateIsRead) {
+  auto& db = transaction_->Db();
+  const std::string table =
+      "column=(type=long name=id dbname=\"spans.id\" key=yes) column=(type=date name=day dbname=\"spans.day\") "
+      "column=(type=datetime name=moment dbname=\"spans.moment\") "
+      "retrieve=\"select id, day, moment from spans order by id\"";
+  const auto make = [&](const std::u16string& second) {
+    ASSERT_TRUE(db.ExecSql(u"drop table if exists spans")) << Utf16ToUtf8(db.ErrorText());
+    ASSERT_TRUE(db.ExecSql(u"create table spans (id integer primary key, day date, moment timestamp)"))
+        << Utf16ToUtf8(db.ErrorText());
+    ASSERT_TRUE(db.ExecSql(u"insert into spans values (1, current_date, current_timestamp)"))
+        << Utf16ToUtf8(db.ErrorText());
+    if (!second.empty()) {
+      ASSERT_TRUE(db.ExecSql(u"insert into spans values " + second)) << Utf16ToUtf8(db.ErrorText());
+    }
+    ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+    DefineTable(table);
+  };
+  make(u"");
+  ASSERT_EQ(Run(), 1) << Error();
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  const DateTime today = Date(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
+  const DateTime day = std::get<DateTime>(Item(0, 2));
+  const DateTime moment = std::get<DateTime>(Item(0, 3));
+  EXPECT_EQ(std::memcmp(&day, &today, sizeof day), 0) << Utf16ToUtf8(runtime::shDateTimeToText(day));
+  EXPECT_TRUE(moment.HasTime());
+  EXPECT_EQ(std::tie(moment.year, moment.month, moment.day), std::tie(today.year, today.month, today.day));
+
+  const struct {
+    std::u16string row;
+    std::string column;
+  } refused[] = {
+      {u"(2, 'infinity', null)", "day"}, {u"(2, '-infinity', null)", "day"}, {u"(2, null, '-infinity')", "moment"}};
+  for (const auto& c : refused) {
+    make(c.row);
+    EXPECT_EQ(Run(), -1) << Utf16ToUtf8(c.row);
+    EXPECT_TRUE(Error().starts_with("Select Error: Row 2: the value ") &&
+                Error().ends_with(" does not fit column " + c.column + "."))
+        << Error();
+  }
+  ASSERT_TRUE(db.ExecSql(u"drop table spans")) << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
 }
 
 // Rows whose texts repeat share their items: each row still reads its own text, and an edit, a sort after it and
