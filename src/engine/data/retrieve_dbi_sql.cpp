@@ -488,12 +488,6 @@ bool RPRetrieveDbiSql::BindResultColumns(const std::vector<runtime::ColumnDescri
                       : column.type == ColumnType::Time ? runtime::DbType::Time
                                                         : runtime::DbType::DateTime;
     }
-    // So is an exact number kept as text (money in a text column, where no binary fraction rounds it): the layer
-    // reads the text as a decimal with the column's places.
-    if (fromDefinition && result[i].type == runtime::DbType::Char && column.type == ColumnType::Decimal) {
-      fetch[i].type = runtime::DbType::Decimal;
-      fetch[i].scale = column.decimals;
-    }
   }
   if (work != nullptr) {
     work->SetFetchColumns(std::move(fetch));

@@ -935,44 +935,6 @@ TEST_P(Retrieve, DatesKeptAsTextAreReadAsTheirDatesOrRefused) {
   ASSERT_TRUE(rpDbCommitChanges(*transaction_));
 }
 
-// Money kept as text, where no binary fraction rounds it, is read into decimal columns with every digit (rounded
-// to the column's places as a stored decimal is); a text that is no number is refused with its row.
-TEST_P(Retrieve, ExactNumbersKeptAsTextAreReadIntoDecimalColumnsOrRefused) {
-  auto& db = transaction_->Db();
-  ASSERT_TRUE(db.ExecSql(u"drop table if exists textmoney")) << Utf16ToUtf8(db.ErrorText());
-  ASSERT_TRUE(db.ExecSql(u"create table textmoney (id integer primary key, price text, amount varchar(60))"))
-      << Utf16ToUtf8(db.ErrorText());
-  ASSERT_TRUE(
-      db.ExecSql(u"insert into textmoney values (1, '12.50', '-98765432109876543210.1234'), "
-                 u"(2, '7', '0.0001'), (3, '12.345', null), (4, null, '-0')"))
-      << Utf16ToUtf8(db.ErrorText());
-  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
-  const std::string table =
-      "column=(type=long name=id dbname=\"textmoney.id\" key=yes) column=(type=decimal(2) name=price "
-      "dbname=\"textmoney.price\") column=(type=decimal(4) name=amount dbname=\"textmoney.amount\") "
-      "retrieve=\"select id, price, amount from textmoney order by id\"";
-  DefineTable(table);
-  ASSERT_EQ(Run(), 4) << Error();
-  const char* expected[4][2] = {
-      {"12.50", "-98765432109876543210.1234"}, {"7.00", "0.0001"}, {"12.35", ""}, {"", "0.0000"}};
-  for (std::int32_t row = 0; row < 4; ++row) {
-    for (int column = 2; column <= 3; ++column) {
-      const RPItemValue item = Item(row, column);
-      const std::string got = std::holds_alternative<Decimal>(item)
-                                  ? Utf16ToUtf8(runtime::shDecToText(std::get<Decimal>(item)))
-                                  : (std::holds_alternative<std::monostate>(item) ? "" : "<not a decimal>");
-      EXPECT_EQ(got, expected[row][column - 2]) << row << ", " << column;
-    }
-  }
-  ASSERT_TRUE(db.ExecSql(u"insert into textmoney values (5, '1,5', null)")) << Utf16ToUtf8(db.ErrorText());
-  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
-  DefineTable(table);
-  EXPECT_EQ(Run(), -1);
-  EXPECT_EQ(Error(), "Select Error: Row 5: the value 1,5 does not fit column price.");
-  ASSERT_TRUE(db.ExecSql(u"drop table textmoney")) << Utf16ToUtf8(db.ErrorText());
-  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
-}
-
 // A date that no date holds (a server's infinite dates, a text) is refused with its row, never read as another
 // date; today's date, which a driver may give in place of one it cannot read, is still read as itself.
 TEST_P(Retrieve, InfiniteDatesAreRefusedAndTodaysDateIsRead) {
