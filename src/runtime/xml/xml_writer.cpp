@@ -607,6 +607,21 @@ std::size_t XmlDocument::PlaceAmongSiblings(const XmlNode& node) {
   return siblings.size();
 }
 
+namespace {
+
+// Writes `node` onto the end of `text` through `writer`; a node holding a character that no XML holds leaves
+// `text` as it was and answers false.
+bool AppendFragment(Writer& writer, std::u16string& text, const XmlNode& node) {
+  const std::size_t start = text.size();
+  writer.out.swap(text);
+  writer.Fragment(node);
+  writer.out.swap(text);
+  if (writer.failed) text.resize(start);
+  return !writer.failed;
+}
+
+}  // namespace
+
 XmlNode* XmlDocument::WriteOut(XmlNode& node, XmlMarkupForm form) {
   XmlNode* parent = node.Parent();
   if (parent == nullptr || node.Type() == XmlNodeType::Attribute) {
@@ -624,14 +639,8 @@ XmlNode* XmlDocument::WriteOut(XmlNode& node, XmlMarkupForm form) {
       siblings[at - 1]->text_.capacity() - siblings[at - 1]->text_.size() >= kRoomForAPart) {
     XmlNode* before = siblings[at - 1].get();
     const std::size_t start = before->text_.size();
-    writer.out.swap(before->text_);
-    writer.Fragment(node);
-    writer.out.swap(before->text_);
-    if (writer.failed) {
-      // A character that no XML holds: the node stays, so that whatever writes the document meets it there.
-      before->text_.resize(start);
-      return nullptr;
-    }
+    // A character that no XML holds: the node stays, so that whatever writes the document meets it there.
+    if (!AppendFragment(writer, before->text_, node)) return nullptr;
     writtenOut_ += before->text_.size() - start;
     siblings.Erase(siblings.begin() + static_cast<std::ptrdiff_t>(at),
                    siblings.begin() + static_cast<std::ptrdiff_t>(at) + 1);
@@ -685,14 +694,7 @@ XmlNode* XmlDocument::AppendWrittenOut(XmlNode& parent, const XmlNode& node, Xml
   auto& siblings = parent.children_;
   if (!siblings.empty() && siblings.back()->Type() == XmlNodeType::Markup) {
     XmlNode* last = siblings.back().get();
-    const std::size_t start = last->text_.size();
-    writer.out.swap(last->text_);
-    writer.Fragment(node);
-    writer.out.swap(last->text_);
-    if (writer.failed) {
-      last->text_.resize(start);
-      return nullptr;
-    }
+    if (!AppendFragment(writer, last->text_, node)) return nullptr;
     appendedRoom_ = std::min(std::max(appendedRoom_, last->text_.size()), kMostRoom);
     return last;
   }
